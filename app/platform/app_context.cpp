@@ -1,0 +1,41 @@
+#include "app/platform/app_context.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace orlivo {
+
+namespace {
+AppContext* gCurrent = nullptr;
+}
+
+AppContext::AppContext() : _previous(gCurrent) { gCurrent = this; }
+
+AppContext::~AppContext() {
+  // Reverse order of creation: later instances may refer to earlier ones.
+  while (!_entries.empty()) {
+    Entry last = std::move(_entries.back());
+    _entries.pop_back();
+    _index.erase(last.key);
+    last.owner.reset();
+  }
+  gCurrent = _previous;
+}
+
+AppContext& AppContext::current() {
+  if (gCurrent == nullptr) {
+    std::fputs("orlivo: no application context\n", stderr);
+    std::abort();
+  }
+  return *gCurrent;
+}
+
+bool AppContext::exists() { return gCurrent != nullptr; }
+
+void AppContext::add(std::type_index key, void* object, std::shared_ptr<void> owner) {
+  assert(_index.count(key) == 0 && "instance provided twice");
+  _index.emplace(key, _entries.size());
+  _entries.push_back({key, object, std::move(owner)});
+}
+
+}  // namespace orlivo

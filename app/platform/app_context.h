@@ -1,0 +1,81 @@
+#pragma once
+
+#include <cassert>
+#include <cstdlib>
+#include <memory>
+#include <type_traits>
+#include <typeindex>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+namespace orlivo {
+
+// Owns the process-wide single instances (store, topic bus, message center, models, transport).
+// The application makes one for its run; every test makes a fresh one, so nothing leaks from one
+// test into the next. Instances are created on first use and destroyed in reverse order of
+// creation when the context ends.
+//
+// Lower layers reach their instance through `T::instance()`, which asks the current context; the
+// context knows no concrete type, so it adds no dependency between the core's modules.
+class AppContext {
+ public:
+  AppContext();
+  ~AppContext();
+  AppContext(const AppContext&) = delete;
+  AppContext& operator=(const AppContext&) = delete;
+
+  // The innermost live context. Using an instance with no live context is a programming error.
+  static AppContext& current();
+  static bool exists();
+
+  // The instance registered for T, created with T's default constructor on first use.
+  template <class T>
+  T& get() {
+    auto it = _index.find(std::type_index(typeid(T)));
+    if (it != _index.end()) {
+      return *static_cast<T*>(_entries[it->second].object);
+    }
+    if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T>) {
+      return emplace<T>();
+    } else {
+      assert(false && "no instance provided for this abstract service");
+      std::abort();
+    }
+  }
+
+  // Registers an instance of Impl under the key T (Impl derives from T), replacing nothing:
+  // a key can be provided once per context.
+  template <class T, class Impl = T, class... Args>
+  Impl& emplace(Args&&... args) {
+    auto owned = std::make_shared<Impl>(std::forward<Args>(args)...);
+    Impl& ref = *owned;
+    add(std::type_index(typeid(T)), static_cast<T*>(owned.get()), std::move(owned));
+    return ref;
+  }
+
+  // Registers an object owned elsewhere (it must outlive the context).
+  template <class T>
+  void provide(T& object) {
+    add(std::type_index(typeid(T)), &object, nullptr);
+  }
+
+  template <class T>
+  bool has() const {
+    return _index.count(std::type_index(typeid(T))) != 0;
+  }
+
+ private:
+  struct Entry {
+    std::type_index key;
+    void* object;
+    std::shared_ptr<void> owner;
+  };
+  void add(std::type_index key, void* object, std::shared_ptr<void> owner);
+
+  std::vector<Entry> _entries;
+  std::unordered_map<std::type_index, std::size_t> _index;
+  AppContext* _previous = nullptr;
+};
+
+}  // namespace orlivo

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <memory>
+
+#include "app/platform/bytes.h"
+#include "app/protocol/message.h"
+
+namespace orlivo {
+
+// The one place every outgoing message is sent through and every received byte is reassembled
+// into messages and dispatched.
+//
+// Received bytes are kept in one buffer across chunks. Frames are cut from its head; a frame with
+// a bad checksum, a code without a class or an impossible v2 header is discarded so that later
+// frames are still delivered, and bytes that do not begin with a start byte are dropped. The
+// buffer never holds more than one partial frame plus the chunk that just arrived.
+class MessageCenter {
+ public:
+  // Reports dump progress: total frame length and bytes received so far (never above total).
+  using InitProgressHandler = std::function<void(int total, int received)>;
+
+  static MessageCenter& instance();
+
+  // Builds the frame (reading the payload from the store now) and hands it to the transport.
+  // Fire-and-forget: nothing is reported back.
+  void sendMessage(const Message& message);
+
+  // Appends a chunk received from the processor and delivers every complete frame in it, in
+  // order. A chunk arriving while a message is being handled is queued behind it.
+  void onReceive(ByteView chunk);
+
+  // Drops any partial frame (the link went down).
+  void clear();
+
+  // The device model installs this at start-up; the hook runs on every parse attempt of a
+  // parameter dump, so progress advances chunk by chunk.
+  void setInitProgressHandler(InitProgressHandler handler) { _initProgress = std::move(handler); }
+
+  std::size_t bufferedBytes() const { return _buffer.size() - _start; }
+
+ private:
+  enum class Step { kMessage, kDiscarded, kWaiting };
+  struct Parsed {
+    Step step;
+    std::unique_ptr<Message> message;
+  };
+
+  Parsed parseMessage();
+  Parsed parseV1(ByteView bytes);
+  Parsed parseV2(ByteView bytes);
+  void reportInitProgress(ByteView bytes, int total);
+  void consume(std::size_t n);
+  void deliver(Message& message);
+  void compact();
+
+  Bytes _buffer;
+  std::size_t _start = 0;  // bytes before this offset were consumed
+  bool _dispatching = false;
+  InitProgressHandler _initProgress;
+};
+
+// The frame as hexadecimal for a log line; the payload of a password-carrying frame is hidden.
+std::string loggableFrameHex(ByteView frame);
+
+}  // namespace orlivo

@@ -1,0 +1,155 @@
+#include "app/protocol/outgoing_catalogue.h"
+
+#include <functional>
+
+#include "app/protocol/device_messages.h"
+#include "app/protocol/equalizer_messages.h"
+#include "app/protocol/output_messages.h"
+#include "app/protocol/routing_messages.h"
+#include "app/store/numbering.h"
+
+namespace orlivo {
+
+namespace {
+
+// Reads the named value of an address, checking presence and range.
+class ArgumentCheck {
+ public:
+  ArgumentCheck(const MessageAddress& a, std::string& error) : _a(a), _error(error) {}
+
+  int need(const std::optional<int>& value, const char* option, int lo, int hi) {
+    if (!_error.empty()) {
+      return 0;
+    }
+    if (!value) {
+      _error = std::string("missing argument ") + option;
+      return 0;
+    }
+    if (*value < lo || *value > hi) {
+      _error = std::string(option) + " must be " + std::to_string(lo) + ".." + std::to_string(hi);
+      return 0;
+    }
+    return *value;
+  }
+  int channel() { return need(_a.channel, "--channel", 0, kOutputCount - 1); }
+  int band() { return need(_a.band, "--band", 0, kBandCount - 1); }
+  int group() { return need(_a.group, "--group", 0, kRouteGroupCount - 1); }
+  int input(int group) { return need(_a.input, "--input", 0, inputCountOfGroup(group) - 1); }
+  int output() { return need(_a.output, "--output", 0, kOutputCount - 1); }
+  int slot() { return need(_a.slot, "--slot", 0, kModeCount - 1); }
+  int kind() { return need(_a.kind, "--kind", 0, 1); }
+  int index() { return need(_a.index, "--index", 0, kOutputCount - 1); }
+  int flag() { return need(_a.flag, "--flag", 0, 1); }
+  std::uint32_t password() {
+    if (_error.empty() && !_a.password) {
+      _error = "missing argument --password";
+    }
+    return _a.password.value_or(0);
+  }
+  bool ok() const { return _error.empty(); }
+
+ private:
+  const MessageAddress& _a;
+  std::string& _error;
+};
+
+using Maker = std::function<std::unique_ptr<Message>(ArgumentCheck&)>;
+
+struct Entry {
+  const char* name;
+  Maker make;
+};
+
+template <class T, class... Args>
+std::unique_ptr<Message> make(Args... args) {
+  return std::make_unique<T>(args...);
+}
+
+const std::vector<Entry>& catalogue() {
+  static const std::vector<Entry> entries = {
+      {"EffectMessage", [](ArgumentCheck&) { return make<EffectMessage>(); }},
+      {"MuteMessage", [](ArgumentCheck& c) { return make<MuteMessage>(c.channel()); }},
+      {"SourceMessage", [](ArgumentCheck&) { return make<SourceMessage>(); }},
+      {"MasterVolumeMessage", [](ArgumentCheck&) { return make<MasterVolumeMessage>(); }},
+      {"MixMessage",
+       [](ArgumentCheck& c) {
+         int g = c.group();
+         int i = c.input(g);
+         return make<MixMessage>(g, i, c.output());
+       }},
+      {"NoiseMessage", [](ArgumentCheck&) { return make<NoiseMessage>(); }},
+      {"ResetMessage", [](ArgumentCheck&) { return make<ResetMessage>(); }},
+      {"VolumeMessage", [](ArgumentCheck& c) { return make<VolumeMessage>(c.channel()); }},
+      {"DelayMessage", [](ArgumentCheck& c) { return make<DelayMessage>(c.channel()); }},
+      {"PhaseMessage", [](ArgumentCheck& c) { return make<PhaseMessage>(c.channel()); }},
+      {"EqualizerGainMessage",
+       [](ArgumentCheck& c) { return make<EqualizerGainMessage>(c.channel()); }},
+      {"CrossOverMessage", [](ArgumentCheck& c) { return make<CrossOverMessage>(c.channel()); }},
+      {"EqualizerQValueMessage",
+       [](ArgumentCheck& c) { return make<EqualizerQValueMessage>(c.channel()); }},
+      {"EqualizerFrequencyMessage",
+       [](ArgumentCheck& c) { return make<EqualizerFrequencyMessage>(c.channel()); }},
+      {"GainMessage",
+       [](ArgumentCheck& c) {
+         int ch = c.channel();
+         return make<GainMessage>(ch, c.band());
+       }},
+      {"QValueMessage",
+       [](ArgumentCheck& c) {
+         int ch = c.channel();
+         return make<QValueMessage>(ch, c.band());
+       }},
+      {"FrequencyMessage",
+       [](ArgumentCheck& c) {
+         int ch = c.channel();
+         return make<FrequencyMessage>(ch, c.band());
+       }},
+      {"AuthenticateMessage",
+       [](ArgumentCheck& c) { return make<AuthenticateMessage>(c.password()); }},
+      {"PasswordMessage", [](ArgumentCheck& c) { return make<PasswordMessage>(c.password()); }},
+      {"FrequencyMixMessage", [](ArgumentCheck&) { return make<FrequencyMixMessage>(); }},
+      {"SaveMessage", [](ArgumentCheck& c) { return make<SaveMessage>(c.slot()); }},
+      {"RenameMessage",
+       [](ArgumentCheck& c) {
+         int k = c.kind();
+         return make<RenameMessage>(k, c.index());
+       }},
+      {"BluetoothSlaveMessage", [](ArgumentCheck&) { return make<BluetoothSlaveMessage>(); }},
+      {"InitMessage", [](ArgumentCheck&) { return make<InitMessage>(); }},
+      {"MixMaskMessage", [](ArgumentCheck&) { return make<MixMaskMessage>(); }},
+      {"Reserve1Message", [](ArgumentCheck& c) { return make<Reserve1Message>(c.flag() != 0); }},
+      {"Reserve2Message", [](ArgumentCheck& c) { return make<Reserve2Message>(c.flag() != 0); }},
+      {"Reserve3Message", [](ArgumentCheck& c) { return make<Reserve3Message>(c.flag() != 0); }},
+      {"AckMessage", [](ArgumentCheck& c) { return make<AckMessage>(c.flag()); }},
+  };
+  return entries;
+}
+
+}  // namespace
+
+std::unique_ptr<Message> makeOutgoingMessage(const std::string& name, const MessageAddress& address,
+                                             std::string& error) {
+  error.clear();
+  for (const Entry& entry : catalogue()) {
+    if (name == entry.name) {
+      ArgumentCheck check(address, error);
+      std::unique_ptr<Message> message = entry.make(check);
+      if (!check.ok()) {
+        return nullptr;
+      }
+      return message;
+    }
+  }
+  error = "unknown message " + name;
+  return nullptr;
+}
+
+std::vector<std::string> outgoingMessageNames() {
+  std::vector<std::string> names;
+  for (const Entry& entry : catalogue()) {
+    names.emplace_back(entry.name);
+  }
+  return names;
+}
+
+}  // namespace orlivo

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace orlivo {
+
+class Message;
+
+// The addressing values an outgoing message may need, by role.
+struct MessageAddress {
+  std::optional<int> channel;
+  std::optional<int> band;
+  std::optional<int> group;
+  std::optional<int> input;
+  std::optional<int> output;
+  std::optional<int> slot;
+  std::optional<int> kind;
+  std::optional<int> index;
+  std::optional<int> flag;
+  std::optional<std::uint32_t> password;
+};
+
+// Makes the outgoing message of the given class name from its addressing values. On failure
+// (unknown name, missing or out-of-range value) returns none and says why in `error`.
+std::unique_ptr<Message> makeOutgoingMessage(const std::string& name, const MessageAddress& address,
+                                             std::string& error);
+
+// Every outgoing class name, in code order.
+std::vector<std::string> outgoingMessageNames();
+
+}  // namespace orlivo

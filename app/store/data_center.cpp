@@ -1,0 +1,26 @@
+#include "app/store/data_center.h"
+
+#include "app/platform/app_context.h"
+
+namespace orlivo {
+
+DataCenter& DataCenter::instance() { return AppContext::current().get<DataCenter>(); }
+
+void DataCenter::selectMode(int index, bool save) {
+  if (save) {
+    modes[activeModeIndex] = ModeModel::from(activeMode);
+  }
+  activeMode = ModeModel::from(modes[index]);
+  activeModeIndex = index;
+}
+
+void DataCenter::saveModeTo(int index) { modes[index] = ModeModel::from(activeMode); }
+
+void DataCenter::reset() {
+  modes.fill(ModeModel());
+  source = 0;
+  mutes.fill(0);
+  selectMode(0);
+}
+
+}  // namespace orlivo

@@ -1,0 +1,23 @@
+#include "tools/commands.h"
+
+#include <iostream>
+
+#include "tools/frame_command.h"
+
+namespace orlivo::tool {
+
+namespace {
+int gExitCode = 0;
+}
+
+int exitCode() { return gExitCode; }
+void setExitCode(int code) { gExitCode = code; }
+
+void fail(const std::string& message) {
+  std::cerr << "orlivo-tool: " << message << "\n";
+  gExitCode = kUsageError;
+}
+
+void registerCommands(CLI::App& app) { registerFrameCommand(app); }
+
+}  // namespace orlivo::tool

@@ -1,0 +1,52 @@
+#include "tools/frame_command.h"
+
+#include <iostream>
+#include <memory>
+
+#include "app/platform/app_context.h"
+#include "app/platform/bytes.h"
+#include "app/protocol/message.h"
+#include "app/protocol/outgoing_catalogue.h"
+#include "tools/commands.h"
+
+namespace orlivo::tool {
+
+namespace {
+
+struct FrameOptions {
+  std::string name;
+  MessageAddress address;
+};
+
+void runFrame(const FrameOptions& options) {
+  AppContext context;
+  std::string error;
+  std::unique_ptr<Message> message = makeOutgoingMessage(options.name, options.address, error);
+  if (!message) {
+    fail(error);
+    return;
+  }
+  std::cout << toHex(message->build()) << "\n";
+}
+
+}  // namespace
+
+void registerFrameCommand(CLI::App& app) {
+  auto options = std::make_shared<FrameOptions>();
+  CLI::App* cmd = app.add_subcommand("frame", "print the hex frame of an outgoing message");
+  cmd->add_option("NAME", options->name, "message class name, e.g. GainMessage")->required();
+  MessageAddress& a = options->address;
+  cmd->add_option("--channel", a.channel, "output channel 0..15");
+  cmd->add_option("--band", a.band, "equalizer band 0..35");
+  cmd->add_option("--group", a.group, "route group 0..3");
+  cmd->add_option("--input", a.input, "input row of the route group");
+  cmd->add_option("--output", a.output, "output 0..15");
+  cmd->add_option("--slot", a.slot, "mode 0..5");
+  cmd->add_option("--kind", a.kind, "0 input, 1 output");
+  cmd->add_option("--index", a.index, "channel index 0..15");
+  cmd->add_option("--flag", a.flag, "0 or 1");
+  cmd->add_option("--password", a.password, "decimal password");
+  cmd->callback([options] { runFrame(*options); });
+}
+
+}  // namespace orlivo::tool
