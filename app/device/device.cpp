@@ -27,3 +27,22 @@ void Device::setInitProgress(int total, int received) {
 }
 
 }  // namespace orlivo
+
+namespace orlivo {
+
+void Device::joinRefresh(Observable& model, RefreshOrder order) {
+  auto at = _refreshMembers.begin();
+  while (at != _refreshMembers.end() && at->order <= order) {
+    ++at;
+  }
+  _refreshMembers.insert(at, Member{order, &model});
+}
+
+void Device::refresh() {
+  notify();
+  for (const Member& member : _refreshMembers) {
+    member.model->notify();
+  }
+}
+
+}  // namespace orlivo
