@@ -50,7 +50,8 @@ class AppContext {
   Impl& emplace(Args&&... args) {
     auto owned = std::make_shared<Impl>(std::forward<Args>(args)...);
     Impl& ref = *owned;
-    add(std::type_index(typeid(T)), static_cast<T*>(owned.get()), std::move(owned));
+    T* object = owned.get();
+    add(std::type_index(typeid(T)), object, std::move(owned));
     return ref;
   }
 

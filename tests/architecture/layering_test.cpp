@@ -1,0 +1,122 @@
+// Guards the shape of the tree: the core includes no Qt, and includes between core modules point
+// only downwards, so the module graph has no cycle.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <functional>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <regex>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::vector<std::string> kCoreModules = {"app/platform", "app/store",   "app/protocol",
+                                               "app/device",   "app/model",   "app/ble",
+                                               "app/presets",  "app/filters", "simulator"};
+
+// What each core module may include besides itself.
+const std::map<std::string, std::set<std::string>> kAllowed = {
+    {"app/platform", {}},
+    {"app/store", {"app/platform"}},
+    {"app/protocol", {"app/platform", "app/store"}},
+    {"app/device", {"app/platform", "app/store", "app/protocol"}},
+    {"app/model", {"app/platform", "app/store", "app/protocol", "app/device", "app/filters"}},
+    {"app/ble", {"app/platform", "app/store", "app/protocol"}},
+    {"app/presets", {"app/platform", "app/store"}},
+    {"app/filters", {"app/platform", "app/store"}},
+    {"simulator", {"app/platform", "app/store"}},
+};
+
+fs::path sourceRoot() {
+  const char* root = std::getenv("ORLIVO_SOURCE_DIR");
+  return root != nullptr ? fs::path(root) : fs::current_path();
+}
+
+std::string moduleOf(const std::string& includePath) {
+  for (const std::string& module : kCoreModules) {
+    if (includePath.rfind(module + "/", 0) == 0) {
+      return module;
+    }
+  }
+  if (includePath.rfind("app/ui/", 0) == 0) {
+    return "app/ui";
+  }
+  return {};
+}
+
+struct Include {
+  fs::path file;
+  std::string target;
+};
+
+std::vector<Include> includesOf(const std::string& module) {
+  static const std::regex kInclude(R"(^\s*#\s*include\s*[<"]([^>"]+)[>"])");
+  std::vector<Include> found;
+  fs::path dir = sourceRoot() / module;
+  if (!fs::exists(dir)) {
+    return found;
+  }
+  for (const auto& entry : fs::recursive_directory_iterator(dir)) {
+    std::string ext = entry.path().extension().string();
+    if (ext != ".h" && ext != ".cpp") {
+      continue;
+    }
+    std::ifstream in(entry.path());
+    std::string line;
+    std::smatch m;
+    while (std::getline(in, line)) {
+      if (std::regex_search(line, m, kInclude)) {
+        found.push_back({entry.path(), m[1]});
+      }
+    }
+  }
+  return found;
+}
+
+bool isQtHeader(const std::string& target) {
+  return target.rfind("Q", 0) == 0 || target.rfind("qt", 0) == 0 ||
+         target.find("/Q") != std::string::npos;
+}
+
+TEST(Layering, CoreIncludesNoQtAndOnlyLowerModules) {
+  ASSERT_TRUE(fs::exists(sourceRoot() / "app/platform")) << "run from the source tree";
+  for (const std::string& module : kCoreModules) {
+    for (const Include& inc : includesOf(module)) {
+      EXPECT_FALSE(isQtHeader(inc.target)) << inc.file << " includes Qt header " << inc.target;
+      std::string target = moduleOf(inc.target);
+      if (target.empty() || target == module) {
+        continue;
+      }
+      EXPECT_TRUE(kAllowed.at(module).count(target))
+          << inc.file << " (" << module << ") includes " << inc.target;
+    }
+  }
+}
+
+TEST(Layering, AllowedIncludesFormNoCycle) {
+  // Depth-first search over the allowed graph: a back edge would be a cycle.
+  std::map<std::string, int> state;  // 0 new, 1 on stack, 2 done
+  std::function<bool(const std::string&)> hasCycle = [&](const std::string& m) {
+    state[m] = 1;
+    for (const std::string& next : kAllowed.at(m)) {
+      if (state[next] == 1 || (state[next] == 0 && hasCycle(next))) {
+        return true;
+      }
+    }
+    state[m] = 2;
+    return false;
+  };
+  for (const std::string& module : kCoreModules) {
+    if (state[module] == 0) {
+      EXPECT_FALSE(hasCycle(module)) << "cycle through " << module;
+    }
+  }
+}
+
+}  // namespace

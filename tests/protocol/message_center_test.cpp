@@ -1,0 +1,174 @@
+#include "app/protocol/message_center.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "app/device/device.h"
+#include "app/protocol/message_v2.h"
+#include "app/store/broadcast_receiver.h"
+#include "tests/support/core_fixture.h"
+
+namespace orlivo {
+namespace {
+
+// Frames of the processor whose handling is visible: a received InitMessage (code 0) is accepted
+// and shows up as one "Message: InitMessage" line.
+class MessageCenterTest : public testing::CoreTest {
+ protected:
+  Bytes initFrame(std::uint8_t fill = 0) const { return testing::deviceFrame(0, Bytes(8, fill)); }
+
+  int delivered() const {
+    return static_cast<int>(std::count(log.captured().begin(), log.captured().end(),
+                                       std::string("Message: InitMessage")));
+  }
+
+  void receiveInChunks(const Bytes& bytes, std::size_t chunk) {
+    for (std::size_t at = 0; at < bytes.size(); at += chunk) {
+      receive(Bytes(bytes.begin() + at, bytes.begin() + std::min(bytes.size(), at + chunk)));
+    }
+  }
+
+  MessageCenter& center = MessageCenter::instance();
+};
+
+Bytes join(std::initializer_list<Bytes> parts) {
+  Bytes out;
+  for (const Bytes& p : parts) {
+    out.insert(out.end(), p.begin(), p.end());
+  }
+  return out;
+}
+
+TEST_F(MessageCenterTest, FrameSplitOverChunksIsDeliveredOnceAfterItsLastByte) {
+  Bytes frame = initFrame(7);
+  for (std::size_t i = 0; i + 1 < frame.size(); ++i) {
+    receive(Bytes{frame[i]});
+    EXPECT_EQ(delivered(), 0) << "after byte " << i;
+  }
+  receive(Bytes{frame.back()});
+  EXPECT_EQ(delivered(), 1);
+  EXPECT_EQ(center.bufferedBytes(), 0u);
+}
+
+TEST_F(MessageCenterTest, TwoFramesInOneChunkAreBothDelivered) {
+  receive(join({initFrame(1), initFrame(2)}));
+  EXPECT_EQ(delivered(), 2);
+}
+
+TEST_F(MessageCenterTest, ChunkNotBeginningWithAStartByteIsDroppedWhole) {
+  receive(join({Bytes{0x55, 0x00}, initFrame()}));
+  EXPECT_EQ(delivered(), 0) << "a frame inside a bad chunk is dropped with it";
+  EXPECT_EQ(center.bufferedBytes(), 0u);
+  receive(initFrame());
+  EXPECT_EQ(delivered(), 1) << "the next chunk that begins with a start byte is parsed";
+}
+
+TEST_F(MessageCenterTest, ApplicationStartByteIsNotADeviceFrame) {
+  Bytes echoed = initFrame();
+  echoed[0] = kAppStartByte;
+  receive(echoed);
+  EXPECT_EQ(delivered(), 0);
+  EXPECT_EQ(center.bufferedBytes(), 0u);
+}
+
+TEST_F(MessageCenterTest, BadFramesAreDiscardedAndLaterFramesStillArrive) {
+  Bytes badChecksum = initFrame(3);
+  badChecksum.back() ^= 0xFF;
+  Bytes unknownCode = testing::deviceFrame(0x42, Bytes{1, 2, 3});
+  Bytes badBody = testing::v2Frame(Bytes{1, 9, 9});
+  badBody.back() ^= 0x01;
+  Bytes unknownV2 = testing::v2Frame(Bytes{0x77, 1, 2});
+
+  receive(join({badChecksum, initFrame(), unknownCode, initFrame(), badBody, unknownV2}));
+  receive(initFrame());
+  EXPECT_EQ(delivered(), 3);
+  EXPECT_TRUE(log.capturedContains("checksum error: "));
+  EXPECT_TRUE(log.capturedContains("v2: payload checksum  != "));
+  EXPECT_EQ(center.bufferedBytes(), 0u);
+}
+
+TEST_F(MessageCenterTest, V2HeaderWithBadChecksumIsNeverTrustedForItsLength) {
+  // Header claims 0x1000 bytes; its checksum is wrong, so it must not make us wait for them.
+  Bytes header{kV2StartByte, 0x10, 0x00, 0x00, 0x00};
+  receive(header);
+  EXPECT_TRUE(log.capturedContains("v2: head checksum !="));
+  receive(initFrame());
+  EXPECT_EQ(delivered(), 1);
+}
+
+TEST_F(MessageCenterTest, V2HeaderLongerThanTheLargestFrameIsRejected) {
+  int l = kMaxV2FrameLength - 3;  // total length one above the largest legal frame
+  Bytes header{kV2StartByte, static_cast<std::uint8_t>(l >> 8), static_cast<std::uint8_t>(l)};
+  header.push_back(Message::checksum(header));
+  header.push_back(0);
+  receive(header);
+  EXPECT_EQ(center.bufferedBytes(), 0u);
+  receive(initFrame());
+  EXPECT_EQ(delivered(), 1);
+}
+
+TEST_F(MessageCenterTest, ClearDropsAPartialFrameSoTheNextConnectionStartsClean) {
+  Bytes frame = initFrame();
+  receive(Bytes(frame.begin(), frame.begin() + 5));
+  center.clear();
+  receive(initFrame());
+  EXPECT_EQ(delivered(), 1);
+}
+
+// A parameter dump of the largest size (code 0) streamed in chunks.
+class DumpProgressTest : public MessageCenterTest {
+ protected:
+  DumpProgressTest() {
+    Device::instance().addListener([this] { progress.push_back(Device::instance().initProgress()); });
+    BroadcastReceiver::instance().subscribe(topics::kInitFinished, [this](int) { ++finished; });
+    Bytes payload(static_cast<std::size_t>(kMaxV2FrameLength - 5), 0x5A);
+    payload[0] = 0;
+    dump = testing::v2Frame(payload);
+  }
+
+  Bytes dump;
+  std::vector<double> progress;
+  int finished = 0;
+};
+
+TEST_F(DumpProgressTest, ProgressFollowsEveryChunkAndEndsAtExactlyOne) {
+  ASSERT_EQ(dump.size(), static_cast<std::size_t>(kMaxV2FrameLength));
+  receiveInChunks(dump, 20);
+  std::size_t chunks = (dump.size() + 19) / 20;
+  ASSERT_EQ(progress.size(), chunks) << "one report per chunk";
+  for (std::size_t i = 0; i + 1 < progress.size(); ++i) {
+    EXPECT_DOUBLE_EQ(progress[i], static_cast<double>((i + 1) * 20) / dump.size());
+  }
+  EXPECT_EQ(progress.back(), 1.0);
+  EXPECT_EQ(finished, 1);
+}
+
+TEST_F(DumpProgressTest, BytesOfTheNextFrameInTheLastChunkDoNotPushProgressPastOne) {
+  Bytes tail(dump.end() - 7, dump.end());
+  Bytes head(dump.begin(), dump.end() - 7);
+  receive(head);
+  receive(join({tail, initFrame()}));
+  EXPECT_EQ(Device::instance().initProgress(), 1.0);
+  EXPECT_EQ(finished, 1);
+  for (double p : progress) {
+    EXPECT_LE(p, 1.0);
+  }
+  EXPECT_EQ(delivered(), 1) << "the frame after the dump is still delivered";
+}
+
+TEST_F(DumpProgressTest, BufferStaysBoundedWhateverArrives) {
+  std::size_t largest = 0;
+  for (int round = 0; round < 3; ++round) {
+    for (std::size_t at = 0; at < dump.size(); at += 20) {
+      receive(Bytes(dump.begin() + at, dump.begin() + std::min(dump.size(), at + 20)));
+      largest = std::max(largest, center.bufferedBytes());
+    }
+  }
+  EXPECT_LE(largest, static_cast<std::size_t>(kMaxV2FrameLength));
+  EXPECT_EQ(finished, 3);
+}
+
+}  // namespace
+}  // namespace orlivo

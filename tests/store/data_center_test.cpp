@@ -1,0 +1,131 @@
+#include "app/store/data_center.h"
+
+#include <gtest/gtest.h>
+
+#include "app/store/factory_defaults.h"
+#include "tests/support/core_fixture.h"
+
+namespace orlivo {
+namespace {
+
+using DataCenterTest = testing::CoreTest;
+
+std::vector<int> outputsFedBy(const ModeModel& mode, int group, int input) {
+  std::vector<int> outputs;
+  for (int o = 0; o < kOutputCount; ++o) {
+    if (mode.routes(group)[input][o] == 100) {
+      outputs.push_back(o);
+    } else {
+      EXPECT_EQ(mode.routes(group)[input][o], 0);
+    }
+  }
+  return outputs;
+}
+
+TEST_F(DataCenterTest, FactoryModeFollowsTheBandAndRoutingTables) {
+  ModeModel mode;
+  for (int o = 0; o < kOutputCount; ++o) {
+    EXPECT_EQ(mode.eqBands[o][29].frequency, 6800);
+    EXPECT_EQ(mode.eqBands[o][29].qValue, 100);
+    EXPECT_EQ(mode.eqBands[o][15].frequency, 565);
+    EXPECT_EQ(mode.eqBands[o][15].qValue, 90);
+    EXPECT_EQ(mode.eqBands[o][0].frequency, 20);
+    EXPECT_EQ(mode.eqBands[o][35].frequency, 20000);
+    EXPECT_EQ(mode.eqBands[o][35].qValue, 70);
+    EXPECT_EQ(mode.crossOvers[o], (CrossOverModel{20, 0, 20000, 0}));
+  }
+  EXPECT_EQ(outputsFedBy(mode, kHighLevelGroup, 0), (std::vector<int>{0, 4, 6, 12, 14}));
+  for (int input = 6; input < kHighLevelInputCount; ++input) {
+    EXPECT_TRUE(outputsFedBy(mode, kHighLevelGroup, input).empty()) << input;
+  }
+  EXPECT_EQ(outputsFedBy(mode, kLowLevelGroup, 3), (std::vector<int>{3, 11, 15}));
+  EXPECT_EQ(outputsFedBy(mode, kDigitalGroup, 1), (std::vector<int>{1, 3, 5, 7, 9, 11, 13, 15}));
+  EXPECT_EQ(outputsFedBy(mode, kMixGroup, 0), (std::vector<int>{0, 6, 8, 10, 12, 14}));
+  EXPECT_EQ(mode.mixSources, (std::array<int, 6>{0, 1, 2, 3, 4, 5}));
+  EXPECT_EQ(mode.frequencyMix, (std::array<int, 3>{0, 50, 50}));
+  EXPECT_EQ(mode.noiseGates[2], (NoiseModel{0, -65, 10, false}));
+}
+
+TEST_F(DataCenterTest, WorkingCopyAndCopiesAreIndependent) {
+  DataCenter& store = DataCenter::instance();
+  store.activeMode.eqBands[3][7].gain = 450;
+  store.activeMode.highLevelRoutes[2][5] = 80;
+  store.activeMode.mixInputs[1].phase = 1;
+  for (const ModeModel& mode : store.modes) {
+    EXPECT_EQ(mode, ModeModel());
+  }
+  ModeModel copy = ModeModel::from(store.activeMode);
+  copy.eqBands[3][7].gain = -100;
+  copy.highLevelRoutes[2][5] = 0;
+  copy.mixInputs[1].phase = 0;
+  EXPECT_EQ(store.activeMode.eqBands[3][7].gain, 450);
+  EXPECT_EQ(store.activeMode.highLevelRoutes[2][5], 80);
+  EXPECT_EQ(store.activeMode.mixInputs[1].phase, 1);
+}
+
+TEST_F(DataCenterTest, SelectModeWithSaveKeepsTheEditsWithoutSaveDropsThem) {
+  DataCenter& store = DataCenter::instance();
+  store.modes[2].masterVolume = -12;
+  store.activeMode.masterVolume = 3;
+  store.selectMode(2, true);
+  EXPECT_EQ(store.modes[0].masterVolume, 3);
+  EXPECT_EQ(store.activeMode.masterVolume, -12);
+  EXPECT_EQ(store.activeModeIndex, 2);
+
+  store.activeMode.masterVolume = 5;
+  store.selectMode(0);
+  EXPECT_EQ(store.modes[2].masterVolume, -12) << "edits without save are discarded";
+  EXPECT_EQ(store.activeMode.masterVolume, 3);
+}
+
+TEST_F(DataCenterTest, SaveModeToStoresACopyAndKeepsTheActiveIndex) {
+  DataCenter& store = DataCenter::instance();
+  store.activeMode.delays[4] = 250;
+  store.saveModeTo(3);
+  store.activeMode.delays[4] = 0;
+  EXPECT_EQ(store.modes[3].delays[4], 250);
+  EXPECT_EQ(store.activeModeIndex, 0);
+}
+
+TEST_F(DataCenterTest, ResetRestoresTuningButKeepsDeviceWideValues) {
+  DataCenter& store = DataCenter::instance();
+  for (ModeModel& mode : store.modes) {
+    mode.eqBands[0][0].gain = 300;
+  }
+  store.selectMode(4);
+  store.activeMode.phases[1] = 1;
+  store.source = 3;
+  store.mutes[7] = 1;
+  store.inputNames[0] = "Front";
+  store.masks[1] = 0x00FF;
+  store.savedModes = 0x15;
+  store.solos[2] = true;
+  store.bluetoothSlave = true;
+
+  store.reset();
+
+  for (const ModeModel& mode : store.modes) {
+    EXPECT_EQ(mode, ModeModel());
+  }
+  EXPECT_EQ(store.activeMode, ModeModel());
+  EXPECT_EQ(store.activeModeIndex, 0);
+  EXPECT_EQ(store.source, 0);
+  EXPECT_EQ(store.mutes[7], 0);
+  EXPECT_EQ(store.inputNames[0], "Front");
+  EXPECT_EQ(store.masks[1], 0x00FF);
+  EXPECT_EQ(store.savedModes, 0x15);
+  EXPECT_TRUE(store.solos[2]);
+  EXPECT_TRUE(store.bluetoothSlave);
+}
+
+TEST_F(DataCenterTest, FreshStoreIsUsableOffline) {
+  const DataCenter& store = DataCenter::instance();
+  EXPECT_EQ(store.activeModeIndex, 0);
+  EXPECT_EQ(store.savedModes & 1, 1) << "mode 1 holds the factory tuning";
+  EXPECT_EQ(store.eqBandCount, 36);
+  EXPECT_EQ(store.eqValidNumbers[15], 36);
+  EXPECT_EQ(store.masks[5], 0xFFFF);
+}
+
+}  // namespace
+}  // namespace orlivo
