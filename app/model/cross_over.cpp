@@ -1,0 +1,60 @@
+#include "app/model/cross_over.h"
+
+#include "app/platform/app_context.h"
+#include "app/protocol/equalizer_messages.h"
+#include "app/protocol/message_center.h"
+#include "app/store/numbering.h"
+
+namespace orlivo {
+
+CrossOver::CrossOver() : FeatureModel(RefreshOrder::kCrossOver) {}
+
+CrossOver& CrossOver::instance() { return AppContext::current().get<CrossOver>(); }
+
+int CrossOver::highFrequency(int output) const {
+  return activeMode().crossOvers[output].highFrequency;
+}
+
+int CrossOver::highSlope(int output) const { return activeMode().crossOvers[output].highSlope; }
+
+int CrossOver::lowFrequency(int output) const {
+  return activeMode().crossOvers[output].lowFrequency;
+}
+
+int CrossOver::lowSlope(int output) const { return activeMode().crossOvers[output].lowSlope; }
+
+int CrossOver::getHighFrequency(int output) { return instance().highFrequency(output); }
+
+int CrossOver::getLowFrequency(int output) { return instance().lowFrequency(output); }
+
+int CrossOver::getHighOrder(int output) { return filterOrderOfSlope(instance().highSlope(output)); }
+
+int CrossOver::getLowOrder(int output) { return filterOrderOfSlope(instance().lowSlope(output)); }
+
+void CrossOver::setHighFrequency(const OutputList& outputs, int frequencyHz) {
+  setField(outputs, &CrossOverModel::highFrequency, frequencyHz, _highFrequencyTimers);
+}
+
+void CrossOver::setHighSlope(const OutputList& outputs, int slope) {
+  setField(outputs, &CrossOverModel::highSlope, slope, _highSlopeTimers);
+}
+
+void CrossOver::setLowFrequency(const OutputList& outputs, int frequencyHz) {
+  setField(outputs, &CrossOverModel::lowFrequency, frequencyHz, _lowFrequencyTimers);
+}
+
+void CrossOver::setLowSlope(const OutputList& outputs, int slope) {
+  setField(outputs, &CrossOverModel::lowSlope, slope, _lowSlopeTimers);
+}
+
+void CrossOver::setField(const OutputList& outputs, int CrossOverModel::*field, int value,
+                         CoalescingTimers<int>& timers) {
+  for (int output : outputs) {
+    activeMode().crossOvers[output].*field = value;
+    timers.schedule(output,
+                    [output] { MessageCenter::instance().sendMessage(CrossOverMessage(output)); });
+  }
+  notify();
+}
+
+}  // namespace orlivo

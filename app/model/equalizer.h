@@ -1,0 +1,72 @@
+#pragma once
+
+#include <utility>
+
+#include "app/model/coalescing_timers.h"
+#include "app/model/feature_model.h"
+
+namespace orlivo {
+
+// The parametric equalizers of the outputs (16 outputs x 36 bands). Gain, frequency and Q edits
+// reach the processor through coalescing timers keyed by (output, band); the message kind follows
+// the processor's protocol version when the timer fires.
+class Equalizer : public FeatureModel {
+ public:
+  Equalizer();
+
+  static Equalizer& instance();
+
+  // Gain of a band in dB.
+  double gain(int output, int band) const;
+  // Centre frequency of a band in Hz.
+  int frequency(int output, int band) const;
+  // Q of a band (stored as Q x 10).
+  double qValue(int output, int band) const;
+  // The same three for the output the equalizer page shows.
+  static double currentGain(int band);
+  static int currentFrequency(int band);
+  static double currentQValue(int band);
+
+  // False for the bands a 31-band processor lacks (1, 8, 15, 29, 30), else true.
+  bool enabled(int band) const;
+  static bool isEnabled(int band);
+
+  // Sets the gain (dB, stored in 1/100 dB rounded half away from zero) of a band on each output,
+  // switching the band on or off within the output's band limit. With send, the change goes out
+  // 100 ms after the first edit of a burst.
+  void setGain(const OutputList& outputs, int band, double gainDb, bool send = true);
+  // Sets the centre frequency (Hz) of a band on each output.
+  void setFrequency(const OutputList& outputs, int band, int frequencyHz, bool send = true);
+  // Sets the Q of a band on each output (stored as Q x 10 rounded half away from zero); always
+  // sent.
+  void setQValue(const OutputList& outputs, int band, double q);
+
+  // When linking is on, copies the shown output's equalizer onto its pair partner and sends at
+  // once the whole-channel messages of the quantities that differed. Notifies nobody.
+  void linkedSend();
+
+  // The output the equalizer page shows and edits, 0..15.
+  int currentChannel() const { return _currentChannel; }
+  void setCurrentChannel(int output) { _currentChannel = output; }
+  // The page's LINKED toggle.
+  bool linked() const { return _linked; }
+  void setLinked(bool on) { _linked = on; }
+
+ private:
+  using BandKey = std::pair<int, int>;  // (output, band)
+
+  static EqualizerModel& bandOf(int output, int band);
+  static void applyGain(int output, int band, int gain);
+  static bool usesWholeChannelMessages();
+  static void sendGain(int output, int band);
+  static void sendFrequency(int output, int band);
+  static void sendQValue(int output, int band);
+
+  int _currentChannel = 0;
+  bool _linked = false;
+  CoalescingTimers<BandKey> _gainTimers;
+  CoalescingTimers<BandKey> _frequencyTimers;
+  CoalescingTimers<BandKey> _qTimers;
+};
+
+}  // namespace orlivo

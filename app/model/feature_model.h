@@ -1,0 +1,34 @@
+#pragma once
+
+#include <span>
+#include <string>
+#include <vector>
+
+#include "app/device/device.h"
+#include "app/platform/observable.h"
+#include "app/store/mode_model.h"
+
+namespace orlivo {
+
+class DataCenter;
+
+// The outputs one edit applies to: one output, or an output and its pair partner when linked.
+using OutputList = std::vector<int>;
+
+// Base of the feature models: an observable that joins the device refresh at its place in the
+// order, so a refresh redraws every page from the store. The models keep no tuning value
+// themselves; they read and write the working copy of the data store.
+class FeatureModel : public Observable {
+ protected:
+  explicit FeatureModel(RefreshOrder order);
+
+  static DataCenter& store();
+  // The working copy every edit goes to.
+  static ModeModel& activeMode();
+  // "[a, b, c]", the way diagnostic lines print a list of numbers.
+  static std::string listText(std::span<const int> values);
+  // A real number in its shortest form (0.75, 3, -12.5), as diagnostic lines print it.
+  static std::string numberText(double value);
+};
+
+}  // namespace orlivo
