@@ -58,6 +58,33 @@ void MessageCenter::onReceive(ByteView chunk) {
     }
   }
   compact();
+  watchForStaleFrame();
+}
+
+MessageCenter::~MessageCenter() {
+  if (_staleTimer && AppContext::current().has<Scheduler>()) {
+    Scheduler::current().cancel(*_staleTimer);
+  }
+}
+
+void MessageCenter::watchForStaleFrame() {
+  // Without a scheduler (a command-line replay) nothing is ever stale.
+  if (!AppContext::current().has<Scheduler>()) {
+    return;
+  }
+  Scheduler& scheduler = Scheduler::current();
+  if (_staleTimer) {
+    scheduler.cancel(*_staleTimer);
+    _staleTimer.reset();
+  }
+  if (bufferedBytes() == 0) {
+    return;
+  }
+  _staleTimer = scheduler.after(kStaleFrameTimeoutMs, [this] {
+    _staleTimer.reset();
+    logLine("discarding " + std::to_string(bufferedBytes()) + " bytes of an unfinished frame");
+    clear();
+  });
 }
 
 void MessageCenter::deliver(Message& message) {

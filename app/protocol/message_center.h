@@ -3,11 +3,17 @@
 #include <cstddef>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "app/platform/bytes.h"
+#include "app/platform/scheduler.h"
 #include "app/protocol/message.h"
 
 namespace orlivo {
+
+// A partial frame left this long without new bytes is discarded: the processor streams a frame
+// without pauses, so such bytes are the remains of a broken transfer.
+inline constexpr int kStaleFrameTimeoutMs = 2000;
 
 // The one place every outgoing message is sent through and every received byte is reassembled
 // into messages and dispatched.
@@ -34,6 +40,8 @@ class MessageCenter {
   // Drops any partial frame (the link went down).
   void clear();
 
+  ~MessageCenter();
+
   // The device model installs this at start-up; the hook runs on every parse attempt of a
   // parameter dump, so progress advances chunk by chunk.
   void setInitProgressHandler(InitProgressHandler handler) { _initProgress = std::move(handler); }
@@ -54,10 +62,12 @@ class MessageCenter {
   void consume(std::size_t n);
   void deliver(Message& message);
   void compact();
+  void watchForStaleFrame();
 
   Bytes _buffer;
   std::size_t _start = 0;  // bytes before this offset were consumed
   bool _dispatching = false;
+  std::optional<TimerId> _staleTimer;
   InitProgressHandler _initProgress;
 };
 

@@ -172,3 +172,32 @@ TEST_F(DumpProgressTest, BufferStaysBoundedWhateverArrives) {
 
 }  // namespace
 }  // namespace orlivo
+
+namespace orlivo {
+namespace {
+
+TEST_F(MessageCenterTest, UnfinishedFrameIsDiscardedAfterTheLinkWasIdle) {
+  // A header announcing a long frame, then silence: the next frame must not be swallowed.
+  Bytes header{kV2StartByte, 0x00, 0x40};
+  header.push_back(Message::checksum(header));
+  receive(header);
+  scheduler.advance(kStaleFrameTimeoutMs - 1);
+  EXPECT_EQ(center.bufferedBytes(), 4u) << "bytes still arriving in time are kept";
+  scheduler.advance(1);
+  EXPECT_EQ(center.bufferedBytes(), 0u);
+  receive(initFrame());
+  EXPECT_EQ(delivered(), 1);
+}
+
+TEST_F(MessageCenterTest, SteadyStreamIsNeverTakenForStale) {
+  Bytes frame = initFrame();
+  for (std::uint8_t b : frame) {
+    scheduler.advance(kStaleFrameTimeoutMs - 100);
+    receive(Bytes{b});
+  }
+  EXPECT_EQ(delivered(), 1);
+  EXPECT_EQ(scheduler.pendingCount(), 0u) << "nothing left to watch once the frame is complete";
+}
+
+}  // namespace
+}  // namespace orlivo
