@@ -1,0 +1,89 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "app/ble/event_stream.h"
+#include "app/ble/scan_result.h"
+#include "app/platform/bytes.h"
+#include "app/platform/channel_value.h"
+
+namespace orlivo {
+
+class ChannelMessenger;
+
+// Names and UUIDs of the plug-in boundary.
+namespace ble {
+inline constexpr const char* kMethodChannel = "bluetoothle/method";
+inline constexpr const char* kMessageChannel = "bluetoothle/message";
+inline constexpr const char* kServiceUuid = "0000ae00-0000-1000-8000-00805f9b34fb";
+inline constexpr const char* kWriteCharacteristicUuid = "0000ae01-0000-1000-8000-00805f9b34fb";
+inline constexpr const char* kNotifyCharacteristicUuid = "0000ae02-0000-1000-8000-00805f9b34fb";
+}  // namespace ble
+
+// The application's client of the Bluetooth LE plug-in: requests go out on the method channel,
+// the plug-in's events come back on the message channel and are routed to four handler slots
+// and two streams. One per application context.
+class BluetoothLE {
+ public:
+  using ConnectionHandler = std::function<void(const std::string& deviceId, BlueConnectionState)>;
+  using ServiceHandler = std::function<void(const std::string& deviceId, const std::string& uuid)>;
+  using ValueHandler = std::function<void(const std::string& deviceId,
+                                          const std::string& characteristic, const Bytes& value)>;
+  using NotifiableHandler = std::function<void(const std::string& characteristic, bool ready)>;
+  using AvailabilityAnswer = std::function<void(bool available)>;
+  using FailureAnswer = std::function<void(const std::string& error)>;
+
+  // Registers the event handler on the message channel of the context's messenger.
+  BluetoothLE();
+  ~BluetoothLE();
+  BluetoothLE(const BluetoothLE&) = delete;
+  BluetoothLE& operator=(const BluetoothLE&) = delete;
+
+  static BluetoothLE& instance();
+
+  // Asks whether the adapter is usable. A null answer counts as false; a failed request calls
+  // onFailure instead (when given).
+  void isAvailable(AvailabilityAnswer onAnswer, FailureAnswer onFailure = nullptr);
+  void startScan();
+  void stopScan();
+  void connect(const std::string& deviceId);
+  void disconnect(const std::string& deviceId);
+  void discoverServices(const std::string& deviceId);
+  // Enables indications on the notify characteristic of the DSP service.
+  void setNotifiable(const std::string& deviceId);
+  // Writes without response to the write characteristic; returns once the request is issued.
+  void writeValue(const std::string& deviceId, const Bytes& value);
+
+  void setConnectionHandler(ConnectionHandler handler) { _connectionHandler = std::move(handler); }
+  void setServiceHandler(ServiceHandler handler) { _serviceHandler = std::move(handler); }
+  void setValueHandler(ValueHandler handler) { _valueHandler = std::move(handler); }
+  void setNotifiableHandler(NotifiableHandler handler) { _notifiableHandler = std::move(handler); }
+
+  // Scan results, converted from the raw event maps for each listener.
+  EventStream<ScanResult>& scanResultStream() { return _scanResults; }
+  // MTU reports of the plug-in (bytes).
+  EventStream<std::int64_t>& mtuStream() { return _mtu; }
+
+  // Routes one event map of the message channel; failures are logged and the event dropped.
+  void handleMessage(const ChannelValue& message);
+
+ private:
+  void request(const std::string& method, ChannelMap arguments = {});
+  void routeByType(const ChannelValue& message);
+  void routeByContent(const ChannelValue& message);
+  void handleValue(const ChannelValue& message, const ChannelValue& characteristicValue);
+
+  ChannelMessenger& _messenger;
+  ConnectionHandler _connectionHandler;
+  ServiceHandler _serviceHandler;
+  ValueHandler _valueHandler;
+  NotifiableHandler _notifiableHandler;
+  EventStream<ChannelValue> _rawScanResults;
+  EventStream<ScanResult> _scanResults;
+  EventStream<std::int64_t> _mtu;
+  StreamSubscription _scanConversion;
+};
+
+}  // namespace orlivo

@@ -1,0 +1,171 @@
+#include "app/ble/bluetooth_le_communicator.h"
+
+#include <algorithm>
+
+#include "app/platform/app_context.h"
+#include "app/platform/log.h"
+#include "app/protocol/message_center.h"
+#include "app/store/broadcast_receiver.h"
+
+namespace orlivo {
+
+BluetoothLECommunicator::BluetoothLECommunicator()
+    : _ble(BluetoothLE::instance()), _scheduler(Scheduler::current()) {
+  _ble.setConnectionHandler(
+      [this](const std::string& id, BlueConnectionState state) { onConnectionChange(id, state); });
+  _ble.setServiceHandler(
+      [this](const std::string& id, const std::string& uuid) { onServiceDiscovered(id, uuid); });
+  _ble.setNotifiableHandler(
+      [this](const std::string& characteristic, bool ready) {
+        onNotifiableChange(characteristic, ready);
+      });
+  _ble.setValueHandler([this](const std::string& id, const std::string& characteristic,
+                              const Bytes& value) { onValueChange(id, characteristic, value); });
+  setCurrent(this);
+}
+
+BluetoothLECommunicator::~BluetoothLECommunicator() {
+  if (_gapTimer) {
+    _scheduler.cancel(*_gapTimer);
+  }
+  _ble.setConnectionHandler(nullptr);
+  _ble.setServiceHandler(nullptr);
+  _ble.setNotifiableHandler(nullptr);
+  _ble.setValueHandler(nullptr);
+}
+
+BluetoothLECommunicator& BluetoothLECommunicator::instance() {
+  return AppContext::current().get<BluetoothLECommunicator>();
+}
+
+void BluetoothLECommunicator::startScan(std::function<void(const ScanResult&)> onResult) {
+  _scanSubscription.cancel();
+  _scanSubscription = _ble.scanResultStream().listen(std::move(onResult));
+  _ble.startScan();
+}
+
+void BluetoothLECommunicator::stopListen() { _scanSubscription.cancel(); }
+
+void BluetoothLECommunicator::connect(const std::string& deviceId) {
+  _deviceId = deviceId;
+  _ble.connect(deviceId);
+}
+
+void BluetoothLECommunicator::disconnect() {
+  if (_deviceId) {
+    _ble.disconnect(*_deviceId);
+  }
+}
+
+bool BluetoothLECommunicator::sendData(const Bytes& bytes) {
+  if (Log::instance().active()) {
+    logLine("sendData: " + loggableFrameHex(bytes));
+  }
+  if (!_deviceId) {
+    return true;  // no device: dropped, the sender is not told
+  }
+  _queue.push_back(bytes);
+  send();
+  return true;
+}
+
+void BluetoothLECommunicator::send() {
+  if (_busy || _queue.empty()) {
+    return;
+  }
+  _busy = true;
+  _frame = std::move(_queue.front());
+  _queue.pop_front();
+  _offset = 0;
+  _frameSecret = loggableFrameHex(_frame) != toHex(_frame);
+  writeNextChunk();
+}
+
+void BluetoothLECommunicator::writeNextChunk() {
+  _gapTimer.reset();
+  if (!_deviceId) {
+    abandonWriting();
+    return;
+  }
+  if (_offset >= _frame.size()) {
+    finishFrame();
+    return;
+  }
+  std::size_t length = std::min(kChunkBytes, _frame.size() - _offset);
+  Bytes chunk(_frame.begin() + static_cast<std::ptrdiff_t>(_offset),
+              _frame.begin() + static_cast<std::ptrdiff_t>(_offset + length));
+  if (Log::instance().active()) {
+    // A password frame's later chunks hold only payload bytes: hide them as a whole.
+    std::string shown = !_frameSecret ? toHex(chunk)
+                        : _offset == 0 ? loggableFrameHex(chunk)
+                                       : std::string("<hidden>");
+    logLine("write20Bytes: " + shown);
+  }
+  _offset += length;
+  _ble.writeValue(*_deviceId, chunk);
+  // The gap is a timer, not a sleep: the application thread stays responsive, and a
+  // disconnection handled during the gap stops the writer at the next step.
+  _gapTimer = _scheduler.after(kChunkGapMs, [this] { writeNextChunk(); });
+}
+
+void BluetoothLECommunicator::finishFrame() {
+  _frame.clear();
+  _offset = 0;
+  _busy = false;
+  send();
+}
+
+void BluetoothLECommunicator::abandonWriting() {
+  if (_gapTimer) {
+    _scheduler.cancel(*_gapTimer);
+    _gapTimer.reset();
+  }
+  _queue.clear();
+  _frame.clear();
+  _offset = 0;
+  _busy = false;
+}
+
+void BluetoothLECommunicator::onConnectionChange(const std::string& deviceId,
+                                                 BlueConnectionState state) {
+  if (state == BlueConnectionState::kConnected) {
+    BroadcastReceiver::instance().publish(topics::kConnection, 1);
+    _ble.discoverServices(deviceId);
+    return;
+  }
+  logLine("断开连接：" + deviceId);
+  _deviceId.reset();
+  // Nothing written so far can reach the next connection: the rest of the frame, the queue and
+  // any partial frame received are dropped, and the writer is ready again.
+  abandonWriting();
+  MessageCenter::instance().clear();
+  BroadcastReceiver::instance().publish(topics::kConnection, 0);
+}
+
+void BluetoothLECommunicator::onServiceDiscovered(const std::string& deviceId,
+                                                  const std::string& uuid) {
+  logLine("_handleServiceDiscovery " + deviceId + ", " + uuid);
+  if (uuid != _serviceUuid) {
+    return;
+  }
+  logLine("*** " + uuid);
+  _ble.setNotifiable(deviceId);
+}
+
+void BluetoothLECommunicator::onNotifiableChange(const std::string& characteristic, bool ready) {
+  logLine("_handleNotifiableChange " + characteristic + ", " + (ready ? "true" : "false"));
+  if (ready) {
+    BroadcastReceiver::instance().publish(topics::kConnection, 2);
+  }
+}
+
+void BluetoothLECommunicator::onValueChange(const std::string& deviceId,
+                                            const std::string& characteristic,
+                                            const Bytes& value) {
+  if (Log::instance().active()) {
+    logLine("_handleValueChange " + deviceId + ", " + characteristic + ", " + toHex(value));
+  }
+  MessageCenter::instance().onReceive(value);
+}
+
+}  // namespace orlivo

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <cstddef>
+#include <deque>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "app/ble/bluetooth_le.h"
+#include "app/platform/communicator.h"
+#include "app/platform/scheduler.h"
+
+namespace orlivo {
+
+// The application's transport to the processor over the BLE plug-in: scanning for the device
+// list, the connect -> discover -> indications sequence announced on "quill-topic-connection",
+// received bytes into the message center, and frames written in 20-byte chunks with a pause of
+// at least 10 ms after each. Registers itself as the current Communicator when made.
+class BluetoothLECommunicator : public Communicator {
+ public:
+  static constexpr std::size_t kChunkBytes = 20;
+  static constexpr int kChunkGapMs = 10;
+
+  BluetoothLECommunicator();
+  ~BluetoothLECommunicator() override;
+
+  static BluetoothLECommunicator& instance();
+
+  // Subscribes onResult to the scan results, then asks the plug-in to scan.
+  void startScan(std::function<void(const ScanResult&)> onResult);
+  // Cancels the scan subscription (the plug-in keeps scanning until stopScan is requested).
+  void stopListen();
+  // Remembers the device and asks the plug-in to connect to it.
+  void connect(const std::string& deviceId);
+  // Asks the plug-in to disconnect; the device stays remembered until the plug-in reports it.
+  void disconnect();
+
+  // Queues one frame for writing while a device is remembered, drops it otherwise. Always true.
+  bool sendData(const Bytes& bytes) override;
+
+  const std::optional<std::string>& deviceId() const { return _deviceId; }
+  bool busy() const { return _busy; }
+  std::size_t queuedFrames() const { return _queue.size(); }
+
+ private:
+  void send();
+  void writeNextChunk();
+  void finishFrame();
+  void abandonWriting();
+
+  void onConnectionChange(const std::string& deviceId, BlueConnectionState state);
+  void onServiceDiscovered(const std::string& deviceId, const std::string& uuid);
+  void onNotifiableChange(const std::string& characteristic, bool ready);
+  void onValueChange(const std::string& deviceId, const std::string& characteristic,
+                     const Bytes& value);
+
+  BluetoothLE& _ble;
+  Scheduler& _scheduler;
+  std::optional<std::string> _deviceId;
+  std::string _serviceUuid = ble::kServiceUuid;
+  bool _busy = false;
+  std::deque<Bytes> _queue;
+  Bytes _frame;  // the frame being written
+  bool _frameSecret = false;  // it carries a password: no payload byte in a log line
+  std::size_t _offset = 0;
+  std::optional<TimerId> _gapTimer;
+  StreamSubscription _scanSubscription;
+};
+
+}  // namespace orlivo

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "app/platform/bytes.h"
+#include "app/platform/channel_value.h"
+
+namespace orlivo {
+
+// One advertisement seen while scanning.
+struct ScanResult {
+  std::string name;      // shown in the device list; may be empty
+  std::string deviceId;  // the plug-in's identifier, passed back in every request
+  Bytes manufacturerData;
+  std::int64_t rssi = 0;  // dBm
+
+  // Reads a "ScanResult" event map; throws ChannelValueError when "name" or "deviceId" is not a
+  // text, or when "manufacturerData" / "rssi" are present with another type.
+  static ScanResult fromMap(const ChannelValue& map);
+
+  bool operator==(const ScanResult&) const = default;
+};
+
+// The link state the plug-in reports.
+enum class BlueConnectionState { kConnected, kDisconnected };
+
+// Parses "connected" / "disconnected"; throws ChannelValueError for any other text.
+BlueConnectionState parseBlueConnectionState(const std::string& text);
+
+}  // namespace orlivo

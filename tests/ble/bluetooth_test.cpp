@@ -1,0 +1,84 @@
+#include "app/ble/bluetooth.h"
+
+#include <gtest/gtest.h>
+
+#include <deque>
+
+#include "tests/ble/fake_ble_plugin.h"
+#include "tests/support/core_fixture.h"
+
+namespace orlivo {
+namespace {
+
+using testing::FakeBlePlugin;
+
+// The availability model over a plug-in whose "isAvailable" answers come from a script.
+class BluetoothTest : public testing::CoreTest {
+ protected:
+  BluetoothTest() : plugin(context.get<ChannelMessenger>()), bluetooth(Bluetooth::instance()) {
+    plugin.onRequest = [this](const std::string& method, const ChannelValue&) {
+      if (method == "isAvailable" && !script.empty()) {
+        plugin.answers["isAvailable"] = script.front();
+        script.pop_front();
+      }
+    };
+    bluetooth.addListener([this] { ++notifications; });
+  }
+
+  std::size_t queries() const { return plugin.requestsOf("isAvailable").size(); }
+
+  FakeBlePlugin plugin;
+  Bluetooth& bluetooth;
+  std::deque<MethodResult> script;
+  int notifications = 0;
+};
+
+TEST_F(BluetoothTest, FalseThenTrueAfterTwoSecondsNotifiesOnce) {
+  script = {MethodResult::success(false), MethodResult::success(true)};
+  EXPECT_FALSE(bluetooth.isAvailable());
+  EXPECT_EQ(queries(), 1u);
+  scheduler.advance(1999);
+  EXPECT_EQ(queries(), 1u);
+  EXPECT_FALSE(bluetooth.isAvailable());  // a rebuild during the wait asks nothing new
+  scheduler.advance(1);
+  EXPECT_EQ(queries(), 2u);
+  EXPECT_TRUE(bluetooth.isAvailable());
+  EXPECT_EQ(notifications, 1);
+  scheduler.runAll();
+  EXPECT_EQ(queries(), 2u);
+}
+
+TEST_F(BluetoothTest, TrueIsNeverAskedAgain) {
+  script = {MethodResult::success(true)};
+  bluetooth.checkAvailable();
+  EXPECT_EQ(notifications, 1);
+  EXPECT_TRUE(bluetooth.isAvailable());
+  EXPECT_TRUE(bluetooth.isAvailable());
+  EXPECT_EQ(queries(), 1u);
+}
+
+TEST_F(BluetoothTest, FalseTwiceStopsWithoutFurtherRetry) {
+  script = {MethodResult::success(false), MethodResult::success(false)};
+  bluetooth.checkAvailable();
+  scheduler.advance(10000);
+  EXPECT_EQ(queries(), 2u);
+  EXPECT_EQ(bluetooth.available(), false);
+  EXPECT_EQ(notifications, 0);
+  EXPECT_EQ(scheduler.pendingCount(), 0u);
+}
+
+TEST_F(BluetoothTest, FailedQueryKeepsThePreviousValueAndSchedulesNothing) {
+  script = {MethodResult::success(false), MethodResult::failure("adapter vanished")};
+  bluetooth.checkAvailable();
+  scheduler.advance(2000);
+  EXPECT_EQ(bluetooth.available(), false);
+  EXPECT_EQ(scheduler.pendingCount(), 0u);
+  // A later rebuild may ask again.
+  script = {MethodResult::success(true)};
+  EXPECT_FALSE(bluetooth.isAvailable());
+  EXPECT_EQ(bluetooth.available(), true);
+  EXPECT_EQ(notifications, 1);
+}
+
+}  // namespace
+}  // namespace orlivo
