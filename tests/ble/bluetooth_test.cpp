@@ -75,7 +75,7 @@ TEST_F(BluetoothTest, FailedQueryKeepsThePreviousValueAndSchedulesNothing) {
   EXPECT_EQ(scheduler.pendingCount(), 0u);
   // A later rebuild may ask again.
   script = {MethodResult::success(true)};
-  EXPECT_FALSE(bluetooth.isAvailable());
+  bluetooth.checkAvailable();
   EXPECT_EQ(bluetooth.available(), true);
   EXPECT_EQ(notifications, 1);
 }
