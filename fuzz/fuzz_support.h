@@ -1,0 +1,42 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+#include "app/platform/app_context.h"
+#include "app/platform/bytes.h"
+#include "app/platform/manual_scheduler.h"
+#include "app/platform/recording_communicator.h"
+
+// A property that must hold for every input: a violation is a finding, like a crash.
+#define FUZZ_CHECK(condition)                                                     \
+  do {                                                                            \
+    if (!(condition)) {                                                           \
+      std::fprintf(stderr, "property violated: %s (%s:%d)\n", #condition, __FILE__, \
+                   __LINE__);                                                     \
+      std::abort();                                                               \
+    }                                                                             \
+  } while (0)
+
+namespace orlivo::fuzz {
+
+// A fresh application context per input, with a manual scheduler and a recording transport.
+struct Harness {
+  Harness();
+  AppContext context;
+  ManualScheduler& scheduler;
+  RecordingCommunicator& transport;
+};
+
+// Cuts the input into chunks of 1..64 bytes whose sizes follow from the input's first byte, so
+// the fuzzer explores how frames straddle chunk borders. The first byte itself is not data.
+std::vector<ByteView> chunksOf(const std::uint8_t* data, std::size_t size);
+
+// Rewrites the checksum bytes of everything that looks like a frame, so mutated frames get past
+// the checks and reach the decoders.
+void fixChecksums(Bytes& bytes);
+
+}  // namespace orlivo::fuzz
