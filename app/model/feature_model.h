@@ -20,7 +20,10 @@ using OutputList = std::vector<int>;
 // themselves; they read and write the working copy of the data store.
 class FeatureModel : public Observable {
  protected:
+  // A model that the device refresh notifies at its place in the order.
   explicit FeatureModel(RefreshOrder order);
+  // A model outside the device refresh.
+  FeatureModel() = default;
 
   static DataCenter& store();
   // The working copy every edit goes to.

@@ -1,0 +1,26 @@
+#include "app/model/delay.h"
+
+#include "app/model/decimal_rounding.h"
+#include "app/platform/app_context.h"
+#include "app/protocol/message_center.h"
+#include "app/protocol/output_messages.h"
+
+namespace orlivo {
+
+Delay::Delay() : FeatureModel(RefreshOrder::kDelay) {}
+
+Delay& Delay::instance() { return AppContext::current().get<Delay>(); }
+
+double Delay::get(int output) const { return activeMode().delays[output] / 100.0; }
+
+void Delay::set(const OutputList& outputs, double x) {
+  int steps = roundHalfAwayFromZero(x * 100.0);
+  for (int output : outputs) {
+    activeMode().delays[output] = steps;
+    _delayTimers.schedule(
+        output, [output] { MessageCenter::instance().sendMessage(DelayMessage(output)); });
+  }
+  notify();
+}
+
+}  // namespace orlivo

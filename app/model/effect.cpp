@@ -1,0 +1,32 @@
+#include "app/model/effect.h"
+
+#include "app/platform/app_context.h"
+#include "app/protocol/message_center.h"
+#include "app/protocol/routing_messages.h"
+#include "app/store/broadcast_receiver.h"
+#include "app/store/data_center.h"
+
+namespace orlivo {
+
+Effect::Effect() : FeatureModel(RefreshOrder::kEffect) {}
+
+Effect& Effect::instance() { return AppContext::current().get<Effect>(); }
+
+int Effect::activeModeIndex() const { return store().activeModeIndex; }
+
+bool Effect::isSaved(int m) const { return (store().savedModes & (1 << m)) != 0; }
+
+void Effect::set(int m) {
+  store().selectMode(m, /*save=*/true);
+  Device::instance().refresh();
+  BroadcastReceiver::instance().publish(topics::kDataUpdated, 0);
+  MessageCenter::instance().sendMessage(EffectMessage());
+}
+
+void Effect::saveTo(int m) {
+  store().saveModeTo(m);
+  store().savedModes |= 1 << m;
+  notify();
+}
+
+}  // namespace orlivo

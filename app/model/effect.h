@@ -1,0 +1,26 @@
+#pragma once
+
+#include "app/model/feature_model.h"
+
+namespace orlivo {
+
+// Switching the processor between its six stored modes and recording a WRITE into a mode.
+class Effect : public FeatureModel {
+ public:
+  Effect();
+
+  static Effect& instance();
+
+  // The mode 0..5 being played and edited.
+  int activeModeIndex() const;
+  // True when mode m (0..5) holds a stored tuning.
+  bool isSaved(int m) const;
+  // Keeps the edits of the current mode in its slot, makes a copy of mode m (0..5) the working
+  // copy, redraws every page and tells the processor.
+  void set(int m);
+  // Records the working copy as mode m (0..5) and marks it saved. Sends nothing: the caller sends
+  // the save request.
+  void saveTo(int m);
+};
+
+}  // namespace orlivo

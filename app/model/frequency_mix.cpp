@@ -1,0 +1,49 @@
+#include "app/model/frequency_mix.h"
+
+#include "app/model/decimal_rounding.h"
+#include "app/platform/app_context.h"
+#include "app/protocol/message_center.h"
+#include "app/protocol/routing_messages.h"
+
+namespace orlivo {
+
+namespace {
+constexpr int kSwitch = 0;
+constexpr int kFront = 1;
+constexpr int kRear = 2;
+constexpr int kLevelsNotSet = 255;
+}  // namespace
+
+// Not part of the device refresh: the pages showing it redraw with Mix and on a data update.
+FrequencyMix::FrequencyMix() = default;
+
+FrequencyMix& FrequencyMix::instance() { return AppContext::current().get<FrequencyMix>(); }
+
+bool FrequencyMix::isOn() const { return activeMode().frequencyMix[kSwitch] == 1; }
+
+double FrequencyMix::front() const { return activeMode().frequencyMix[kFront]; }
+
+double FrequencyMix::rear() const { return activeMode().frequencyMix[kRear]; }
+
+void FrequencyMix::setFront(double level) { write(kFront, truncateTowardZero(level)); }
+
+void FrequencyMix::setRear(double level) { write(kRear, truncateTowardZero(level)); }
+
+void FrequencyMix::turn(bool on) { write(kSwitch, on ? 1 : 0); }
+
+void FrequencyMix::newTurn(bool on) {
+  auto& values = activeMode().frequencyMix;
+  values[kFront] = kLevelsNotSet;
+  values[kRear] = kLevelsNotSet;
+  write(kSwitch, on ? 1 : 0);
+}
+
+void FrequencyMix::send() { MessageCenter::instance().sendMessage(FrequencyMixMessage()); }
+
+void FrequencyMix::write(int index, int value) {
+  activeMode().frequencyMix[index] = value;
+  notify();
+  send();
+}
+
+}  // namespace orlivo

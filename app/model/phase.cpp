@@ -1,0 +1,23 @@
+#include "app/model/phase.h"
+
+#include "app/platform/app_context.h"
+#include "app/protocol/message_center.h"
+#include "app/protocol/output_messages.h"
+
+namespace orlivo {
+
+Phase::Phase() : FeatureModel(RefreshOrder::kPhase) {}
+
+Phase& Phase::instance() { return AppContext::current().get<Phase>(); }
+
+bool Phase::get(int output) const { return activeMode().phases[output] == 1; }
+
+void Phase::set(const OutputList& outputs, bool inverted) {
+  for (int output : outputs) {
+    activeMode().phases[output] = inverted ? 1 : 0;
+    MessageCenter::instance().sendMessage(PhaseMessage(output));
+  }
+  notify();
+}
+
+}  // namespace orlivo

@@ -1,0 +1,28 @@
+#include "app/model/source.h"
+
+#include "app/platform/app_context.h"
+#include "app/protocol/message_center.h"
+#include "app/protocol/routing_messages.h"
+#include "app/store/data_center.h"
+
+namespace orlivo {
+
+namespace {
+constexpr int kSourceMask = 5;
+}
+
+Source::Source() : FeatureModel(RefreshOrder::kSource) {}
+
+Source& Source::instance() { return AppContext::current().get<Source>(); }
+
+int Source::value() const { return store().source; }
+
+bool Source::enabled(int s) const { return (store().masks[kSourceMask] & (1 << s)) != 0; }
+
+void Source::set(int s) {
+  store().source = s;
+  notify();
+  MessageCenter::instance().sendMessage(SourceMessage());
+}
+
+}  // namespace orlivo

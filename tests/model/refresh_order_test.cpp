@@ -1,0 +1,52 @@
+#include <string>
+#include <vector>
+
+#include "app/device/device.h"
+#include "app/model/bass.h"
+#include "app/model/cross_over.h"
+#include "app/model/delay.h"
+#include "app/model/effect.h"
+#include "app/model/equalizer.h"
+#include "app/model/frequency_mix.h"
+#include "app/model/mix.h"
+#include "app/model/mute.h"
+#include "app/model/noise.h"
+#include "app/model/phase.h"
+#include "app/model/source.h"
+#include "app/model/volume.h"
+#include "tests/model/model_test.h"
+
+namespace orlivo {
+namespace {
+
+using RefreshOrderTest = testing::ModelTest;
+
+TEST_F(RefreshOrderTest, DeviceRefreshNotifiesTheModelsInTheirOrderWhateverTheCreationOrder) {
+  std::vector<std::string> notified;
+  auto watch = [&](Observable& model, const char* name) {
+    model.addListener([&notified, name] { notified.push_back(name); });
+  };
+  // Created deliberately out of order.
+  watch(Noise::instance(), "Noise");
+  watch(Equalizer::instance(), "Equalizer");
+  watch(Bass::instance(), "Bass");
+  watch(Source::instance(), "Source");
+  watch(CrossOver::instance(), "CrossOver");
+  watch(Mute::instance(), "Mute");
+  watch(Mix::instance(), "Mix");
+  watch(Volume::instance(), "Volume");
+  watch(Phase::instance(), "Phase");
+  watch(Effect::instance(), "Effect");
+  watch(Delay::instance(), "Delay");
+  watch(Device::instance(), "Device");
+  watch(FrequencyMix::instance(), "FrequencyMix");
+
+  Device::instance().refresh();
+
+  EXPECT_EQ(notified,
+            (std::vector<std::string>{"Device", "Source", "Effect", "Volume", "Delay", "Mute",
+                                      "Bass", "Phase", "Mix", "Equalizer", "CrossOver", "Noise"}));
+}
+
+}  // namespace
+}  // namespace orlivo
