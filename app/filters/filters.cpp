@@ -1,0 +1,262 @@
+#include "app/filters/filters.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace orlivo::filters {
+
+namespace {
+
+constexpr double kLn10 = 2.302585092994046;
+constexpr double kTwiceNormalisedRate = 4.0;  // 2 * fs with the normalised fs = 2
+constexpr std::size_t kGridPoints = 1024;
+
+Complex at(const ComplexVector& v, std::size_t i) { return i < v.size() ? v[i] : Complex{}; }
+
+ComplexVector reversed(const ComplexVector& v) { return ComplexVector(v.rbegin(), v.rend()); }
+
+ComplexVector negated(const ComplexVector& v) { return multiplyScalar(v, -1.0); }
+
+// Pre-warped analog cut-off (rad/s, normalised rate 2) of a digital corner cutoffHz.
+double prewarp(double cutoffHz, double sampleRate) {
+  double wn = 2.0 * cutoffHz / sampleRate;
+  return kTwiceNormalisedRate * std::tan(std::numbers::pi * wn / 2.0);
+}
+
+}  // namespace
+
+TransferFunction peekFilter(double frequencyHz, double q, double gainDb) {
+  double amplitude = std::pow(10.0, gainDb / 40.0);
+  double w0 = 2.0 * std::numbers::pi * frequencyHz / kSampleRate;
+  double alpha = std::sin(w0) / 2.0 / q;
+  double a0 = 1.0 + alpha / amplitude;
+  double c = -2.0 * std::cos(w0) / a0;
+  return {{(1.0 + alpha * amplitude) / a0, c, (1.0 - alpha * amplitude) / a0},
+          {1.0, c, (1.0 - alpha / amplitude) / a0}};
+}
+
+Zpk buttap(int order) {
+  Zpk zpk;
+  for (int m = 1 - order; m <= order - 1; m += 2) {
+    double angle = std::numbers::pi * m / (2.0 * order);
+    zpk.poles.push_back(-std::exp(Complex(0.0, angle)));
+  }
+  return zpk;
+}
+
+int relativeDegree(const ComplexVector& zeros, const ComplexVector& poles) {
+  return static_cast<int>(poles.size()) - static_cast<int>(zeros.size());
+}
+
+Zpk lowpass(const Zpk& prototype, double wo) {
+  int degree = relativeDegree(prototype.zeros, prototype.poles);
+  return {multiplyScalar(prototype.zeros, wo), multiplyScalar(prototype.poles, wo),
+          prototype.gain * std::pow(wo, degree)};
+}
+
+Zpk highpass(const Zpk& prototype, double wo) {
+  int degree = relativeDegree(prototype.zeros, prototype.poles);
+  Zpk out;
+  out.zeros = realDivide(wo, prototype.zeros);
+  out.zeros.insert(out.zeros.end(), static_cast<std::size_t>(std::max(degree, 0)), Complex{});
+  out.poles = realDivide(wo, prototype.poles);
+  out.gain = prototype.gain *
+             (prod(negated(prototype.zeros)) / prod(negated(prototype.poles))).real();
+  return out;
+}
+
+Zpk bilinearZpk(const Zpk& analog, double /*sampleRate*/) {
+  int degree = relativeDegree(analog.zeros, analog.poles);
+  const double fs2 = kTwiceNormalisedRate;
+  Zpk out;
+  out.zeros = divideElements(realPlus(fs2, analog.zeros), realMinus(fs2, analog.zeros));
+  out.zeros.insert(out.zeros.end(), static_cast<std::size_t>(std::max(degree, 0)),
+                   Complex(-1.0, 0.0));
+  out.poles = divideElements(realPlus(fs2, analog.poles), realMinus(fs2, analog.poles));
+  out.gain = analog.gain *
+             (prod(realMinus(fs2, analog.zeros)) / prod(realMinus(fs2, analog.poles))).real();
+  return out;
+}
+
+Zpk lowpassZpk(int order, double cutoffHz, double sampleRate) {
+  return bilinearZpk(lowpass(buttap(order), prewarp(cutoffHz, sampleRate)));
+}
+
+Zpk highpassZpk(int order, double cutoffHz, double sampleRate) {
+  return bilinearZpk(highpass(buttap(order), prewarp(cutoffHz, sampleRate)));
+}
+
+TransferFunction lowpassFilter(int order, double cutoffHz, double sampleRate) {
+  return zpk2tf(lowpassZpk(order, cutoffHz, sampleRate));
+}
+
+TransferFunction highpassFilter(int order, double cutoffHz, double sampleRate) {
+  return zpk2tf(highpassZpk(order, cutoffHz, sampleRate));
+}
+
+TransferFunction zpk2tf(const Zpk& zpk) {
+  return {multiplyScalar(poly(zpk.zeros), zpk.gain), poly(zpk.poles)};
+}
+
+ComplexVector poly(const ComplexVector& roots) {
+  ComplexVector coefficients{Complex(1.0, 0.0)};
+  for (const Complex& root : roots) {
+    coefficients = convolve(coefficients, {Complex(1.0, 0.0), -root});
+  }
+  return coefficients;
+}
+
+ComplexVector convolve(const ComplexVector& x, const ComplexVector& y) {
+  if (x.empty() || y.empty()) {
+    return {};
+  }
+  ComplexVector out(x.size() + y.size() - 1);
+  for (std::size_t i = 0; i < x.size(); ++i) {
+    for (std::size_t j = 0; j < y.size(); ++j) {
+      out[i + j] += x[i] * y[j];
+    }
+  }
+  return out;
+}
+
+ComplexVector polyval(const ComplexVector& c, const ComplexVector& x) {
+  ComplexVector out(x.size());
+  const std::size_t n = c.empty() ? 0 : c.size() - 1;
+  for (std::size_t p = 0; p < x.size(); ++p) {
+    Complex sum{};
+    for (std::size_t k = 0; k <= n && k < c.size(); ++k) {
+      Complex power(1.0, 0.0);
+      for (std::size_t e = 0; e < n - k; ++e) {
+        power *= x[p];
+      }
+      sum += c[k] * power;
+    }
+    out[p] = sum;
+  }
+  return out;
+}
+
+ComplexVector freqz(const ComplexVector& b, const ComplexVector& a, const ComplexVector& w) {
+  ComplexVector zinv = complexArrayExp(multiplyComplex(w, Complex(0.0, -1.0)));
+  return divideElements(polyval(reversed(b), zinv), polyval(reversed(a), zinv));
+}
+
+std::vector<double> zpkLevelDb(const Zpk& zpk, const ComplexVector& w) {
+  std::vector<double> cosW(w.size()), sinW(w.size()), out(w.size());
+  for (std::size_t i = 0; i < w.size(); ++i) {
+    cosW[i] = std::cos(w[i].real());
+    sinW[i] = std::sin(w[i].real());
+  }
+  zpkLevelDb(zpk, cosW, sinW, out);
+  return out;
+}
+
+void zpkLevelDb(const Zpk& zpk, std::span<const double> cosW, std::span<const double> sinW,
+                std::span<double> out) {
+  // Products of squared distances to the roots and one logarithm per point: no polynomial
+  // cancellation, so even fourth-order designs at 20 Hz keep full precision.
+  const double gainDb = 20.0 * std::log10(std::abs(zpk.gain));
+  for (std::size_t i = 0; i < out.size(); ++i) {
+    double ratio = 1.0;
+    for (const Complex& zero : zpk.zeros) {
+      const double re = cosW[i] - zero.real(), im = sinW[i] - zero.imag();
+      ratio *= re * re + im * im;
+    }
+    for (const Complex& pole : zpk.poles) {
+      const double re = cosW[i] - pole.real(), im = sinW[i] - pole.imag();
+      ratio /= re * re + im * im;
+    }
+    out[i] = gainDb + 10.0 * std::log10(ratio);
+  }
+}
+
+ComplexVector logspace(double startExponent, double stopExponent) {
+  ComplexVector out(kGridPoints);
+  const double step = (stopExponent - startExponent) / static_cast<double>(kGridPoints - 1);
+  for (std::size_t i = 0; i < kGridPoints; ++i) {
+    out[i] = Complex(std::pow(10.0, startExponent + step * static_cast<double>(i)), 0.0);
+  }
+  return out;
+}
+
+std::vector<double> db(const ComplexVector& v) {
+  std::vector<double> out(v.size());
+  std::transform(v.begin(), v.end(), out.begin(),
+                 [](const Complex& c) { return 20.0 * log10(std::abs(c)); });
+  return out;
+}
+
+double log10(double x) { return std::log(x) / kLn10; }
+
+ComplexVector complexArrayProd(const std::vector<ComplexVector>& vectors) {
+  if (vectors.empty()) {
+    return {};
+  }
+  ComplexVector out = vectors.front();
+  for (std::size_t k = 1; k < vectors.size(); ++k) {
+    for (std::size_t i = 0; i < out.size(); ++i) {
+      out[i] *= at(vectors[k], i);
+    }
+  }
+  return out;
+}
+
+ComplexVector complexArrayExp(const ComplexVector& v) {
+  ComplexVector out(v.size());
+  std::transform(v.begin(), v.end(), out.begin(), [](const Complex& c) { return std::exp(c); });
+  return out;
+}
+
+ComplexVector multiplyScalar(const ComplexVector& v, double r) {
+  return multiplyComplex(v, Complex(r, 0.0));
+}
+
+ComplexVector divideScalar(const ComplexVector& v, double r) {
+  ComplexVector out(v.size());
+  std::transform(v.begin(), v.end(), out.begin(), [r](const Complex& c) { return c / r; });
+  return out;
+}
+
+ComplexVector multiplyComplex(const ComplexVector& v, Complex c) {
+  ComplexVector out(v.size());
+  std::transform(v.begin(), v.end(), out.begin(), [c](const Complex& e) { return e * c; });
+  return out;
+}
+
+Complex prod(const ComplexVector& v) {
+  Complex out(1.0, 0.0);
+  for (const Complex& c : v) {
+    out *= c;
+  }
+  return out;
+}
+
+ComplexVector divideElements(const ComplexVector& n, const ComplexVector& d) {
+  ComplexVector out(n.size());
+  for (std::size_t i = 0; i < n.size(); ++i) {
+    const Complex den = at(d, i);
+    out[i] = n[i] * std::conj(den) / (den * std::conj(den)).real();
+  }
+  return out;
+}
+
+ComplexVector realMinus(double r, const ComplexVector& v) {
+  ComplexVector out(v.size());
+  std::transform(v.begin(), v.end(), out.begin(), [r](const Complex& c) { return r - c; });
+  return out;
+}
+
+ComplexVector realPlus(double r, const ComplexVector& v) {
+  ComplexVector out(v.size());
+  std::transform(v.begin(), v.end(), out.begin(), [r](const Complex& c) { return r + c; });
+  return out;
+}
+
+ComplexVector realDivide(double r, const ComplexVector& v) {
+  ComplexVector out(v.size());
+  std::transform(v.begin(), v.end(), out.begin(), [r](const Complex& c) { return r / c; });
+  return out;
+}
+
+}  // namespace orlivo::filters

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+#include "app/filters/filters.h"
+#include "app/store/mode_model.h"
+
+namespace orlivo {
+
+// One point of the displayed curve.
+struct FrequencyLevel {
+  double frequencyHz = 0.0;
+  double levelDb = 0.0;
+
+  bool operator==(const FrequencyLevel&) const = default;
+};
+
+// The equalizer page's response state: the 1024-point grid, 38 cached slots (bands 0..35, the
+// high pass, the low pass) and the displayed curve of the selected output. Each slot caches its
+// level in dB, so an edit recomputes one slot and then re-adds 38 levels: the curve is the sum
+// of the slot levels, which equals the level of the product of their responses.
+class ResponseState {
+ public:
+  static constexpr int kPointCount = 1024;
+  static constexpr int kSlotCount = 38;
+  static constexpr int kHighPassSlot = 36;
+  static constexpr int kLowPassSlot = 37;
+
+  static ResponseState& instance();
+
+  // Flat slots and a 0 dB curve.
+  ResponseState();
+
+  // The grid in rad/sample (zero imaginary parts), 2*pi*20/176400 .. 2*pi*20000/176400.
+  const filters::ComplexVector& W() const { return _w; }
+  // The same grid in Hz, 20 .. 20000.
+  const std::vector<double>& FREQS() const { return _freqs; }
+  // The displayed curve: 1024 points of frequency (Hz) and level (dB).
+  const std::vector<FrequencyLevel>& freqGainPairs() const { return _curve; }
+  // The cached level (dB) of one slot 0..37 at every grid point.
+  std::vector<double> slotLevelDb(int slot) const;
+
+  // Band 0..35 becomes the peaking filter at frequencyHz, gainDb, q; then the curve is redrawn.
+  // Both gain and Q get 0.000001 added, so Q 0 still designs a (very wide) filter.
+  void changePeekFilter(int band, int frequencyHz, double gainDb, double q);
+  // kind "high" sets the high-pass slot, anything else the low-pass slot, to a Butterworth of
+  // `order` (0 or less: flat) at frequencyHz; then the curve is redrawn.
+  void changePassFilter(std::string_view kind, int order, int frequencyHz);
+  // Recomputes the curve from the cached slot levels.
+  void updateResponse();
+  // Every slot from output `channel` (0..15) of the working copy of DataCenter.
+  void initFilters(int channel);
+  // Every slot from output `channel` (0..15) of `mode`.
+  void initFilters(const ModeModel& mode, int channel);
+
+ private:
+  double* slot(int index) { return _levels.data() + static_cast<std::size_t>(index) * kPointCount; }
+  void setPeekSlot(int band, int frequencyHz, double gainDb, double q);
+  void setPassSlot(std::string_view kind, int order, int frequencyHz);
+
+  filters::ComplexVector _w;
+  std::vector<double> _freqs;
+  // cos and sin of w and of 2w at every grid point, so no slot evaluates an exponential.
+  std::vector<double> _cos1, _sin1, _cos2, _sin2;
+  std::vector<double> _levels;  // kSlotCount rows of kPointCount levels in dB
+  std::vector<FrequencyLevel> _curve;
+};
+
+}  // namespace orlivo
