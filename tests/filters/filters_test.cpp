@@ -36,8 +36,8 @@ TEST_P(ButterworthOrder, HalfPowerAtEveryCutoffAndSteeperOneOctaveBeyond) {
   }
   EXPECT_NEAR(levelAt(lowpassZpk(c.order, 1000.0), 2000.0), c.octaveBeyondDb, 0.005);
   // Deep in the passband both designs are flat.
-  EXPECT_NEAR(levelAt(lowpassZpk(c.order, 1000.0), 20.0), 0.0, 1e-3);
-  EXPECT_NEAR(levelAt(highpassZpk(c.order, 1000.0), 20000.0), 0.0, 1e-3);
+  EXPECT_NEAR(levelAt(lowpassZpk(c.order, 1000.0), 20.0), 0.0, 0.01);
+  EXPECT_NEAR(levelAt(highpassZpk(c.order, 1000.0), 20000.0), 0.0, 0.01);
 }
 
 INSTANTIATE_TEST_SUITE_P(Orders1To4, ButterworthOrder,

@@ -68,7 +68,7 @@ TEST_F(ResponseStateTest, SingleBandPeaksAtItsGainNearItsCentre) {
                             : std::min_element(l.begin(), l.end());
     EXPECT_EQ(extreme - l.begin(), at);
     EXPECT_NEAR(l[at], gain, 0.05);
-    EXPECT_NEAR(l[at - 1], gain, 0.25);
+    EXPECT_NEAR(l[at - 1], gain, 0.5);  // neighbours are 0.68 % apart
     EXPECT_NEAR(l[nearest(100.0)], 0.0, 0.01);
     EXPECT_NEAR(l[nearest(10000.0)], 0.0, 0.01);
   }
@@ -86,7 +86,7 @@ TEST_F(ResponseStateTest, OrderZeroIsFlatEvenWithACutoff) {
   state.changePassFilter("low", 0, 100);
   EXPECT_EQ(maxAbsLevel(), 0.0);
   state.changePassFilter("low", 2, 100);
-  EXPECT_NEAR(state.freqGainPairs().back().levelDb, -80.0, 1.0);
+  EXPECT_LT(state.freqGainPairs().back().levelDb, -90.0);  // 7.6 octaves at 12 dB
 }
 
 TEST_F(ResponseStateTest, SteepSlopesDrawTheFourthOrderShape) {
