@@ -1,0 +1,23 @@
+#pragma once
+
+#include <string>
+
+#include "app/platform/bytes.h"
+#include "app/platform/status.h"
+
+namespace orlivo {
+
+// The whole content of a file, or why it could not be read.
+struct FileBytes {
+  Status status;
+  Bytes bytes;
+};
+
+// Reads the file at the UTF-8 path completely.
+FileBytes readWholeFile(const std::string& path);
+
+// Writes bytes to a temporary file beside the UTF-8 path and renames it over the path, so a
+// failed write never destroys what was there. Reports any failure; the temporary file is removed.
+Status replaceFile(const std::string& path, ByteView bytes);
+
+}  // namespace orlivo

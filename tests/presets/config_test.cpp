@@ -1,0 +1,158 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+
+#include "app/platform/task_runner.h"
+#include "app/presets/config.h"
+#include "app/presets/config5.h"
+#include "app/presets/config6.h"
+#include "app/presets/file_bytes.h"
+#include "app/presets/preset_codec.h"
+#include "app/store/data_center.h"
+#include "tests/presets/preset_test_support.h"
+#include "tests/support/core_fixture.h"
+
+namespace orlivo {
+namespace {
+
+namespace fs = std::filesystem;
+
+class ConfigTest : public testing::CoreTest {
+ protected:
+  ConfigTest() {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    dir = fs::temp_directory_path() /
+          (std::string("orlivo-presets-") + info->name() + "-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+  }
+  ~ConfigTest() override { fs::remove_all(dir); }
+
+  std::string path(const std::string& name) const { return (dir / name).string(); }
+  void write(const std::string& name, const Bytes& bytes) const {
+    std::ofstream out(dir / name, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<long>(bytes.size()));
+  }
+  Bytes read(const std::string& name) const { return readWholeFile(path(name)).bytes; }
+
+  DataCenter& store = DataCenter::instance();
+  fs::path dir;
+};
+
+TEST_F(ConfigTest, SaveThenLoadRestoresTheStoredModes) {
+  store.modes[2].outputVolumes[5] = -450;
+  store.modes[2].mixRoutes[3][3] = 0;
+  store.outputNames[1] = "Sub";
+  store.activeMode.outputVolumes[5] = 999;  // unsaved working copy: not in the file
+  ASSERT_TRUE(Config6::saveNow(path("a.tuner")).ok());
+  EXPECT_EQ(fs::file_size(dir / "a.tuner"), 22005u);
+  EXPECT_FALSE(fs::exists(dir / "a.tuner.saving"));
+  EXPECT_EQ(Config::readVersion(path("a.tuner")), 6);
+
+  const DataCenter saved = store;
+  store.reset();
+  store.outputNames[1] = "";
+  store.selectMode(2);
+  ASSERT_TRUE(Config::loadNow(path("a.tuner")).ok());
+  EXPECT_EQ(store.modes, saved.modes);
+  EXPECT_EQ(store.outputNames[1], "Sub");
+  EXPECT_EQ(store.activeMode.outputVolumes[5], -450);
+}
+
+TEST_F(ConfigTest, ReadersAcceptOnlyTheirVersion) {
+  const Bytes v6 = PresetCodec::encode(DataCenter{});
+  write("six.tuner", v6);
+  write("five.tuner", testing::toVersion5(v6));
+  EXPECT_EQ(Config::readVersion(path("five.tuner")), 5);
+  EXPECT_FALSE(Config5::loadNow(path("six.tuner")).ok());
+  EXPECT_FALSE(Config6::loadNow(path("five.tuner")).ok());
+  EXPECT_TRUE(Config5::loadNow(path("five.tuner")).ok());
+  EXPECT_TRUE(Config6::loadNow(path("six.tuner")).ok());
+  EXPECT_TRUE(Config::loadNow(path("five.tuner")).ok());
+}
+
+TEST_F(ConfigTest, MissingOrForeignFilesReadAsVersionZeroAndFailToLoad) {
+  write("notes.tuner", {'h', 'e', 'l', 'l', 'o', '\n'});
+  EXPECT_EQ(Config::readVersion(path("missing.tuner")), 0);
+  EXPECT_EQ(Config::readVersion(path("notes.tuner")), 0);
+  const DataCenter before = store;
+  Status missing = Config::loadNow(path("missing.tuner"));
+  EXPECT_FALSE(missing.ok());
+  EXPECT_NE(missing.message().find("cannot open"), std::string::npos);
+  EXPECT_FALSE(Config::loadNow(path("notes.tuner")).ok());
+  EXPECT_TRUE(store == before);
+}
+
+TEST_F(ConfigTest, AsyncLoadAppliesOnTheApplicationThreadAfterTheEvent) {
+  DataCenter other;
+  other.modes[0].masterVolume = -12;
+  write("p.tuner", PresetCodec::encode(other));
+  std::optional<Status> result;
+  Config::load(path("p.tuner"), [&](Status s) { result = s; });
+  EXPECT_FALSE(result.has_value());  // never inside the call
+  EXPECT_EQ(store.modes[0].masterVolume, 0);
+  scheduler.advance(0);
+  ASSERT_TRUE(result.has_value());
+  EXPECT_TRUE(result->ok());
+  EXPECT_EQ(store.modes[0].masterVolume, -12);
+  EXPECT_EQ(store.activeMode.masterVolume, -12);
+
+  result.reset();
+  Config5::load(path("p.tuner"), [&](Status s) { result = s; });
+  scheduler.advance(0);
+  ASSERT_TRUE(result.has_value());
+  EXPECT_FALSE(result->ok());
+}
+
+TEST_F(ConfigTest, FailedSaveLeavesTheOldFileByteIdentical) {
+  store.modes[0].delays[0] = 10;
+  ASSERT_TRUE(Config6::saveNow(path("keep.tuner")).ok());
+  const Bytes original = read("keep.tuner");
+
+  // The temporary beside the target cannot be created: something else occupies its name.
+  fs::create_directories(dir / "keep.tuner.saving" / "x");
+  store.modes[0].delays[0] = 20;
+  Status status = Config6::saveNow(path("keep.tuner"));
+  EXPECT_FALSE(status.ok());
+  EXPECT_EQ(read("keep.tuner"), original);
+
+  std::optional<Status> result;
+  Config6::save(path("keep.tuner"), [&](Status s) { result = s; });
+  scheduler.advance(0);
+  ASSERT_TRUE(result.has_value());
+  EXPECT_FALSE(result->ok());
+  EXPECT_EQ(read("keep.tuner"), original);
+
+  fs::remove_all(dir / "keep.tuner.saving");
+  Config6::save(path("keep.tuner"), [&](Status s) { result = s; });
+  scheduler.advance(0);
+  EXPECT_TRUE(result->ok());
+  EXPECT_NE(read("keep.tuner"), original);
+}
+
+TEST_F(ConfigTest, SaveOverADirectoryFailsAndCleansUp) {
+  fs::create_directories(dir / "folder.tuner" / "inside");
+  Status status = Config6::saveNow(path("folder.tuner"));
+  EXPECT_FALSE(status.ok());
+  EXPECT_TRUE(fs::is_directory(dir / "folder.tuner" / "inside"));
+  EXPECT_FALSE(fs::exists(dir / "folder.tuner.saving"));
+  EXPECT_FALSE(Config6::saveNow(path("no-such-dir/x.tuner")).ok());
+}
+
+TEST_F(ConfigTest, TaskRunnerDeliversEachResultOnceInOrder) {
+  std::vector<int> delivered;
+  TaskRunner& runner = TaskRunner::instance();
+  runner.run<int>([] { return 1; }, [&](int v) { delivered.push_back(v); });
+  runner.run<int>([] { return 2; }, [&](int v) { delivered.push_back(v); });
+  EXPECT_TRUE(delivered.empty());
+  scheduler.runAll();
+  EXPECT_EQ(delivered, (std::vector<int>{1, 2}));
+  scheduler.runAll();
+  EXPECT_EQ(delivered.size(), 2u);
+}
+
+}  // namespace
+}  // namespace orlivo
