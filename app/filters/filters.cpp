@@ -61,8 +61,8 @@ Zpk highpass(const Zpk& prototype, double wo) {
   out.zeros = realDivide(wo, prototype.zeros);
   out.zeros.insert(out.zeros.end(), static_cast<std::size_t>(std::max(degree, 0)), Complex{});
   out.poles = realDivide(wo, prototype.poles);
-  out.gain = prototype.gain *
-             (prod(negated(prototype.zeros)) / prod(negated(prototype.poles))).real();
+  out.gain =
+      prototype.gain * (prod(negated(prototype.zeros)) / prod(negated(prototype.poles))).real();
   return out;
 }
 

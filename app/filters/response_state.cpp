@@ -87,7 +87,8 @@ void ResponseState::initFilters(const ModeModel& mode, int channel) {
 void ResponseState::setPeekSlot(int band, int frequencyHz, double gainDb, double q) {
   // The biquad at e^-jw, with cos/sin of w and 2w taken from the grid: the same numbers as
   // freqz without one complex exponential per point.
-  const filters::TransferFunction tf = filters::peekFilter(frequencyHz, q + kOffset, gainDb + kOffset);
+  const filters::TransferFunction tf =
+      filters::peekFilter(frequencyHz, q + kOffset, gainDb + kOffset);
   const double b0 = tf.b[0].real(), b1 = tf.b[1].real(), b2 = tf.b[2].real();
   const double a1 = tf.a[1].real(), a2 = tf.a[2].real();
   double* level = slot(band);
@@ -107,8 +108,8 @@ void ResponseState::setPassSlot(std::string_view kind, int order, int frequencyH
     std::fill(level, level + kPointCount, 0.0);
     return;
   }
-  const filters::Zpk zpk = high ? filters::highpassZpk(order, frequencyHz)
-                                : filters::lowpassZpk(order, frequencyHz);
+  const filters::Zpk zpk =
+      high ? filters::highpassZpk(order, frequencyHz) : filters::lowpassZpk(order, frequencyHz);
   // From the roots rather than the polynomials: b/a loses up to 0.06 dB to rounding for
   // fourth-order designs at low corners.
   filters::zpkLevelDb(zpk, _cos1, _sin1, std::span<double>(level, kPointCount));

@@ -106,8 +106,8 @@ TEST(Polynomials, PolyConvolveAndPolyval) {
   EXPECT_EQ(c[2], Complex(2, 0));
   EXPECT_EQ(poly({}), ComplexVector{Complex(1, 0)});
 
-  ComplexVector full = convolve({Complex(1, 0), Complex(2, 0), Complex(3, 0)},
-                                {Complex(0, 1), Complex(1, 0)});
+  ComplexVector full =
+      convolve({Complex(1, 0), Complex(2, 0), Complex(3, 0)}, {Complex(0, 1), Complex(1, 0)});
   ComplexVector expected{Complex(0, 1), Complex(1, 2), Complex(2, 3), Complex(3, 0)};
   EXPECT_EQ(full, expected);
   EXPECT_TRUE(convolve({}, {Complex(1, 0)}).empty());

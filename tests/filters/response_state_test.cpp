@@ -1,11 +1,11 @@
 #include "app/filters/response_state.h"
 
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <nlohmann/json.hpp>
 
 #include "app/store/data_center.h"
 #include "tests/support/core_fixture.h"
@@ -64,8 +64,8 @@ TEST_F(ResponseStateTest, SingleBandPeaksAtItsGainNearItsCentre) {
     state.changePeekFilter(19, 1000, gain, 7.0);
     const int at = nearest(1000.0);
     std::vector<double> l = levels();
-    auto extreme = gain > 0 ? std::max_element(l.begin(), l.end())
-                            : std::min_element(l.begin(), l.end());
+    auto extreme =
+        gain > 0 ? std::max_element(l.begin(), l.end()) : std::min_element(l.begin(), l.end());
     EXPECT_EQ(extreme - l.begin(), at);
     EXPECT_NEAR(l[at], gain, 0.05);
     EXPECT_NEAR(l[at - 1], gain, 0.5);  // neighbours are 0.68 % apart
@@ -130,9 +130,9 @@ TEST_F(ResponseStateTest, EditsReplaceTheSlotSoTheCurveMatchesAFreshInit) {
   for (int i = 0; i < ResponseState::kPointCount; ++i) {
     ASSERT_NEAR(edited[i], fresh.freqGainPairs()[i].levelDb, 1e-9) << i;
   }
-  EXPECT_NEAR(edited[nearest(100.0)], state.slotLevelDb(7)[nearest(100.0)] +
-                                          state.slotLevelDb(36)[nearest(100.0)] +
-                                          state.slotLevelDb(37)[nearest(100.0)],
+  EXPECT_NEAR(edited[nearest(100.0)],
+              state.slotLevelDb(7)[nearest(100.0)] + state.slotLevelDb(36)[nearest(100.0)] +
+                  state.slotLevelDb(37)[nearest(100.0)],
               0.01);
 }
 
@@ -157,7 +157,8 @@ TEST_F(ResponseStateTest, MatchesIndependentReferenceCurvesWithinAMicroDecibel) 
     ASSERT_EQ(expected.size(), 1024u);
     double worst = 0.0;
     for (int i = 0; i < 1024; ++i) {
-      worst = std::max(worst, std::abs(state.freqGainPairs()[i].levelDb - expected[i].get<double>()));
+      worst =
+          std::max(worst, std::abs(state.freqGainPairs()[i].levelDb - expected[i].get<double>()));
     }
     EXPECT_LT(worst, 1e-6);
   }

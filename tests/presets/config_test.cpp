@@ -1,3 +1,5 @@
+#include "app/presets/config.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -6,7 +8,6 @@
 #include <optional>
 
 #include "app/platform/task_runner.h"
-#include "app/presets/config.h"
 #include "app/presets/config5.h"
 #include "app/presets/config6.h"
 #include "app/presets/file_bytes.h"

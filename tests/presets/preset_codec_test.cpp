@@ -22,6 +22,15 @@ Bytes slice(const Bytes& b, std::size_t at, std::size_t n) {
 
 std::string hexAt(const Bytes& b, std::size_t at, std::size_t n) { return toHex(slice(b, at, n)); }
 
+// A GoogleTest parameter name from a description.
+std::string testName(const char* description) {
+  std::string name;
+  for (const char* p = description; *p != '\0'; ++p) {
+    name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+  }
+  return name;
+}
+
 class PresetCodecTest : public testing::CoreTest {
  protected:
   DataCenter& store = DataCenter::instance();
@@ -36,9 +45,9 @@ TEST_F(PresetCodecTest, FactoryFileHasTheDocumentedBytes) {
     SCOPED_TRACE(m);
     const std::size_t b = blockStart(m);
     EXPECT_EQ(file[b], m);
-    EXPECT_EQ(hexAt(file, b + 1, 97), std::string(194, '0'));  // levels, delays, polarities
-    EXPECT_EQ(hexAt(file, b + 81, 80), std::string(160, '0'));  // no band in use
-    EXPECT_EQ(hexAt(file, b + 161, 6), "0014004e2000");  // crossover of output 0
+    EXPECT_EQ(hexAt(file, b + 1, 97), std::string(194, '0'));    // levels, delays, polarities
+    EXPECT_EQ(hexAt(file, b + 81, 80), std::string(160, '0'));   // no band in use
+    EXPECT_EQ(hexAt(file, b + 161, 6), "0014004e2000");          // crossover of output 0
     EXPECT_EQ(hexAt(file, b + 257, 72), std::string(144, '0'));  // output 0 gains
     // Q row of output 0 follows the factory table: 90 for bands 15, 17, 21, 100 for 29, 30.
     Bytes q = slice(file, b + 329, 36);
@@ -53,8 +62,12 @@ TEST_F(PresetCodecTest, FactoryFileHasTheDocumentedBytes) {
     // High-level input 0 feeds outputs 0, 4, 6, 12, 14; input 6 feeds nothing.
     EXPECT_EQ(hexAt(file, b + 3146, 16), "64000000640064000000000064006400");
     EXPECT_EQ(hexAt(file, b + 3146 + 6 * 16, 16), std::string(32, '0'));
-    EXPECT_EQ(hexAt(file, b + 3137, 13), "00000000" "00" "00000000" "64000000");
-    EXPECT_EQ(hexAt(file, b + 3498, 6), "000102030405");        // mix sources
+    EXPECT_EQ(hexAt(file, b + 3137, 13),
+              "00000000"
+              "00"
+              "00000000"
+              "64000000");
+    EXPECT_EQ(hexAt(file, b + 3498, 6), "000102030405");           // mix sources
     EXPECT_EQ(hexAt(file, b + 3504, 10), "00bf0abf0abf0a003232");  // gates, frequency mix
     EXPECT_EQ(hexAt(file, b + 3514, 16), "64000000000064006400640064006400");  // mix slot 0
   }
@@ -95,8 +108,10 @@ INSTANTIATE_TEST_SUITE_P(
                   kMode1 + 3505, "bf",
                   [](const DataCenter& d) { EXPECT_EQ(d.modes[1].noiseGates[0].value, -65); }},
         FieldCase{"frequency-mix level 255 reads back signed",
-                  [](DataCenter& d) { d.modes[1].frequencyMix = {1, 255, 40}; }, kMode1 + 3511,
-                  "01ff28",
+                  [](DataCenter& d) {
+                    d.modes[1].frequencyMix = {1, 255, 40};
+                  },
+                  kMode1 + 3511, "01ff28",
                   [](const DataCenter& d) {
                     EXPECT_EQ(d.modes[1].frequencyMix, (std::array<int, 3>{1, -1, 40}));
                   }},
@@ -114,8 +129,8 @@ INSTANTIATE_TEST_SUITE_P(
                   "41424300000000000000",
                   [](const DataCenter& d) { EXPECT_EQ(d.inputNames[0], "ABC"); }},
         FieldCase{"name cut on a character boundary",
-                  [](DataCenter& d) { d.outputNames[15] = "左前高音喇叭"; },
-                  kTailStart + 163 + 150, "e5b7a6e5898de9ab9800",
+                  [](DataCenter& d) { d.outputNames[15] = "左前高音喇叭"; }, kTailStart + 163 + 150,
+                  "e5b7a6e5898de9ab9800",
                   [](const DataCenter& d) { EXPECT_EQ(d.outputNames[15], "左前高"); }},
         FieldCase{"band mask, crossover and slopes",
                   [](DataCenter& d) {
@@ -142,13 +157,7 @@ INSTANTIATE_TEST_SUITE_P(
                     EXPECT_TRUE(d.modes[1].noiseGates[2].standby);
                     EXPECT_EQ(d.modes[1].masterVolume, -30);
                   }}),
-    [](const ::testing::TestParamInfo<FieldCase>& info) {
-      std::string name;
-      for (const char* p = info.param.name; *p != '\0'; ++p) {
-        name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
-      }
-      return name;
-    });
+    [](const auto& info) { return testName(info.param.name); });
 
 TEST_F(PresetCodecTest, PhaseOfARowIsDecidedByItsLastByte) {
   Bytes file = PresetCodec::encode(DataCenter{});
@@ -321,15 +330,8 @@ INSTANTIATE_TEST_SUITE_P(
                   return b;
                 },
                 "UTF-8"},
-        BadFile{"version 5 cut short", [] { return cut(PresetCodec::kFileSizeV5); },
-                "input ends"}),
-    [](const ::testing::TestParamInfo<BadFile>& info) {
-      std::string name;
-      for (const char* p = info.param.name; *p != '\0'; ++p) {
-        name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
-      }
-      return name;
-    });
+        BadFile{"version 5 cut short", [] { return cut(PresetCodec::kFileSizeV5); }, "input ends"}),
+    [](const auto& info) { return testName(info.param.name); });
 
 TEST_F(PresetCodecTest, BytesAfterTheTailAreIgnored) {
   Bytes file = PresetCodec::encode(tunedStore());
