@@ -1,17 +1,81 @@
 #include "app/device/device.h"
 
+#include <cstdio>
+
 #include "app/platform/app_context.h"
+#include "app/platform/utf8.h"
+#include "app/protocol/device_messages.h"
 #include "app/protocol/message_center.h"
 #include "app/store/broadcast_receiver.h"
+#include "app/store/data_center.h"
+#include "app/store/device_state.h"
 
 namespace orlivo {
+
+namespace {
+
+constexpr int kInputKind = 0;
+constexpr int kOutputKind = 1;
+constexpr int kWarrantyMonths = 18;
+
+enum ConnectionValue { kLinkDown = 0, kLinkUp = 1, kIndicationsReady = 2, kDumpApplied = 3 };
+
+// Days since 1970-01-01 of a proleptic Gregorian date; day and month may lie outside their
+// usual range, which rolls over (H. Hinnant's days_from_civil).
+long daysFromCivil(long year, long month, long day) {
+  year -= month <= 2 ? 1 : 0;
+  long era = (year >= 0 ? year : year - 399) / 400;
+  long yoe = year - era * 400;
+  long mp = (month + 9) % 12;
+  long doy = (153 * mp + 2) / 5;
+  long doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+  return era * 146097 + doe - 719468 + (day - 1);
+}
+
+// The calendar date of a day count from daysFromCivil (H. Hinnant's civil_from_days).
+LocalDateTime civilFromDays(long days) {
+  days += 719468;
+  long era = (days >= 0 ? days : days - 146096) / 146097;
+  long doe = days - era * 146097;
+  long yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+  long doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+  long mp = (5 * doy + 2) / 153;
+  LocalDateTime date;
+  date.day = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
+  date.month = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
+  date.year = static_cast<int>(yoe + era * 400 + (date.month <= 2 ? 1 : 0));
+  return date;
+}
+
+}  // namespace
 
 Device::Device() {
   MessageCenter::instance().setInitProgressHandler(
       [this](int total, int received) { setInitProgress(total, received); });
+  BroadcastReceiver::instance().subscribe(topics::kConnection,
+                                          [this](int value) { onConnectionTopic(value); });
 }
 
 Device& Device::instance() { return AppContext::current().get<Device>(); }
+
+void Device::onConnectionTopic(int value) {
+  switch (value) {
+    case kLinkDown:
+      disconnect();
+      break;
+    case kLinkUp:
+      connect();
+      break;
+    case kIndicationsReady:
+      MessageCenter::instance().sendMessage(InitMessage());
+      break;
+    case kDumpApplied:
+      init();
+      break;
+    default:
+      break;
+  }
+}
 
 void Device::setInitProgressValue(double progress) {
   _initProgress = progress;
@@ -26,9 +90,126 @@ void Device::setInitProgress(int total, int received) {
   }
 }
 
-}  // namespace orlivo
+void Device::connect() {
+  _connected = true;
+  notify();
+}
 
-namespace orlivo {
+void Device::disconnect() {
+  _connected = false;
+  _initialized = false;
+  // A frame cut off by the disconnection must not be glued to the next connection's first bytes.
+  MessageCenter::instance().clear();
+  notify();
+}
+
+void Device::init() {
+  _initialized = true;
+  refresh();
+}
+
+const std::string& Device::model() const { return DeviceState::instance().model; }
+const std::string& Device::firmware() const { return DeviceState::instance().firmware; }
+int Device::protocolVersion() const { return DeviceState::instance().protocolVersion; }
+const std::optional<LocalDateTime>& Device::activationTime() const {
+  return DeviceState::instance().activationTime;
+}
+bool Device::routingEditable() const { return DeviceState::instance().routingEditable; }
+bool Device::channelsLinked() const { return DeviceState::instance().channelsLinked; }
+
+std::string Device::activationDate() const {
+  const std::optional<LocalDateTime>& at = activationTime();
+  if (!at) {
+    return "0000-00-00";
+  }
+  char text[32];
+  std::snprintf(text, sizeof text, "%04d-%02d-%02d", at->year, at->month, at->day);
+  return text;
+}
+
+bool Device::expired() const {
+  const std::optional<LocalDateTime>& at = activationTime();
+  if (!at) {
+    return false;
+  }
+  // The same day of the month 18 months later; a day beyond that month's end rolls over.
+  long k = 12L * at->year + at->month + kWarrantyMonths;
+  long year = k / 12;
+  long month = k % 12;
+  if (month == 0) {
+    month = 12;
+    year -= 1;
+  }
+  long warrantyEnd = daysFromCivil(year, month, at->day);
+  LocalDateTime lastMoment = civilFromDays(warrantyEnd + 1);
+  return Clock::current().now() > lastMoment;
+}
+
+std::string Device::defaultLabel(int index) {
+  return std::to_string(index / 2 + 1) + (index % 2 == 0 ? "L" : "R");
+}
+
+std::string Device::inputName(int index) const {
+  const std::string& custom = customInputName(index);
+  return custom.empty() ? defaultLabel(index) : custom;
+}
+
+std::string Device::outputName(int index) const {
+  const std::string& custom = customOutputName(index);
+  return custom.empty() ? defaultLabel(index) : custom;
+}
+
+const std::string& Device::customInputName(int index) const {
+  return DataCenter::instance().inputNames.at(index);
+}
+
+const std::string& Device::customOutputName(int index) const {
+  return DataCenter::instance().outputNames.at(index);
+}
+
+void Device::setInputName(int index, const std::string& text) { rename(kInputKind, index, text); }
+
+void Device::setOutputName(int index, const std::string& text) {
+  rename(kOutputKind, index, text);
+}
+
+void Device::rename(int kind, int index, const std::string& text) {
+  std::string name = trimmed(text);
+  if (name.empty()) {
+    return;
+  }
+  DataCenter& store = DataCenter::instance();
+  (kind == kInputKind ? store.inputNames : store.outputNames).at(index) = name;
+  notify();
+  MessageCenter::instance().sendMessage(RenameMessage(kind, index));
+}
+
+std::optional<std::string> Device::reserveButtonName(int index) const {
+  const std::string& name = DataCenter::instance().reserveButtons.at(index);
+  if (name.empty()) {
+    return std::nullopt;
+  }
+  return name;
+}
+
+bool Device::reserveButtonEnabled(int index) const {
+  return !DataCenter::instance().reserveButtons.at(index).empty();
+}
+
+bool Device::reserveButtonChecked(int index) const {
+  return DataCenter::instance().reserveFlags.at(index);
+}
+
+void Device::setReserveButtonChecked(int index, bool checked) {
+  DataCenter::instance().reserveFlags.at(index) = checked;
+  notify();
+}
+
+void Device::setBluetoothSlave(bool on) {
+  DataCenter::instance().bluetoothSlave = on;
+  notify();
+  MessageCenter::instance().sendMessage(BluetoothSlaveMessage());
+}
 
 void Device::joinRefresh(Observable& model, RefreshOrder order) {
   auto at = _refreshMembers.begin();

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <optional>
+#include <string>
 #include <vector>
 
+#include "app/platform/clock.h"
 #include "app/platform/observable.h"
 
 namespace orlivo {
@@ -23,10 +26,14 @@ enum class RefreshOrder {
   kNoise,
 };
 
-// The connected processor: link and initialisation state and the progress of its parameter dump.
+// The connected processor: link and initialisation state, the progress of its parameter dump,
+// what it reported about itself, and the device-wide names and switches the settings and routing
+// pages edit. What the processor reported lives in DeviceState and the names and switches in
+// DataCenter, so the protocol layer can write them without knowing this class.
 class Device : public Observable {
  public:
-  // Creating the device hooks it to the message center's dump progress.
+  // Creating the device hooks it to the message center's dump progress and subscribes it to
+  // "quill-topic-connection" for the rest of the context's life.
   Device();
 
   static Device& instance();
@@ -35,10 +42,54 @@ class Device : public Observable {
   bool initialized() const { return _initialized; }
   // Fraction 0..1 of the parameter dump received.
   double initProgress() const { return _initProgress; }
+  // Sets the progress directly (the initialisation dialog resets it to 0 when it opens); notifies.
   void setInitProgressValue(double progress);
-
   // Dump progress: n of total bytes received. Notifies; publishes "init finished" when n == total.
   void setInitProgress(int total, int received);
+
+  // The link is up: connected; notifies.
+  void connect();
+  // The link went down: neither connected nor initialised; a partial frame is dropped; notifies.
+  void disconnect();
+  // The parameter dump was applied: initialised; refreshes every model.
+  void init();
+
+  // What the processor reported (empty texts until it has described itself).
+  const std::string& model() const;
+  const std::string& firmware() const;
+  int protocolVersion() const;
+  const std::optional<LocalDateTime>& activationTime() const;
+  bool routingEditable() const;
+  bool channelsLinked() const;
+  // "YYYY-MM-DD", or "0000-00-00" when the processor is not activated.
+  std::string activationDate() const;
+  // True once the warranty (18 months from activation, plus one day) has run out by the
+  // context's clock; false when not activated.
+  bool expired() const;
+
+  // Default label of channel index 0..15: "1L", "1R", ..., "8R".
+  static std::string defaultLabel(int index);
+  // The custom name of input/output 0..15 if set, else its default label.
+  std::string inputName(int index) const;
+  std::string outputName(int index) const;
+  // The custom name as stored; empty when none was set.
+  const std::string& customInputName(int index) const;
+  const std::string& customOutputName(int index) const;
+  // Stores the trimmed name, notifies and sends it to the processor; an empty or blank name is
+  // ignored (a custom name cannot be cleared back to the default this way).
+  void setInputName(int index, const std::string& text);
+  void setOutputName(int index, const std::string& text);
+
+  // Name of reserve button 0..2, or none when the processor gave it no name.
+  std::optional<std::string> reserveButtonName(int index) const;
+  // A reserve button can be used only when the processor named it.
+  bool reserveButtonEnabled(int index) const;
+  bool reserveButtonChecked(int index) const;
+  // Stores the checked state and notifies; the settings page sends the reserve message itself.
+  void setReserveButtonChecked(int index, bool checked);
+
+  // Stores the Bluetooth slave switch, notifies and sends it to the processor.
+  void setBluetoothSlave(bool on);
 
   // A feature model joins the refresh at its place in the order (models call this when made).
   void joinRefresh(Observable& model, RefreshOrder order);
@@ -50,6 +101,9 @@ class Device : public Observable {
     RefreshOrder order;
     Observable* model;
   };
+
+  void onConnectionTopic(int value);
+  void rename(int kind, int index, const std::string& text);
 
   bool _connected = false;
   bool _initialized = false;

@@ -1,0 +1,18 @@
+#include "app/protocol/ack_message_v2.h"
+
+#include "app/platform/log.h"
+#include "app/store/broadcast_receiver.h"
+
+namespace orlivo {
+
+Status AckMessageV2::receive() {
+  Bytes body = payload();
+  if (body.empty()) {
+    return Status::failure("acknowledgement without payload");
+  }
+  logLine("AckMessageV2 " + std::to_string(body[0]));
+  BroadcastReceiver::instance().publish(topics::kImport, body[0]);
+  return Status::success();
+}
+
+}  // namespace orlivo
