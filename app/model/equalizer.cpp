@@ -78,9 +78,11 @@ void Equalizer::applyGain(int output, int band, int gain) {
 }
 
 void Equalizer::setGain(const OutputList& outputs, int band, double gainDb, bool send) {
-  logLine("有效: " + listText(store().eqValidNumbers));
+  diagnose([] { return "有效: " + listText(store().eqValidNumbers); });
   int g = roundHalfAwayFromZero(gainDb * 100.0);
-  logLine("Gain: " + listText(outputs) + " " + std::to_string(band) + " Gain:" + std::to_string(g));
+  diagnose([&] {
+    return "Gain: " + listText(outputs) + " " + std::to_string(band) + " Gain:" + std::to_string(g);
+  });
   for (int output : outputs) {
     applyGain(output, band, g);
     if (send) {
@@ -91,8 +93,10 @@ void Equalizer::setGain(const OutputList& outputs, int band, double gainDb, bool
 }
 
 void Equalizer::setFrequency(const OutputList& outputs, int band, int frequencyHz, bool send) {
-  logLine(listText(outputs) + " " + std::to_string(band) +
-          " Frequency:" + std::to_string(frequencyHz));
+  diagnose([&] {
+    return listText(outputs) + " " + std::to_string(band) +
+           " Frequency:" + std::to_string(frequencyHz);
+  });
   for (int output : outputs) {
     bandOf(output, band).frequency = frequencyHz;
     if (send) {
@@ -103,7 +107,7 @@ void Equalizer::setFrequency(const OutputList& outputs, int band, int frequencyH
 }
 
 void Equalizer::setQValue(const OutputList& outputs, int band, double q) {
-  logLine(listText(outputs) + " " + std::to_string(band) + " " + numberText(q));
+  diagnose([&] { return listText(outputs) + " " + std::to_string(band) + " " + numberText(q); });
   int v = roundHalfAwayFromZero(q * 10.0);
   for (int output : outputs) {
     bandOf(output, band).qValue = v;

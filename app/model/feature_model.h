@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/device/device.h"
+#include "app/platform/log.h"
 #include "app/platform/observable.h"
 #include "app/store/mode_model.h"
 
@@ -28,6 +29,14 @@ class FeatureModel : public Observable {
   static DataCenter& store();
   // The working copy every edit goes to.
   static ModeModel& activeMode();
+  // Writes the diagnostic line made by makeLine, formatting it only when a line goes anywhere:
+  // setters run on every move of a drag.
+  template <class MakeLine>
+  static void diagnose(MakeLine&& makeLine) {
+    if (Log::instance().active()) {
+      logLine(makeLine());
+    }
+  }
   // "[a, b, c]", the way diagnostic lines print a list of numbers.
   static std::string listText(std::span<const int> values);
   // A real number in its shortest form (0.75, 3, -12.5), as diagnostic lines print it.
