@@ -39,8 +39,8 @@ void writeByteText(ByteWriter& out, const std::string& text, std::size_t width) 
 
 }  // namespace
 
-VirtualProcessor::VirtualProcessor(ProcessorSettings settings, LogSink log)
-    : _settings(std::move(settings)), _log(std::move(log)) {
+VirtualProcessor::VirtualProcessor(ProcessorSettings settings, LogSink logSink)
+    : _settings(std::move(settings)), _log(std::move(logSink)) {
   _memory.masks = _settings.masks;
   _memory.eqBandCount = _settings.eqBandCount;
   for (int o = 0; o < kOutputCount; ++o) {

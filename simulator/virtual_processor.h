@@ -25,7 +25,7 @@ class VirtualProcessor {
   using LogSink = std::function<void(const std::string& line)>;
 
   // Loads the memory file named in the settings when there is one.
-  explicit VirtualProcessor(ProcessorSettings settings = {}, LogSink log = nullptr);
+  explicit VirtualProcessor(ProcessorSettings settings = {}, LogSink logSink = nullptr);
 
   void setOutput(Output output) { _output = std::move(output); }
 
