@@ -52,6 +52,14 @@ void SimulatedBleBackend::later(int delayMs, std::function<void()> fn) {
   });
 }
 
+void SimulatedBleBackend::laterOnThisLink(int delayMs, std::function<void()> fn) {
+  later(delayMs, [this, link = _link, fn = std::move(fn)] {
+    if (link == _link && _connected) {
+      fn();
+    }
+  });
+}
+
 void SimulatedBleBackend::reply(MethodReply reply, MethodResult result) {
   // A plug-in never answers from inside the call it is handling.
   later(0, [reply = std::move(reply), result = std::move(result)] { reply(result); });
@@ -125,6 +133,7 @@ void SimulatedBleBackend::disconnect() {
     _connected = false;
     _indicating = false;
     _outgoing.clear();
+    _pumping = false;
     _processor.connectionLost();
     if (wasConnected) {
       event({{"type", "ConnectionState"}, {"deviceId", kDeviceId}, {"state", "disconnected"}});
@@ -133,11 +142,7 @@ void SimulatedBleBackend::disconnect() {
 }
 
 void SimulatedBleBackend::discoverServices() {
-  std::uint64_t link = _link;
-  later(kDiscoveryDelayMs, [this, link] {
-    if (link != _link || !_connected) {
-      return;
-    }
+  laterOnThisLink(kDiscoveryDelayMs, [this] {
     event({{"ServiceState", "discovered"},
            {"deviceId", kDeviceId},
            {"services", ChannelList{kGenericAccessUuid, kGenericAttributeUuid, kServiceUuid}}});
@@ -149,11 +154,7 @@ void SimulatedBleBackend::setNotifiable(const ChannelValue& arguments) {
       textOr(arguments, "characteristic") != kNotifyUuid) {
     return;
   }
-  std::uint64_t link = _link;
-  later(kNotifiableDelayMs, [this, link] {
-    if (link != _link || !_connected) {
-      return;
-    }
+  laterOnThisLink(kNotifiableDelayMs, [this] {
     _indicating = true;
     event({{"type", "Notifiable"}, {"characteristic", kNotifyUuid}, {"state", "ready"}});
   });
@@ -165,12 +166,7 @@ void SimulatedBleBackend::write(const ChannelValue& arguments) {
       !value->isBytes()) {
     return;
   }
-  std::uint64_t link = _link;
-  later(kWriteDelayMs, [this, link, bytes = value->asBytes()] {
-    if (link == _link && _connected) {
-      _processor.receive(bytes);
-    }
-  });
+  laterOnThisLink(kWriteDelayMs, [this, bytes = value->asBytes()] { _processor.receive(bytes); });
 }
 
 void SimulatedBleBackend::queueIndications(const Bytes& frame) {
@@ -180,14 +176,7 @@ void SimulatedBleBackend::queueIndications(const Bytes& frame) {
   _outgoing.insert(_outgoing.end(), frame.begin(), frame.end());
   if (!_pumping) {
     _pumping = true;
-    std::uint64_t link = _link;
-    later(kFirstIndicationDelayMs, [this, link] {
-      if (link != _link) {
-        _pumping = false;
-        return;
-      }
-      sendNextIndication();
-    });
+    laterOnThisLink(kFirstIndicationDelayMs, [this] { sendNextIndication(); });
   }
 }
 
@@ -207,14 +196,7 @@ void SimulatedBleBackend::sendNextIndication() {
   event({{"deviceId", kDeviceId},
          {"characteristicValue",
           ChannelMap{{"characteristic", kNotifyUuid}, {"value", std::move(values)}}}});
-  std::uint64_t link = _link;
-  later(kIndicationGapMs, [this, link] {
-    if (link != _link) {
-      _pumping = false;
-      return;
-    }
-    sendNextIndication();
-  });
+  laterOnThisLink(kIndicationGapMs, [this] { sendNextIndication(); });
 }
 
 }  // namespace orlivo

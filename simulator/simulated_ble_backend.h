@@ -55,6 +55,8 @@ class SimulatedBleBackend {
 
  private:
   void later(int delayMs, std::function<void()> fn);
+  // Runs fn after the delay only while the link that was up when it was started is still up.
+  void laterOnThisLink(int delayMs, std::function<void()> fn);
   void reply(MethodReply reply, MethodResult result);
   void startScan();
   void connect();

@@ -29,6 +29,15 @@ class SimulatedBleBackendTest : public ::testing::Test {
     return result;
   }
 
+  // Connected with indications on.
+  void openLink() {
+    call("connect", device());
+    scheduler.runAll();
+    call("setNotifiable", device({{"service", "0000ae00-0000-1000-8000-00805f9b34fb"},
+                                  {"characteristic", "0000ae02-0000-1000-8000-00805f9b34fb"}}));
+    scheduler.runAll();
+  }
+
   ChannelMap device(ChannelMap more = {}) {
     more["deviceId"] = SimulatedBleBackend::kDeviceId;
     return more;
@@ -74,11 +83,7 @@ TEST_F(SimulatedBleBackendTest, AdvertisesConnectsAndEnablesIndications) {
 }
 
 TEST_F(SimulatedBleBackendTest, AnswersWritesWithTwentyByteIndications) {
-  call("connect", device());
-  scheduler.runAll();
-  call("setNotifiable", device({{"service", "0000ae00-0000-1000-8000-00805f9b34fb"},
-                                {"characteristic", "0000ae02-0000-1000-8000-00805f9b34fb"}}));
-  scheduler.runAll();
+  openLink();
   events.clear();
   // Init in two writes, then the password: the reply, identity and the dump come back.
   const Bytes init{0xEE, 0xF7, 0x08, 0x10, 0x07, 0xE8, 0x03, 0x05, 0x07, 0x08, 0x09, 0x1F};
@@ -107,11 +112,7 @@ TEST_F(SimulatedBleBackendTest, AnswersWritesWithTwentyByteIndications) {
 }
 
 TEST_F(SimulatedBleBackendTest, DisconnectionStopsIndicationsAndForgetsTheLogin) {
-  call("connect", device());
-  scheduler.runAll();
-  call("setNotifiable", device({{"service", "0000ae00-0000-1000-8000-00805f9b34fb"},
-                                {"characteristic", "0000ae02-0000-1000-8000-00805f9b34fb"}}));
-  scheduler.runAll();
+  openLink();
   const Bytes login{0xEE, 0xF0, 0x09, 0x10, 0x00, 0x01, 0xE2, 0x40, 0x01, 0x00, 0x00, 0x00, 0x34};
   call("writeValue",
        device({{"characteristic", "0000ae01-0000-1000-8000-00805f9b34fb"}, {"value", login}}));

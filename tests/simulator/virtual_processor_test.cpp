@@ -74,17 +74,10 @@ class VirtualProcessorTest : public ::testing::Test {
   std::vector<std::string> lines;
 };
 
-TEST_F(VirtualProcessorTest, AsksForThePasswordOnInit) {
+TEST_F(VirtualProcessorTest, AsksForThePasswordOnInitAndRefusesAWrongOne) {
   processor.receive(kInit);
-  EXPECT_EQ(outHex(), std::vector<std::string>{"eff603010000" "01"});
-  EXPECT_FALSE(processor.authenticated());
-}
-
-TEST_F(VirtualProcessorTest, WrongPasswordIsRefused) {
-  processor.receive(kInit);
-  out.clear();
   processor.receive(authenticate(123457));
-  EXPECT_EQ(outHex(), std::vector<std::string>{"eff603020000" "02"});
+  EXPECT_EQ(outHex(), (std::vector<std::string>{"eff60301000001", "eff60302000002"}));
   EXPECT_FALSE(processor.authenticated());
 }
 
