@@ -1,20 +1,144 @@
 #include "app/ui/application.h"
 
 #include <QApplication>
-#include <QWidget>
+#include <QGuiApplication>
+#include <QLocale>
+#include <QScreen>
+#include <QTimer>
 
 #include "app/platform/app_context.h"
+#include "app/platform/channel_messenger.h"
+#include "app/platform/log.h"
+#include "app/ui/accessible_control.h"
+#include "app/ui/active_language.h"
+#include "app/ui/command_line_options.h"
+#include "app/ui/published_models.h"
+#include "app/ui/qt_scheduler.h"
+#include "app/ui/qt_window_frame.h"
+#include "app/ui/theme.h"
+#include "app/ui/veltrane_app.h"
 
 namespace orlivo {
 
-int runApplication(int& argc, char** argv, const std::vector<std::string>& /*arguments*/) {
-  QApplication qtApp(argc, argv);
-  AppContext context;
-  QWidget window;
-  window.setWindowTitle("Orlivo");
-  window.resize(1280, 600);
-  window.show();
-  return qtApp.exec();
+class Application::Registrar : public PluginRegistrar {
+ public:
+  Registrar(ChannelMessenger& messenger, Scheduler& scheduler,
+            const std::vector<std::string>& arguments)
+      : _messenger(messenger), _scheduler(scheduler), _arguments(arguments) {}
+  ~Registrar() override {
+    // Plug-ins go in reverse order of registration.
+    while (!_kept.empty()) {
+      _kept.pop_back();
+    }
+  }
+
+  ChannelMessenger& messenger() override { return _messenger; }
+  Scheduler& scheduler() override { return _scheduler; }
+  const std::vector<std::string>& arguments() const override { return _arguments; }
+  void keepAlive(std::shared_ptr<void> object) override { _kept.push_back(std::move(object)); }
+
+ private:
+  ChannelMessenger& _messenger;
+  Scheduler& _scheduler;
+  const std::vector<std::string>& _arguments;
+  std::vector<std::shared_ptr<void>> _kept;
+};
+
+namespace {
+
+std::vector<std::string> systemLanguages() {
+  std::vector<std::string> tags;
+  for (const QString& tag : QLocale::system().uiLanguages()) {
+    tags.push_back(tag.toStdString());
+  }
+  return tags;
+}
+
+}  // namespace
+
+Application::Application(int& argc, char** argv, std::vector<std::string> arguments)
+    : _arguments(std::move(arguments)),
+      _options(CommandLineOptions::parse(_arguments)),
+      _qt(std::make_unique<QApplication>(argc, argv)),
+      _context(std::make_unique<AppContext>()) {
+  QApplication::setApplicationName("Orlivo");
+  QApplication::setApplicationVersion("1.0.0");
+  Scheduler& scheduler = _context->emplace<Scheduler, QtScheduler>();
+  Log::instance().setEcho(true);
+  ActiveLanguage::instance().setSystemLanguages(
+      _options.language ? std::vector{*_options.language} : systemLanguages());
+  _registrar = std::make_unique<Registrar>(_context->get<ChannelMessenger>(), scheduler,
+                                           _arguments);
+  installAccessibility();
+}
+
+Application::~Application() {
+  // The view watches models of the context, and plug-ins use its channels: both go first.
+  delete _view.data();
+  _registrar.reset();
+  _ownFrame.reset();
+  _context.reset();
+  _qt.reset();
+}
+
+QWidget* Application::createView() {
+  if (QGuiApplication::primaryScreen() == nullptr) {
+    logLine("orlivo: no screen to show the window on");
+    return nullptr;
+  }
+  publishModels(*_context);
+  _view = new VeltraneApp(*_context);
+  return _view;
+}
+
+void Application::registerWindowFrame(WindowFrame& frame) {
+  _frame = &frame;
+  _context->provide<WindowFrame>(frame);
+}
+
+void Application::registerPlugin(const std::string& name, PluginRegisterFunction registerFunction) {
+  logLine("orlivo: registering plug-in " + name);
+  registerFunction(_registrar.get());
+  _pluginNames.push_back(name);
+}
+
+PluginRegistrar& Application::registrar() { return *_registrar; }
+
+void Application::showWhenReady() {
+  if (_frame == nullptr) {
+    // Run without a host window: the view is its own window.
+    if (!_view && !createView()) {
+      return;
+    }
+    _ownFrame = std::make_unique<QtWindowFrame>(_view);
+    registerWindowFrame(*_ownFrame);
+  }
+  _frame->setMinimumSize(theme::kMinimumWidth, theme::kMinimumHeight);
+  _frame->setSize(theme::kMinimumWidth, theme::kMinimumHeight);
+  _frame->centre();
+  _frame->show();
+}
+
+void Application::saveScreenshotWhenDrawn(const std::string& path) {
+  // Long enough for the window manager to map and size the window and for the first paint.
+  constexpr int kSettleMs = 1500;
+  QTimer::singleShot(kSettleMs, [this, path] {
+    QWidget* window = _view ? _view->window() : nullptr;
+    bool saved = window != nullptr && window->grab().save(QString::fromStdString(path), "PNG");
+    logLine(saved ? "orlivo: screenshot saved to " + path : "orlivo: cannot save " + path);
+    QApplication::exit(saved ? 0 : 1);
+  });
+}
+
+int Application::run() {
+  showWhenReady();
+  if (_frame == nullptr) {
+    return 1;
+  }
+  if (_options.screenshotPath) {
+    saveScreenshotWhenDrawn(*_options.screenshotPath);
+  }
+  return QApplication::exec();
 }
 
 }  // namespace orlivo

@@ -1,12 +1,76 @@
 #pragma once
 
+#include <QPointer>
+#include <QWidget>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "app/platform/plugin_registrar.h"
+#include "app/ui/command_line_options.h"
+
+class QApplication;
+
 namespace orlivo {
 
-// Runs the application: creates the context, the window and the event loop. `arguments` are the
-// command-line arguments in UTF-8 without the program path. Returns the process exit code.
-int runApplication(int& argc, char** argv, const std::vector<std::string>& arguments);
+class AppContext;
+class WindowFrame;
+
+// A native plug-in's registration function, as exported by its library.
+using PluginRegisterFunction = void (*)(PluginRegistrar* registrar);
+
+// The application library's face to the host. The host makes one, asks it for the view to put in
+// its window, registers the window-frame facility and then the native plug-ins, and runs it:
+//
+//   orlivo::Application app(argc, argv, arguments);
+//   if (!window.attach(app.createView())) return 1;
+//   app.registerWindowFrame(window.frame());
+//   app.registerPlugin("BluetoothlePlugin", BluetoothlePluginRegisterWithRegistrar);
+//   return app.run();
+//
+// It owns the Qt application object and the application context of the run, with the Qt
+// scheduler, the plug-in channels and the diagnostic console (echoed to standard error).
+class Application {
+ public:
+  // `arguments`: the command line in UTF-8 without the program path. Understood here:
+  // --lang en|zh (the language of this run, in place of the operating system's), --screenshot
+  // FILE (save a picture of the shown window, then quit) and --gallery (the controls gallery).
+  Application(int& argc, char** argv, std::vector<std::string> arguments);
+  ~Application();
+  Application(const Application&) = delete;
+  Application& operator=(const Application&) = delete;
+
+  // Publishes the models and builds the root view; null when no view can be shown (no screen).
+  // The caller parents the view into its window.
+  QWidget* createView();
+  // Registers the host's window-frame facility (it must outlive the application).
+  void registerWindowFrame(WindowFrame& frame);
+  // Registers a native plug-in under `name`, handing it the registrar.
+  void registerPlugin(const std::string& name, PluginRegisterFunction registerFunction);
+  // Sizes, centres and shows the window once it is ready, then runs the event loop until the
+  // window is closed. Returns the exit code.
+  int run();
+
+  AppContext& context() { return *_context; }
+  PluginRegistrar& registrar();
+  const std::vector<std::string>& arguments() const { return _arguments; }
+  const std::vector<std::string>& registeredPlugins() const { return _pluginNames; }
+
+ private:
+  class Registrar;
+
+  void showWhenReady();
+  void saveScreenshotWhenDrawn(const std::string& path);
+
+  std::vector<std::string> _arguments;
+  CommandLineOptions _options;
+  std::unique_ptr<QApplication> _qt;
+  std::unique_ptr<AppContext> _context;
+  std::unique_ptr<Registrar> _registrar;
+  std::unique_ptr<WindowFrame> _ownFrame;
+  WindowFrame* _frame = nullptr;
+  QPointer<QWidget> _view;
+  std::vector<std::string> _pluginNames;
+};
 
 }  // namespace orlivo

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QAccessible>
+#include <QString>
+#include <optional>
+
+namespace orlivo {
+
+// Implemented by every custom-painted control so assistive technology sees it: its role, its name
+// in the active language (the visible text, or what a numeric control edits) and its value.
+// installAccessibility() registers the factory that turns such widgets into accessible objects.
+class AccessibleControl {
+ public:
+  virtual ~AccessibleControl() = default;
+
+  virtual QAccessible::Role accessibleRole() const = 0;
+  virtual QString accessibleText() const = 0;
+  virtual QString accessibleValue() const { return {}; }
+  // Checked state for toggles; none for controls that are not toggles.
+  virtual std::optional<bool> accessibleChecked() const { return std::nullopt; }
+  // The default action ("press"); controls without one ignore it.
+  virtual void accessiblePress() {}
+};
+
+// Registers the accessibility factory for AccessibleControl widgets (once per process) and turns
+// the platform's accessibility bridge on.
+void installAccessibility();
+
+}  // namespace orlivo

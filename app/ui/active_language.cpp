@@ -1,0 +1,38 @@
+#include "app/ui/active_language.h"
+
+#include "app/platform/app_context.h"
+#include "app/ui/locale_setting.h"
+
+namespace orlivo {
+
+namespace {
+
+// The language subtag of a BCP 47 tag or POSIX locale name: "zh-Hans-CN" -> "zh", "en_US" -> "en".
+std::string languageOf(const std::string& tag) {
+  std::size_t end = tag.find_first_of("-_.@");
+  return tag.substr(0, end);
+}
+
+}  // namespace
+
+ActiveLanguage& ActiveLanguage::instance() { return AppContext::current().get<ActiveLanguage>(); }
+
+const AppLocalizations& ActiveLanguage::current() const {
+  return resolve(LocaleSetting::instance(), _systemLanguages);
+}
+
+const AppLocalizations& ActiveLanguage::resolve(const LocaleSetting& setting,
+                                                const std::vector<std::string>& systemLanguages) {
+  if (auto locale = setting.locale()) {
+    return AppLocalizations::lookup(locale->first);
+  }
+  for (const std::string& tag : systemLanguages) {
+    std::string language = languageOf(tag);
+    if (AppLocalizations::isSupported(language)) {
+      return AppLocalizations::lookup(language);
+    }
+  }
+  return AppLocalizations::lookup("zh");
+}
+
+}  // namespace orlivo

@@ -1,0 +1,62 @@
+#include "app/ui/controls/outlined_button.h"
+
+#include <QFontMetrics>
+#include <QPainter>
+#include <algorithm>
+
+#include "app/ui/theme.h"
+
+namespace orlivo {
+
+namespace {
+constexpr qreal kRadius = 4.0;
+}
+
+OutlinedButton::OutlinedButton(BiText label, QWidget* parent)
+    : QAbstractButton(parent), _label(std::move(label)), _font(theme::buttonFont()) {
+  // Buttons stay out of keyboard traversal: the arrow keys move between the value boxes only.
+  setFocusPolicy(Qt::NoFocus);
+  setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+}
+
+void OutlinedButton::setLabel(BiText text) {
+  _label = std::move(text);
+  updateGeometry();
+  update();
+}
+
+void OutlinedButton::setLabelFont(const QFont& font) {
+  _font = font;
+  updateGeometry();
+  update();
+}
+
+void OutlinedButton::setPadding(const QMargins& padding) {
+  _padding = padding;
+  updateGeometry();
+  update();
+}
+
+QSize OutlinedButton::sizeHint() const {
+  QFontMetrics metrics(_font);
+  int width = std::max(metrics.horizontalAdvance(_label.en), metrics.horizontalAdvance(_label.zh));
+  return {width + _padding.left() + _padding.right(),
+          metrics.height() + _padding.top() + _padding.bottom()};
+}
+
+void OutlinedButton::paintEvent(QPaintEvent* /*event*/) {
+  QPainter painter(this);
+  painter.setRenderHint(QPainter::Antialiasing);
+  QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+  painter.setPen(QPen(theme::kButtonBorder, 1.0));
+  painter.setBrush(fillColor());
+  painter.drawRoundedRect(box, kRadius, kRadius);
+  if (isDown()) {
+    painter.fillRect(box, QColor(255, 255, 255, 30));
+  }
+  painter.setFont(_font);
+  painter.setPen(textColor());
+  painter.drawText(rect().marginsRemoved(_padding), Qt::AlignCenter, labelText());
+}
+
+}  // namespace orlivo

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QAbstractButton>
+#include <QFont>
+#include <QMargins>
+
+#include "app/ui/accessible_control.h"
+#include "app/ui/bilingual.h"
+
+namespace orlivo {
+
+// The look shared by the rectangular text buttons: an outlined rounded rectangle with a fill and
+// a centred label, both chosen by the subclass from the values its caller gave it. The label is
+// picked in the active language each time it is painted.
+class OutlinedButton : public QAbstractButton, public AccessibleControl {
+  Q_OBJECT
+
+ public:
+  void setLabel(BiText text);
+  const BiText& label() const { return _label; }
+  // The label in the active language, as painted.
+  QString labelText() const { return _label.text(); }
+
+  // The colours the button paints with in its current state.
+  virtual QColor fillColor() const = 0;
+  virtual QColor textColor() const = 0;
+
+  // Wide enough for the label in either language, so a language switch never moves the layout.
+  QSize sizeHint() const override;
+  QSize minimumSizeHint() const override { return sizeHint(); }
+
+  QAccessible::Role accessibleRole() const override { return QAccessible::Button; }
+  QString accessibleText() const override { return labelText(); }
+  void accessiblePress() override { click(); }
+
+ protected:
+  OutlinedButton(BiText label, QWidget* parent);
+  void setLabelFont(const QFont& font);
+  void setPadding(const QMargins& padding);
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  BiText _label;
+  QFont _font;
+  QMargins _padding{16, 10, 16, 10};
+};
+
+}  // namespace orlivo

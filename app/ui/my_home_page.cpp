@@ -1,0 +1,68 @@
+#include "app/ui/my_home_page.h"
+
+#include <QVBoxLayout>
+#include <array>
+
+#include "app/ui/control_strip.h"
+#include "app/ui/theme.h"
+#include "app/ui/top_bar.h"
+
+namespace orlivo {
+
+namespace {
+
+// Object names of the pages, so later pages and tests find them.
+constexpr std::array<const char*, ControlStrip::kPageCount> kPageObjectNames{
+    "InputOutputPage", "EqualizerPage", "DelayPhasePage", "AboutPage"};
+
+QWidget* makePlaceholder(int page) {
+  auto* widget = new QWidget();
+  widget->setObjectName(kPageObjectNames[page]);
+  return widget;
+}
+
+}  // namespace
+
+MyHomePage::MyHomePage(AppContext& context, QString title, QWidget* parent)
+    : QWidget(parent),
+      _title(std::move(title)),
+      _topBar(new TopBar(context, this)),
+      _strip(new ControlStrip([this](int page) { setCurrentPage(page); }, this)),
+      _pages(new QStackedWidget(this)) {
+  setObjectName("MyHomePage");
+  setAutoFillBackground(true);
+  QPalette palette = this->palette();
+  palette.setColor(QPalette::Window, theme::kPage);
+  setPalette(palette);
+  for (int i = 0; i < ControlStrip::kPageCount; ++i) {
+    _pages->addWidget(makePlaceholder(i));
+  }
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  layout->addWidget(_topBar);
+  layout->addWidget(_strip);
+  layout->addWidget(_pages, 1);
+  // The strip's shadow falls on the page area.
+  _strip->raise();
+  setCurrentPage(0);
+}
+
+void MyHomePage::setCurrentPage(int page) {
+  if (page < 0 || page >= ControlStrip::kPageCount) {
+    return;
+  }
+  _tabController = page;
+  _pages->setCurrentIndex(page);
+  _strip->showCurrentPage(page);
+}
+
+void MyHomePage::setPage(int page, QWidget* widget) {
+  QWidget* old = _pages->widget(page);
+  _pages->insertWidget(page, widget);
+  _pages->removeWidget(old);
+  delete old;
+  _pages->setCurrentIndex(_tabController);
+}
+
+}  // namespace orlivo

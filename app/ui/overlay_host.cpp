@@ -1,0 +1,131 @@
+#include "app/ui/overlay_host.h"
+
+#include <QEvent>
+#include <QMouseEvent>
+#include <QPainter>
+
+#include "app/ui/theme.h"
+#include "app/ui/toast.h"
+
+namespace orlivo {
+
+namespace {
+
+// The dark veil behind a dialog; it swallows every click so the page under it cannot be used.
+class Barrier : public QWidget {
+ public:
+  Barrier(QWidget* parent, std::function<void()> onClick)
+      : QWidget(parent), _onClick(std::move(onClick)) {}
+
+ protected:
+  void paintEvent(QPaintEvent* /*event*/) override {
+    QPainter(this).fillRect(rect(), theme::kBarrier);
+  }
+  void mousePressEvent(QMouseEvent* event) override {
+    event->accept();
+    if (_onClick) {
+      _onClick();
+    }
+  }
+
+ private:
+  std::function<void()> _onClick;
+};
+
+}  // namespace
+
+OverlayHost::OverlayHost(QWidget* covered, Scheduler& scheduler)
+    : QWidget(covered), _toast(new Toast(covered, scheduler)) {
+  setObjectName("OverlayHost");
+  setGeometry(covered->rect());
+  covered->installEventFilter(this);
+  hide();
+}
+
+OverlayHost* OverlayHost::of(const QWidget* widget) {
+  if (widget == nullptr) {
+    return nullptr;
+  }
+  return widget->window()->findChild<OverlayHost*>();
+}
+
+void OverlayHost::open(QWidget* content, ResultCallback onResult, bool dismissible) {
+  std::function<void()> onBarrierClick;
+  if (dismissible) {
+    onBarrierClick = [this, content] { close(content); };
+  }
+  auto* barrier = new Barrier(this, std::move(onBarrierClick));
+  barrier->setObjectName(dismissible ? "DismissibleBarrier" : "Barrier");
+  barrier->setGeometry(rect());
+  content->setParent(barrier);
+  _dialogs.push_back({barrier, content, std::move(onResult)});
+  layoutDialogs();
+  show();
+  raise();
+  barrier->show();
+  content->show();
+  content->setFocus(Qt::PopupFocusReason);
+  _toast->raise();
+}
+
+void OverlayHost::close(QWidget* content, const QVariant& result) {
+  for (auto it = _dialogs.begin(); it != _dialogs.end(); ++it) {
+    if (it->content != content) {
+      continue;
+    }
+    Dialog dialog = std::move(*it);
+    _dialogs.erase(it);
+    dialog.barrier->hide();
+    dialog.barrier->deleteLater();
+    if (_dialogs.empty()) {
+      hide();
+    }
+    if (dialog.onResult) {
+      dialog.onResult(result);
+    }
+    return;
+  }
+}
+
+void OverlayHost::closeContaining(QWidget* widget, const QVariant& result) {
+  for (const Dialog& dialog : _dialogs) {
+    if (dialog.content && (dialog.content == widget || dialog.content->isAncestorOf(widget))) {
+      close(dialog.content, result);
+      return;
+    }
+  }
+}
+
+QWidget* OverlayHost::topDialog() const {
+  return _dialogs.empty() ? nullptr : _dialogs.back().content.data();
+}
+
+void OverlayHost::showToast(const QString& text, int durationMs) {
+  _toast->showText(text, durationMs);
+}
+
+bool OverlayHost::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == parent() && event->type() == QEvent::Resize) {
+    setGeometry(parentWidget()->rect());
+    layoutDialogs();
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+void OverlayHost::layoutDialogs() {
+  for (const Dialog& dialog : _dialogs) {
+    dialog.barrier->setGeometry(rect());
+    if (!dialog.content) {
+      continue;
+    }
+    QSize size = dialog.content->size();
+    if (!dialog.content->testAttribute(Qt::WA_Resized)) {
+      size = dialog.content->sizeHint();
+    }
+    QRect box(QPoint(0, 0), size);
+    box.moveCenter(dialog.barrier->rect().center());
+    dialog.content->setGeometry(box);
+  }
+}
+
+}  // namespace orlivo

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QPointer>
+#include <QVariant>
+#include <QWidget>
+#include <functional>
+#include <vector>
+
+#include "app/platform/scheduler.h"
+
+namespace orlivo {
+
+class Toast;
+
+// The layer above the home page: modal dialogs on a dark barrier, and toasts. A dialog's result
+// arrives through a callback when the dialog is closed; nothing waits in a nested event loop, so
+// tests drive a dialog like a user does.
+class OverlayHost : public QWidget {
+  Q_OBJECT
+
+ public:
+  using ResultCallback = std::function<void(const QVariant& result)>;
+
+  // Covers `covered` (and follows its size); `scheduler` times the toasts.
+  OverlayHost(QWidget* covered, Scheduler& scheduler);
+
+  // The host of the window `widget` is in; null when there is none.
+  static OverlayHost* of(const QWidget* widget);
+
+  // Shows `content` centred on a barrier above everything else (the host takes ownership). When
+  // dismissible, a click on the barrier closes it with an invalid QVariant.
+  void open(QWidget* content, ResultCallback onResult, bool dismissible = false);
+  // Closes the dialog showing `content` and reports `result` to its callback. The content is
+  // deleted later, so a button inside it may call this from its own action.
+  void close(QWidget* content, const QVariant& result = {});
+  // Closes the dialog that contains `widget` (a button inside a dialog passes itself).
+  void closeContaining(QWidget* widget, const QVariant& result = {});
+
+  int dialogCount() const { return static_cast<int>(_dialogs.size()); }
+  // The content of the topmost dialog; null when none is open.
+  QWidget* topDialog() const;
+
+  // A short notice centred in the window.
+  void showToast(const QString& text, int durationMs = 2000);
+  Toast* toast() const { return _toast; }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  struct Dialog {
+    QWidget* barrier;
+    QPointer<QWidget> content;
+    ResultCallback onResult;
+  };
+  void layoutDialogs();
+
+  std::vector<Dialog> _dialogs;
+  Toast* _toast;
+};
+
+}  // namespace orlivo

@@ -1,0 +1,45 @@
+#include "app/ui/veltrane_app.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QVBoxLayout>
+
+#include "app/platform/app_context.h"
+#include "app/platform/scheduler.h"
+#include "app/ui/locale_setting.h"
+#include "app/ui/my_home_page.h"
+#include "app/ui/overlay_host.h"
+#include "app/ui/theme.h"
+#include "app/ui/watch.h"
+
+namespace orlivo {
+
+VeltraneApp::VeltraneApp(AppContext& context, QWidget* parent)
+    : QWidget(parent), _title(kTitle), _home(new MyHomePage(context, _title, this)) {
+  setObjectName("VeltraneApp");
+  setWindowTitle(_title);
+  setMinimumSize(theme::kMinimumWidth, theme::kMinimumHeight);
+  QPalette palette = this->palette();
+  palette.setColor(QPalette::Highlight, theme::kAccent);
+  palette.setColor(QPalette::HighlightedText, Qt::white);
+  setPalette(palette);
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(_home);
+  _overlay = new OverlayHost(this, context.get<Scheduler>());
+  watch(context.get<LocaleSetting>(), this, [this] { redrawTexts(); });
+}
+
+void VeltraneApp::redrawTexts() {
+  // Widgets that cache a text (none of ours; Qt's own may) hear about it as a language change.
+  QList<QWidget*> widgets = findChildren<QWidget*>();
+  widgets.prepend(this);
+  for (QWidget* widget : widgets) {
+    QEvent change(QEvent::LanguageChange);
+    QCoreApplication::sendEvent(widget, &change);
+    widget->updateGeometry();
+    widget->update();
+  }
+}
+
+}  // namespace orlivo
