@@ -113,10 +113,14 @@ void Application::showWhenReady() {
     _ownFrame = std::make_unique<QtWindowFrame>(_view);
     registerWindowFrame(*_ownFrame);
   }
-  _frame->setMinimumSize(theme::kMinimumWidth, theme::kMinimumHeight);
-  _frame->setSize(theme::kMinimumWidth, theme::kMinimumHeight);
-  _frame->centre();
-  _frame->show();
+  showWindow(*_frame);
+}
+
+void Application::showWindow(WindowFrame& frame) {
+  frame.setMinimumSize(theme::kMinimumWidth, theme::kMinimumHeight);
+  frame.setSize(theme::kMinimumWidth, theme::kMinimumHeight);
+  frame.centre();
+  frame.show();
 }
 
 void Application::saveScreenshotWhenDrawn(const std::string& path) {

@@ -51,6 +51,9 @@ class Application {
   // window is closed. Returns the exit code.
   int run();
 
+  // The window-ready action: minimum size and size 1280 x 600, centred, shown.
+  static void showWindow(WindowFrame& frame);
+
   AppContext& context() { return *_context; }
   PluginRegistrar& registrar();
   const std::vector<std::string>& arguments() const { return _arguments; }

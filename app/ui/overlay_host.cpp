@@ -23,7 +23,8 @@ class Barrier : public QWidget {
   }
   void mousePressEvent(QMouseEvent* event) override {
     event->accept();
-    if (_onClick) {
+    // A press the dialog left unhandled bubbles up here; only the barrier itself dismisses.
+    if (_onClick && childAt(event->position().toPoint()) == nullptr) {
       _onClick();
     }
   }

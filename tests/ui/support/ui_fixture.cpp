@@ -1,0 +1,85 @@
+#include "tests/ui/support/ui_fixture.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QTest>
+#include <QWheelEvent>
+
+#include "app/ui/accessible_control.h"
+#include "app/ui/active_language.h"
+#include "app/ui/locale_setting.h"
+
+namespace orlivo::testing {
+
+namespace {
+
+// One QApplication for the whole test process; Qt does not support making a second one.
+QApplication& application() {
+  static int argc = 1;
+  static char name[] = "ui_tests";
+  static char* argv[] = {name, nullptr};
+  static auto* app = new QApplication(argc, argv);
+  return *app;
+}
+
+}  // namespace
+
+UiTest::UiTest() {
+  application();
+  installAccessibility();
+  setSystemLanguages({"en-US"});
+}
+
+UiTest::~UiTest() {
+  // Widgets deleted with deleteLater by the test go before the context does.
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+void UiTest::setSystemLanguages(std::vector<std::string> tags) {
+  ActiveLanguage::instance().setSystemLanguages(std::move(tags));
+}
+
+void UiTest::chooseLanguage(const std::string& languageCode) {
+  LocaleSetting& setting = LocaleSetting::instance();
+  setting.setLanguageCode(languageCode);
+  setting.setCountryCode(languageCode == "zh" ? "CN" : "US");
+  setting.notify();
+}
+
+void UiTest::showAndWait(QWidget* widget) {
+  widget->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(widget));
+}
+
+void UiTest::focus(QWidget* widget) {
+  QWidget* window = widget->window();
+  if (!window->isVisible()) {
+    showAndWait(window);
+  }
+  QApplication::setActiveWindow(window);
+  widget->setFocus(Qt::OtherFocusReason);
+  QCoreApplication::processEvents();
+}
+
+void UiTest::turnWheel(QWidget* widget, int angle) {
+  QPointF centre = QRectF(widget->rect()).center();
+  QWheelEvent event(centre, widget->mapToGlobal(centre), QPoint(0, 0), QPoint(0, angle),
+                    Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+  QApplication::sendEvent(widget, &event);
+}
+
+QImage render(QWidget* widget) { return widget->grab().toImage(); }
+
+QColor pixelAt(QWidget* widget, QPoint point) {
+  QImage image = render(widget);
+  qreal ratio = image.devicePixelRatio();
+  return image.pixelColor(QPoint(qRound(point.x() * ratio), qRound(point.y() * ratio)));
+}
+
+bool saveWidgetPng(QWidget* widget, const QString& path) {
+  QDir().mkpath(QFileInfo(path).absolutePath());
+  return widget->grab().save(path, "PNG");
+}
+
+}  // namespace orlivo::testing

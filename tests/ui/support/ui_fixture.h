@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QColor>
+#include <QImage>
+#include <QPoint>
+#include <QString>
+#include <QWidget>
+#include <string>
+#include <vector>
+
+#include "tests/support/core_fixture.h"
+
+namespace orlivo::testing {
+
+// A fresh application context with an English operating system, on the one QApplication of the
+// test process (offscreen platform), with the accessibility factory installed.
+class UiTest : public CoreTest {
+ protected:
+  UiTest();
+  ~UiTest() override;
+
+  // The operating system's preferred languages for this test ("en-US", "zh-CN", ...).
+  void setSystemLanguages(std::vector<std::string> tags);
+  // Presses the settings page's ENGLISH or CHINESE button, as far as the setting goes.
+  void chooseLanguage(const std::string& languageCode);
+
+  // Shows a top-level widget and waits until it is exposed.
+  void showAndWait(QWidget* widget);
+  // Makes the window of `widget` active and gives `widget` the keyboard focus.
+  void focus(QWidget* widget);
+  // Turns the mouse wheel over `widget` by `angle` eighths of a degree (positive: away from the
+  // user, as Qt counts it).
+  void turnWheel(QWidget* widget, int angle);
+};
+
+// The widget as it is painted now.
+QImage render(QWidget* widget);
+// The colour painted at `point` of the widget.
+QColor pixelAt(QWidget* widget, QPoint point);
+// Writes the widget (or a whole window) to a PNG file; creates the folder when missing.
+bool saveWidgetPng(QWidget* widget, const QString& path);
+
+}  // namespace orlivo::testing
