@@ -1,7 +1,10 @@
 #include "app/filters/filters.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 #include <numbers>
 
 namespace orlivo::filters {
@@ -11,6 +14,13 @@ namespace {
 constexpr double kLn10 = 2.302585092994046;
 constexpr double kTwiceNormalisedRate = 4.0;  // 2 * fs with the normalised fs = 2
 constexpr std::size_t kGridPoints = 1024;
+
+// The hot loops also get a clone for processors with AVX2 and FMA, chosen when the program loads.
+#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__) && defined(__linux__)
+#define ORLIVO_WIDE_VECTOR_CLONES __attribute__((target_clones("arch=x86-64-v3", "default")))
+#else
+#define ORLIVO_WIDE_VECTOR_CLONES
+#endif
 
 Complex at(const ComplexVector& v, std::size_t i) { return i < v.size() ? v[i] : Complex{}; }
 
@@ -156,18 +166,21 @@ void zpkLevelDb(const Zpk& zpk, std::span<const double> cosW, std::span<const do
                 std::span<double> out) {
   // Products of squared distances to the roots and one logarithm per point: no polynomial
   // cancellation, so even fourth-order designs at 20 Hz keep full precision.
-  const double gainDb = 20.0 * std::log10(std::abs(zpk.gain));
+  std::vector<double> ratio(out.size(), 1.0);
   for (std::size_t i = 0; i < out.size(); ++i) {
-    double ratio = 1.0;
     for (const Complex& zero : zpk.zeros) {
       const double re = cosW[i] - zero.real(), im = sinW[i] - zero.imag();
-      ratio *= re * re + im * im;
+      ratio[i] *= re * re + im * im;
     }
     for (const Complex& pole : zpk.poles) {
       const double re = cosW[i] - pole.real(), im = sinW[i] - pole.imag();
-      ratio /= re * re + im * im;
+      ratio[i] /= re * re + im * im;
     }
-    out[i] = gainDb + 10.0 * std::log10(ratio);
+  }
+  powerDb(ratio, out);
+  const double gainDb = 20.0 * std::log10(std::abs(zpk.gain));
+  for (double& level : out) {
+    level += gainDb;
   }
 }
 
@@ -188,6 +201,54 @@ std::vector<double> db(const ComplexVector& v) {
 }
 
 double log10(double x) { return std::log(x) / kLn10; }
+
+namespace {
+
+// 10 * log10(power) for a positive normal power: power = m * 2^e with m in [1, 2);
+// ln m = ln 1.5 + 2 atanh(t), t = (m - 1.5) / (m + 1.5), |t| <= 0.2, so eight odd terms leave an
+// error below 1e-12 dB. No branch and the exponent read through a 2^52 bias instead of an integer
+// conversion, so a loop over an array of powers runs in vector registers.
+inline double normalPowerDb(double power) {
+  const std::uint64_t bits = std::bit_cast<std::uint64_t>(power);
+  const double biased = std::bit_cast<double>((bits >> 52) | 0x4330000000000000ULL);
+  const double e = biased - (4503599627370496.0 + 1023.0);  // minus 2^52 and the bias
+  const double m = std::bit_cast<double>((bits & 0x000FFFFFFFFFFFFFULL) | 0x3FF0000000000000ULL);
+  const double t = (m - 1.5) / (m + 1.5);
+  const double t2 = t * t;
+  const double t4 = t2 * t2;
+  const double t8 = t4 * t4;
+  // Estrin's scheme keeps the dependency chain short.
+  const double low = (1.0 + t2 * (1.0 / 3)) + t4 * (1.0 / 5 + t2 * (1.0 / 7));
+  const double high = (1.0 / 9 + t2 * (1.0 / 11)) + t4 * (1.0 / 13 + t2 * (1.0 / 15));
+  const double series = low + t8 * high;
+  constexpr double kLn2 = 0.6931471805599453;
+  constexpr double kLn1p5 = 0.4054651081081644;
+  constexpr double kDbPerNeper = 10.0 / kLn10;
+  return kDbPerNeper * (e * kLn2 + kLn1p5 + 2.0 * t * series);
+}
+
+bool isNormalPositive(double x) {
+  return x >= std::numeric_limits<double>::min() && x <= std::numeric_limits<double>::max();
+}
+
+}  // namespace
+
+double powerDb(double power) {
+  // Zero, subnormal, negative, infinite and NaN go to the library.
+  return isNormalPositive(power) ? normalPowerDb(power) : 10.0 * std::log10(power);
+}
+
+ORLIVO_WIDE_VECTOR_CLONES
+void powerDb(std::span<const double> power, std::span<double> out) {
+  for (std::size_t i = 0; i < out.size(); ++i) {
+    out[i] = normalPowerDb(power[i]);
+  }
+  for (std::size_t i = 0; i < out.size(); ++i) {
+    if (!isNormalPositive(power[i])) {
+      out[i] = 10.0 * std::log10(power[i]);
+    }
+  }
+}
 
 ComplexVector complexArrayProd(const std::vector<ComplexVector>& vectors) {
   if (vectors.empty()) {

@@ -73,6 +73,11 @@ ComplexVector logspace(double startExponent, double stopExponent);
 std::vector<double> db(const ComplexVector& v);
 // Base-10 logarithm as ln(x) / ln(10).
 double log10(double x);
+// 10 * log10(power): the level in dB of a power ratio, within 1e-12 dB (plus rounding of levels
+// beyond +-1000 dB) of the library logarithm, and several times faster (one division, a series).
+double powerDb(double power);
+// powerDb of every element of power into out (equally long; the two may not overlap).
+void powerDb(std::span<const double> power, std::span<double> out);
 
 // Element-wise product of equally long vectors (empty list: empty vector).
 ComplexVector complexArrayProd(const std::vector<ComplexVector>& vectors);

@@ -27,6 +27,7 @@ ResponseState::ResponseState()
       _sin1(kPointCount),
       _cos2(kPointCount),
       _sin2(kPointCount),
+      _power(kPointCount),
       _levels(static_cast<std::size_t>(kSlotCount) * kPointCount, 0.0),
       _curve(kPointCount) {
   for (int i = 0; i < kPointCount; ++i) {
@@ -97,8 +98,9 @@ void ResponseState::setPeekSlot(int band, int frequencyHz, double gainDb, double
     const double ni = b1 * _sin1[i] + b2 * _sin2[i];
     const double dr = 1.0 + a1 * _cos1[i] + a2 * _cos2[i];
     const double di = a1 * _sin1[i] + a2 * _sin2[i];
-    level[i] = 10.0 * std::log10((nr * nr + ni * ni) / (dr * dr + di * di));
+    _power[i] = (nr * nr + ni * ni) / (dr * dr + di * di);
   }
+  filters::powerDb(_power, std::span<double>(level, kPointCount));
 }
 
 void ResponseState::setPassSlot(std::string_view kind, int order, int frequencyHz) {

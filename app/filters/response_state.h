@@ -63,6 +63,7 @@ class ResponseState {
   std::vector<double> _freqs;
   // cos and sin of w and of 2w at every grid point, so no slot evaluates an exponential.
   std::vector<double> _cos1, _sin1, _cos2, _sin2;
+  std::vector<double> _power;   // scratch: one slot's power ratio before it becomes dB
   std::vector<double> _levels;  // kSlotCount rows of kPointCount levels in dB
   std::vector<FrequencyLevel> _curve;
 };

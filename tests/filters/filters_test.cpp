@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <numbers>
+#include <vector>
 
 namespace orlivo::filters {
 namespace {
@@ -141,6 +143,33 @@ TEST(ElementWise, HelpersAndEmptyProducts) {
   EXPECT_NEAR(std::abs(complexArrayExp({Complex(0, std::numbers::pi)})[0] + 1.0), 0.0, 1e-15);
   EXPECT_NEAR(db({Complex(0, 10), Complex(0.5, 0)})[0], 20.0, 1e-12);
   EXPECT_NEAR(log10(1000.0), 3.0, 1e-15);
+}
+
+TEST(PowerDb, AgreesWithTheLibraryLogarithmEverywhere) {
+  std::vector<double> powers;
+  for (double p = 1e-300; p < 1e300; p *= 1.37) {
+    powers.push_back(p);
+  }
+  for (double p : {0.5, 1.0, 1.5, 2.0, std::sqrt(2.0), 0.999999999, 1.000000001}) {
+    powers.push_back(p);
+  }
+  std::vector<double> batch(powers.size());
+  powerDb(powers, batch);
+  for (std::size_t i = 0; i < powers.size(); ++i) {
+    const double expected = 10.0 * std::log10(powers[i]);
+    const double tolerance = 1e-12 + 1e-15 * std::abs(expected);  // rounding of huge levels
+    ASSERT_NEAR(powerDb(powers[i]), expected, tolerance) << powers[i];
+    ASSERT_NEAR(batch[i], expected, tolerance) << powers[i];
+  }
+  // What the series cannot take goes to the library: -inf, NaN, subnormals.
+  std::vector<double> odd{0.0, -1.0, 4e-320, std::numeric_limits<double>::infinity()};
+  std::vector<double> out(odd.size());
+  powerDb(odd, out);
+  EXPECT_TRUE(std::isinf(out[0]) && out[0] < 0);
+  EXPECT_TRUE(std::isnan(out[1]));
+  EXPECT_NEAR(out[2], 10.0 * std::log10(4e-320), 1e-9);
+  EXPECT_TRUE(std::isinf(out[3]) && out[3] > 0);
+  EXPECT_TRUE(std::isinf(powerDb(0.0)));
 }
 
 TEST(Logspace, ThousandTwentyFourPointsBetweenThePowers) {
