@@ -3,6 +3,8 @@
 #include <iostream>
 
 #include "tools/frame_command.h"
+#include "tools/replay_command.h"
+#include "tools/slices_command.h"
 
 namespace orlivo::tool {
 
@@ -18,6 +20,10 @@ void fail(const std::string& message) {
   gExitCode = kUsageError;
 }
 
-void registerCommands(CLI::App& app) { registerFrameCommand(app); }
+void registerCommands(CLI::App& app) {
+  registerFrameCommand(app);
+  registerReplayCommand(app);
+  registerSlicesCommand(app);
+}
 
 }  // namespace orlivo::tool
