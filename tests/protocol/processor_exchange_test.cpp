@@ -1,0 +1,148 @@
+// The application's dump decoder and import encoder against the virtual processor's own,
+// independently written encoder and decoder of the same layouts.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "app/device/device.h"
+#include "app/protocol/device_messages.h"
+#include "app/protocol/import_message.h"
+#include "app/protocol/message_center.h"
+#include "app/store/broadcast_receiver.h"
+#include "app/store/data_center.h"
+#include "app/store/device_state.h"
+#include "simulator/virtual_processor.h"
+#include "tests/support/core_fixture.h"
+#include "tests/support/dump_builder.h"
+
+namespace orlivo {
+namespace {
+
+constexpr std::size_t kIndicationBytes = 20;
+
+class ProcessorExchangeTest : public testing::CoreTest,
+                              public ::testing::WithParamInterface<int> {
+ protected:
+  ProcessorExchangeTest() : device(Device::instance()), processor(settingsFor(GetParam())) {
+    processor.setOutput([](const Bytes& frame) {
+      for (std::size_t at = 0; at < frame.size(); at += kIndicationBytes) {
+        std::size_t n = std::min(kIndicationBytes, frame.size() - at);
+        MessageCenter::instance().onReceive(ByteView(frame).subspan(at, n));
+      }
+    });
+    BroadcastReceiver::instance().subscribe(topics::kImport, [this](int) { ++acknowledgements; });
+  }
+
+  static ProcessorSettings settingsFor(int version) {
+    ProcessorSettings settings;
+    settings.protocolVersion = version;
+    return settings;
+  }
+
+  // Hands every frame the application sent so far to the processor.
+  void deliverToProcessor() {
+    std::vector<Bytes> frames = std::move(transport.frames);
+    transport.frames.clear();
+    for (const Bytes& frame : frames) {
+      processor.receive(frame);
+    }
+  }
+
+  void connect() {
+    BroadcastReceiver::instance().publish(topics::kConnection, 2);
+    deliverToProcessor();
+    MessageCenter::instance().sendMessage(AuthenticateMessage(ProcessorSettings::kDefaultPassword));
+    deliverToProcessor();
+  }
+
+  // The processor's stored modes with the fields its protocol version does not carry taken from
+  // the application's side.
+  std::array<ModeModel, kModeCount> comparableModes(const DataCenter& memory,
+                                                    const DataCenter& app) const {
+    std::array<ModeModel, kModeCount> modes = memory.modes;
+    if (GetParam() == 1) {
+      for (int k = 0; k < kModeCount; ++k) {
+        modes[k].mixSources = app.modes[k].mixSources;
+        modes[k].mixRoutes = app.modes[k].mixRoutes;
+        modes[k].mixInputs = app.modes[k].mixInputs;
+      }
+    }
+    return modes;
+  }
+
+  Device& device;
+  VirtualProcessor processor;
+  int acknowledgements = 0;
+};
+
+TEST_P(ProcessorExchangeTest, DumpOfTheProcessorFillsTheStore) {
+  DataCenter varied = testing::variedStore(13);
+  DataCenter& memory = processor.memory();
+  memory.modes = varied.modes;
+  memory.activeModeIndex = 3;
+  memory.source = 6;
+  memory.savedModes = 0x2A;
+  memory.outputNames = varied.outputNames;
+
+  connect();
+
+  const DataCenter& app = DataCenter::instance();
+  ASSERT_TRUE(device.initialized());
+  EXPECT_DOUBLE_EQ(device.initProgress(), 1.0);
+  EXPECT_EQ(device.protocolVersion(), GetParam());
+  EXPECT_EQ(device.model(), processor.settings().model);
+  EXPECT_EQ(device.activationDate(), "2024-01-18");
+  EXPECT_EQ(app.modes, comparableModes(memory, app));
+  EXPECT_EQ(app.activeModeIndex, 3);
+  EXPECT_TRUE(app.activeMode == app.modes[3]);
+  EXPECT_EQ(app.source, 6);
+  EXPECT_EQ(app.savedModes, 0x2A);
+  EXPECT_EQ(app.outputNames, varied.outputNames);
+  EXPECT_EQ(app.eqValidNumbers, memory.eqValidNumbers);
+  if (GetParam() != 1) {
+    EXPECT_EQ(app.masks, processor.settings().masks);
+  }
+}
+
+TEST_P(ProcessorExchangeTest, ImportSlicesReachTheProcessorUnchanged) {
+  connect();
+  ASSERT_TRUE(device.initialized());
+
+  DataCenter& app = DataCenter::instance();
+  DataCenter varied = testing::variedStore(14);
+  app.modes = varied.modes;
+  app.inputNames = varied.inputNames;
+  app.outputNames = varied.outputNames;
+  app.source = 2;
+  app.savedModes = 0x3F;
+  // The processor's own availability stays with it; the slices carry no such flag.
+  for (int k = 0; k < kModeCount; ++k) {
+    for (int g = 0; g < kRouteGroupCount; ++g) {
+      std::ranges::copy(processor.memory().modes[k].inputs(g), app.modes[k].inputs(g).begin());
+    }
+  }
+
+  for (int slice = 0; slice < ImportMessage::kSliceCount; ++slice) {
+    ASSERT_EQ(acknowledgements, slice);
+    MessageCenter::instance().sendMessage(ImportMessage(slice));
+    deliverToProcessor();
+  }
+
+  EXPECT_EQ(acknowledgements, 8);
+  EXPECT_EQ(processor.importedSlices(), (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7}));
+  const DataCenter& memory = processor.memory();
+  EXPECT_EQ(comparableModes(memory, app), app.modes);
+  EXPECT_EQ(memory.inputNames, app.inputNames);
+  EXPECT_EQ(memory.outputNames, app.outputNames);
+  EXPECT_EQ(memory.source, 2);
+  EXPECT_EQ(memory.savedModes, 0x3F);
+}
+
+INSTANTIATE_TEST_SUITE_P(Versions, ProcessorExchangeTest, ::testing::Values(1, 2),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                           return "Version" + std::to_string(info.param);
+                         });
+
+}  // namespace
+}  // namespace orlivo
