@@ -1,0 +1,106 @@
+#include "plugins/bluetoothle/bluetoothle_plugin.h"
+
+#include <QLoggingCategory>
+#include <cstdlib>
+#include <string_view>
+
+#include "app/platform/scheduler.h"
+#include "plugins/bluetoothle/qt_ble_backend.h"
+#include "simulator/processor_settings.h"
+#include "simulator/simulated_ble_backend.h"
+#include "simulator/virtual_processor.h"
+
+namespace orlivo {
+
+namespace {
+
+Q_LOGGING_CATEGORY(lcPlugin, "orlivo.ble.plugin")
+
+constexpr const char* kMethodChannel = "bluetoothle/method";
+constexpr const char* kMessageChannel = "bluetoothle/message";
+
+}  // namespace
+
+bool BluetoothlePlugin::simulatorWanted(const std::vector<std::string>& arguments) {
+  for (const std::string& a : arguments) {
+    if (a == "--simulator") {
+      return true;
+    }
+  }
+  const char* env = std::getenv("ORLIVO_SIMULATOR");
+  return env != nullptr && std::string_view(env) == "1";
+}
+
+BluetoothlePlugin::BluetoothlePlugin(ChannelMessenger& messenger, Scheduler& scheduler,
+                                     const std::vector<std::string>& arguments)
+    : _messenger(messenger), _scheduler(scheduler) {
+  auto sink = [this](const ChannelValue& e) { sendEvent(e); };
+  _radio = std::make_unique<QtBleBackend>(sink);
+  if (simulatorWanted(arguments)) {
+    std::vector<std::string> problems;
+    ProcessorSettings settings = ProcessorSettings::fromArguments(arguments, &problems);
+    for (const std::string& p : problems) {
+      qCWarning(lcPlugin) << p.c_str();
+    }
+    _processor = std::make_unique<VirtualProcessor>(
+        settings, [](const std::string& line) { qCInfo(lcPlugin) << line.c_str(); });
+    _simulator = std::make_unique<SimulatedBleBackend>(scheduler, *_processor, sink);
+    qCInfo(lcPlugin) << "simulated processor on, protocol version" << settings.protocolVersion;
+  }
+  messenger.setMethodCallHandler(
+      kMethodChannel,
+      [this](const std::string& method, const ChannelValue& arguments, MethodReply reply) {
+        handle(method, arguments, std::move(reply));
+      });
+}
+
+BluetoothlePlugin::~BluetoothlePlugin() {
+  _messenger.setMethodCallHandler(kMethodChannel, nullptr);
+  _simulator.reset();
+  _processor.reset();
+  _radio.reset();
+}
+
+void BluetoothlePlugin::sendEvent(const ChannelValue& event) {
+  _messenger.sendMessage(kMessageChannel, event);
+}
+
+void BluetoothlePlugin::answer(MethodReply reply, MethodResult result) {
+  // Replies come from a timer, never from inside the request.
+  std::weak_ptr<int> alive = _alive;
+  _scheduler.after(0, [alive, reply = std::move(reply), result = std::move(result)] {
+    if (alive.lock() && reply) {
+      reply(result);
+    }
+  });
+}
+
+void BluetoothlePlugin::handle(const std::string& method, const ChannelValue& arguments,
+                               MethodReply reply) {
+  if (_simulator && SimulatedBleBackend::addresses(arguments)) {
+    _simulator->handle(method, arguments, std::move(reply));
+    return;
+  }
+  if (method == "isAvailable") {
+    answer(std::move(reply), MethodResult::success(_simulator != nullptr || _radio->isAvailable()));
+    return;
+  }
+  MethodResult result = _radio->handle(method, arguments);
+  if (_simulator && (method == "startScan" || method == "stopScan")) {
+    // The simulated device is listed beside real ones, with or without a radio.
+    _simulator->handle(method, arguments, nullptr);
+    result = MethodResult::success();
+  }
+  answer(std::move(reply), std::move(result));
+}
+
+}  // namespace orlivo
+
+extern "C" void BluetoothlePluginRegisterWithRegistrar(orlivo::PluginRegistrar* registrar) {
+  if (registrar == nullptr) {
+    return;
+  }
+  auto plugin = std::make_shared<orlivo::BluetoothlePlugin>(
+      registrar->messenger(), registrar->scheduler(), registrar->arguments());
+  registrar->keepAlive(plugin);
+}

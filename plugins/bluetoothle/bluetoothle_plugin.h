@@ -1,0 +1,51 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/platform/channel_messenger.h"
+#include "app/platform/plugin_registrar.h"
+
+#if defined(_WIN32)
+#define ORLIVO_BLE_PLUGIN_EXPORT __declspec(dllexport)
+#else
+#define ORLIVO_BLE_PLUGIN_EXPORT __attribute__((visibility("default")))
+#endif
+
+namespace orlivo {
+
+class QtBleBackend;
+class Scheduler;
+class SimulatedBleBackend;
+class VirtualProcessor;
+
+// The Bluetooth LE plug-in: serves "bluetoothle/method" and sends "bluetoothle/message" events
+// for real radios (Qt Bluetooth) and, when asked for, for the simulated processor beside them.
+class BluetoothlePlugin {
+ public:
+  BluetoothlePlugin(ChannelMessenger& messenger, Scheduler& scheduler,
+                    const std::vector<std::string>& arguments);
+  ~BluetoothlePlugin();
+
+  // True with "--simulator" among the arguments or ORLIVO_SIMULATOR=1 in the environment.
+  static bool simulatorWanted(const std::vector<std::string>& arguments);
+
+ private:
+  void handle(const std::string& method, const ChannelValue& arguments, MethodReply reply);
+  void answer(MethodReply reply, MethodResult result);
+  void sendEvent(const ChannelValue& event);
+
+  ChannelMessenger& _messenger;
+  Scheduler& _scheduler;
+  std::unique_ptr<QtBleBackend> _radio;
+  std::unique_ptr<VirtualProcessor> _processor;
+  std::unique_ptr<SimulatedBleBackend> _simulator;
+  std::shared_ptr<int> _alive = std::make_shared<int>(0);
+};
+
+}  // namespace orlivo
+
+// Registers the plug-in with the host: called once, on the application thread.
+extern "C" ORLIVO_BLE_PLUGIN_EXPORT void BluetoothlePluginRegisterWithRegistrar(
+    orlivo::PluginRegistrar* registrar);

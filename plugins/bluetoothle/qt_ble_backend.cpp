@@ -1,0 +1,303 @@
+#include "plugins/bluetoothle/qt_ble_backend.h"
+
+#include <QBluetoothLocalDevice>
+#include <QBluetoothUuid>
+#include <QLoggingCategory>
+#include <QLowEnergyCharacteristic>
+#include <QLowEnergyDescriptor>
+
+namespace orlivo {
+
+namespace {
+
+Q_LOGGING_CATEGORY(lcBle, "orlivo.ble")
+
+std::string uuidText(const QBluetoothUuid& uuid) {
+  return uuid.toString(QUuid::WithoutBraces).toLower().toStdString();
+}
+
+std::string textArgument(const ChannelValue& arguments, const char* key) {
+  const ChannelValue* v = arguments.find(key);
+  return v != nullptr && v->isString() ? v->asString() : std::string();
+}
+
+}  // namespace
+
+QtBleBackend::QtBleBackend(EventSink sendEvent, QObject* parent)
+    : QObject(parent), _sendEvent(std::move(sendEvent)) {}
+
+QtBleBackend::~QtBleBackend() {
+  for (auto& [id, link] : _links) {
+    if (link.controller) {
+      link.controller->disconnect(this);
+      link.controller->disconnectFromDevice();
+    }
+  }
+}
+
+bool QtBleBackend::isAvailable() const {
+  QBluetoothLocalDevice local;
+  return local.isValid() && local.hostMode() != QBluetoothLocalDevice::HostPoweredOff;
+}
+
+void QtBleBackend::event(ChannelMap map) {
+  if (_sendEvent) {
+    _sendEvent(ChannelValue(std::move(map)));
+  }
+}
+
+std::string QtBleBackend::idOf(const QBluetoothDeviceInfo& info) {
+  // Some platforms hide the address and identify devices by a UUID instead.
+  if (!info.address().isNull()) {
+    return info.address().toString().toStdString();
+  }
+  return uuidText(info.deviceUuid());
+}
+
+MethodResult QtBleBackend::handle(const std::string& method, const ChannelValue& arguments) {
+  const std::string deviceId = textArgument(arguments, "deviceId");
+  if (method == "startScan") {
+    return startScan();
+  }
+  if (method == "stopScan") {
+    stopScan();
+    return MethodResult::success();
+  }
+  if (method == "connect") {
+    return connectTo(deviceId);
+  }
+  if (method == "disconnect") {
+    return disconnectFrom(deviceId);
+  }
+  if (method == "discoverServices") {
+    return discoverServices(deviceId);
+  }
+  if (method == "setNotifiable") {
+    return setNotifiable(deviceId, arguments);
+  }
+  if (method == "writeValue") {
+    return writeValue(deviceId, arguments);
+  }
+  return MethodResult::failure("unknown method " + method);
+}
+
+MethodResult QtBleBackend::startScan() {
+  if (!isAvailable()) {
+    return MethodResult::failure("Bluetooth is not available");
+  }
+  if (!_agent) {
+    _agent = std::make_unique<QBluetoothDeviceDiscoveryAgent>();
+    _agent->setLowEnergyDiscoveryTimeout(0);  // scan until told to stop
+    QObject::connect(_agent.get(), &QBluetoothDeviceDiscoveryAgent::deviceDiscovered, this,
+                     &QtBleBackend::onDeviceSeen);
+    QObject::connect(_agent.get(), &QBluetoothDeviceDiscoveryAgent::deviceUpdated, this,
+                     [this](const QBluetoothDeviceInfo& info, QBluetoothDeviceInfo::Fields) {
+                       onDeviceSeen(info);
+                     });
+    QObject::connect(_agent.get(), &QBluetoothDeviceDiscoveryAgent::errorOccurred, this,
+                     [this](QBluetoothDeviceDiscoveryAgent::Error) {
+                       qCWarning(lcBle) << "scan failed:" << _agent->errorString();
+                     });
+  }
+  if (!_agent->isActive()) {
+    _agent->start(QBluetoothDeviceDiscoveryAgent::LowEnergyMethod);
+  }
+  return MethodResult::success();
+}
+
+void QtBleBackend::stopScan() {
+  if (_agent && _agent->isActive()) {
+    _agent->stop();
+  }
+}
+
+void QtBleBackend::onDeviceSeen(const QBluetoothDeviceInfo& info) {
+  if (!(info.coreConfigurations() & QBluetoothDeviceInfo::LowEnergyCoreConfiguration)) {
+    return;
+  }
+  const std::string id = idOf(info);
+  _seen[id] = info;
+  Bytes manufacturer;
+  const QList<quint16> ids = info.manufacturerIds();
+  if (!ids.isEmpty()) {
+    QByteArray data = info.manufacturerData(ids.first());
+    manufacturer.assign(data.begin(), data.end());
+  }
+  event({{"type", "ScanResult"},
+         {"name", info.name().toStdString()},
+         {"deviceId", id},
+         {"manufacturerData", manufacturer},
+         {"rssi", static_cast<int>(info.rssi())}});
+}
+
+MethodResult QtBleBackend::connectTo(const std::string& deviceId) {
+  auto seen = _seen.find(deviceId);
+  if (seen == _seen.end()) {
+    return MethodResult::failure("device not seen in a scan: " + deviceId);
+  }
+  Link& link = _links[deviceId];
+  if (link.controller) {
+    return MethodResult::success();  // already connecting or connected
+  }
+  link.info = seen->second;
+  link.controller = QLowEnergyController::createCentral(link.info, this);
+  QLowEnergyController* controller = link.controller;
+  QObject::connect(controller, &QLowEnergyController::connected, this, [this, deviceId] {
+    _links[deviceId].connected = true;
+    event({{"type", "ConnectionState"}, {"deviceId", deviceId}, {"state", "connected"}});
+  });
+  QObject::connect(controller, &QLowEnergyController::disconnected, this,
+                   [this, deviceId] { reportDisconnected(deviceId); });
+  QObject::connect(controller, &QLowEnergyController::errorOccurred, this,
+                   [this, deviceId, controller](QLowEnergyController::Error) {
+                     qCWarning(lcBle) << "link error:" << controller->errorString();
+                     // A failed attempt ends like a lost link, so the application can retry.
+                     reportDisconnected(deviceId);
+                   });
+  QObject::connect(controller, &QLowEnergyController::mtuChanged, this, [this, deviceId](int mtu) {
+    event({{"deviceId", deviceId}, {"mtuConfig", mtu}});
+  });
+  QObject::connect(controller, &QLowEnergyController::discoveryFinished, this,
+                   [this, deviceId, controller] {
+                     ChannelList services;
+                     for (const QBluetoothUuid& uuid : controller->services()) {
+                       services.emplace_back(uuidText(uuid));
+                     }
+                     event({{"ServiceState", "discovered"},
+                            {"deviceId", deviceId},
+                            {"services", services}});
+                   });
+  controller->connectToDevice();
+  return MethodResult::success();
+}
+
+void QtBleBackend::reportDisconnected(const std::string& deviceId) {
+  auto it = _links.find(deviceId);
+  if (it == _links.end()) {
+    return;
+  }
+  if (it->second.controller) {
+    it->second.controller->disconnect(this);
+    it->second.controller->deleteLater();
+  }
+  if (it->second.service) {
+    it->second.service->deleteLater();
+  }
+  _links.erase(it);
+  event({{"type", "ConnectionState"}, {"deviceId", deviceId}, {"state", "disconnected"}});
+}
+
+MethodResult QtBleBackend::disconnectFrom(const std::string& deviceId) {
+  auto it = _links.find(deviceId);
+  if (it == _links.end() || !it->second.controller) {
+    return MethodResult::failure("not connected: " + deviceId);
+  }
+  it->second.controller->disconnectFromDevice();
+  return MethodResult::success();
+}
+
+MethodResult QtBleBackend::discoverServices(const std::string& deviceId) {
+  auto it = _links.find(deviceId);
+  if (it == _links.end() || !it->second.connected) {
+    return MethodResult::failure("not connected: " + deviceId);
+  }
+  it->second.controller->discoverServices();
+  return MethodResult::success();
+}
+
+MethodResult QtBleBackend::setNotifiable(const std::string& deviceId,
+                                         const ChannelValue& arguments) {
+  auto it = _links.find(deviceId);
+  if (it == _links.end() || !it->second.connected) {
+    return MethodResult::failure("not connected: " + deviceId);
+  }
+  Link& link = it->second;
+  QBluetoothUuid serviceUuid(QString::fromStdString(textArgument(arguments, "service")));
+  link.notifyCharacteristic = QString::fromStdString(textArgument(arguments, "characteristic"));
+  if (link.service) {
+    link.service->deleteLater();
+  }
+  link.service = link.controller->createServiceObject(serviceUuid, this);
+  if (!link.service) {
+    return MethodResult::failure("service not offered by the device");
+  }
+  QLowEnergyService* service = link.service;
+  QObject::connect(service, &QLowEnergyService::stateChanged, this,
+                   [this, deviceId](QLowEnergyService::ServiceState state) {
+                     onServiceStateChanged(deviceId, state);
+                   });
+  QObject::connect(service, &QLowEnergyService::characteristicChanged, this,
+                   [this, deviceId](const QLowEnergyCharacteristic& c, const QByteArray& value) {
+                     ChannelList bytes;
+                     bytes.reserve(static_cast<std::size_t>(value.size()));
+                     for (char b : value) {
+                       bytes.emplace_back(static_cast<int>(static_cast<std::uint8_t>(b)));
+                     }
+                     event({{"deviceId", deviceId},
+                            {"characteristicValue",
+                             ChannelMap{{"characteristic", uuidText(c.uuid())},
+                                        {"value", bytes}}}});
+                   });
+  QObject::connect(service, &QLowEnergyService::descriptorWritten, this,
+                   [this](const QLowEnergyDescriptor& d, const QByteArray& value) {
+                     if (d.type() ==
+                             QBluetoothUuid::DescriptorType::ClientCharacteristicConfiguration &&
+                         value == QLowEnergyCharacteristic::CCCDEnableIndication) {
+                       event({{"type", "Notifiable"},
+                              {"characteristic", uuidText(QBluetoothUuid(d.uuid()))},
+                              {"state", "ready"}});
+                     }
+                   });
+  QObject::connect(service, &QLowEnergyService::errorOccurred, this,
+                   [this, deviceId](QLowEnergyService::ServiceError error) {
+                     qCWarning(lcBle) << "service error" << error;
+                     event({{"type", "Notifiable"},
+                            {"characteristic", _links[deviceId].notifyCharacteristic.toStdString()},
+                            {"state", "failed"}});
+                   });
+  service->discoverDetails();
+  return MethodResult::success();
+}
+
+void QtBleBackend::onServiceStateChanged(const std::string& deviceId,
+                                         QLowEnergyService::ServiceState state) {
+  if (state != QLowEnergyService::RemoteServiceDiscovered) {
+    return;
+  }
+  Link& link = _links[deviceId];
+  QLowEnergyCharacteristic notify =
+      link.service->characteristic(QBluetoothUuid(link.notifyCharacteristic));
+  QLowEnergyDescriptor config = notify.isValid()
+                                    ? notify.clientCharacteristicConfiguration()
+                                    : QLowEnergyDescriptor();
+  if (!config.isValid()) {
+    event({{"type", "Notifiable"},
+           {"characteristic", link.notifyCharacteristic.toStdString()},
+           {"state", "failed"}});
+    return;
+  }
+  link.service->writeDescriptor(config, QLowEnergyCharacteristic::CCCDEnableIndication);
+}
+
+MethodResult QtBleBackend::writeValue(const std::string& deviceId, const ChannelValue& arguments) {
+  auto it = _links.find(deviceId);
+  if (it == _links.end() || !it->second.service) {
+    return MethodResult::failure("no open service on " + deviceId);
+  }
+  const ChannelValue* value = arguments.find("value");
+  if (value == nullptr || !value->isBytes()) {
+    return MethodResult::failure("value must be a byte array");
+  }
+  QLowEnergyCharacteristic target = it->second.service->characteristic(
+      QBluetoothUuid(QString::fromStdString(textArgument(arguments, "characteristic"))));
+  if (!target.isValid()) {
+    return MethodResult::failure("unknown characteristic");
+  }
+  const Bytes& bytes = value->asBytes();
+  it->second.service->writeCharacteristic(
+      target, QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<int>(bytes.size())),
+      QLowEnergyService::WriteWithoutResponse);
+  return MethodResult::success();
+}
+
+}  // namespace orlivo

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <QBluetoothDeviceDiscoveryAgent>
+#include <QBluetoothDeviceInfo>
+#include <QLowEnergyController>
+#include <QLowEnergyService>
+#include <QObject>
+#include <QPointer>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "app/platform/channel_messenger.h"
+#include "app/platform/channel_value.h"
+
+namespace orlivo {
+
+// The plug-in side of the channel protocol on the machine's Bluetooth LE stack (Qt Bluetooth):
+// low-energy discovery, one central connection per device, service discovery, indications on
+// the notify characteristic through its client configuration descriptor, writes without
+// response. Events leave through the sink; every request is answered through its reply.
+class QtBleBackend : public QObject {
+  Q_OBJECT
+
+ public:
+  using EventSink = std::function<void(const ChannelValue& event)>;
+
+  explicit QtBleBackend(EventSink sendEvent, QObject* parent = nullptr);
+  ~QtBleBackend() override;
+
+  // True when a local adapter exists and is powered on.
+  bool isAvailable() const;
+  // Answers one request of the method channel; "isAvailable" is answered by the caller.
+  MethodResult handle(const std::string& method, const ChannelValue& arguments);
+
+ private:
+  struct Link {
+    QBluetoothDeviceInfo info;
+    QPointer<QLowEnergyController> controller;
+    QPointer<QLowEnergyService> service;
+    QString notifyCharacteristic;
+    bool connected = false;
+  };
+
+  MethodResult startScan();
+  void stopScan();
+  MethodResult connectTo(const std::string& deviceId);
+  MethodResult disconnectFrom(const std::string& deviceId);
+  MethodResult discoverServices(const std::string& deviceId);
+  MethodResult setNotifiable(const std::string& deviceId, const ChannelValue& arguments);
+  MethodResult writeValue(const std::string& deviceId, const ChannelValue& arguments);
+
+  void onDeviceSeen(const QBluetoothDeviceInfo& info);
+  void onServiceStateChanged(const std::string& deviceId, QLowEnergyService::ServiceState state);
+  void reportDisconnected(const std::string& deviceId);
+  void event(ChannelMap map);
+  static std::string idOf(const QBluetoothDeviceInfo& info);
+
+  EventSink _sendEvent;
+  std::unique_ptr<QBluetoothDeviceDiscoveryAgent> _agent;
+  std::map<std::string, QBluetoothDeviceInfo> _seen;
+  std::map<std::string, Link> _links;
+};
+
+}  // namespace orlivo
