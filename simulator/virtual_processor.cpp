@@ -406,11 +406,36 @@ Status VirtualProcessor::applyBand(int code, ByteReader& in) {
   if (in.ok() && (!inRange(channel, kOutputCount) || !inRange(band, kBandCount))) {
     in.fail("band address out of range");
   }
-  if (in.ok()) {
-    EqualizerModel& target = _memory.activeMode.eqBands[channel][band];
-    (code == 0xE0 ? target.gain : code == 0xE1 ? target.qValue : target.frequency) = value;
+  if (!in.ok()) {
+    return Status::fromReader(in);
   }
-  return Status::fromReader(in);
+  EqualizerModel& target = _memory.activeMode.eqBands[channel][band];
+  if (code == 0xE1) {
+    target.qValue = value;
+  } else if (code == 0xE2) {
+    target.frequency = value;
+  } else {
+    setBandGain(channel, band, value);
+  }
+  return Status::success();
+}
+
+void VirtualProcessor::setBandGain(int channel, int band, int gain) {
+  // A single-band gain carries no band mask: a band is in use while its gain is not 0, as far
+  // as the output's band limit allows.
+  auto& bands = _memory.activeMode.eqBands[channel];
+  bands[band].gain = gain;
+  if (gain == 0) {
+    bands[band].active = 0;
+    return;
+  }
+  int inUse = 0;
+  for (const EqualizerModel& b : bands) {
+    inUse += b.active == 1 ? 1 : 0;
+  }
+  if (inUse < _memory.eqValidNumbers[channel]) {
+    bands[band].active = 1;
+  }
 }
 
 Status VirtualProcessor::applyMix(ByteReader& in) {

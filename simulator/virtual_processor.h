@@ -57,6 +57,7 @@ class VirtualProcessor {
   Status applyEqualizerChannel(int code, ByteReader& in);
   Status applyBand(int code, ByteReader& in);
   Status applyMix(ByteReader& in);
+  void setBandGain(int channel, int band, int gain);
   void onInit();
   void onAuthenticate(ByteReader& in);
   void onImportSlice(ByteView payload);

@@ -113,8 +113,18 @@ struct ParameterCase {
   std::function<bool(const DataCenter&)> applied;
 };
 
+// Outputs 6 and 7 may use no band at all, to show the band limit.
+ProcessorSettings withoutBandsOnPair3() {
+  ProcessorSettings settings;
+  settings.eqValidNumbers[3] = 0;
+  return settings;
+}
+
 class VirtualProcessorParameterTest : public VirtualProcessorTest,
-                                      public ::testing::WithParamInterface<ParameterCase> {};
+                                      public ::testing::WithParamInterface<ParameterCase> {
+ protected:
+  VirtualProcessorParameterTest() : VirtualProcessorTest(withoutBandsOnPair3()) {}
+};
 
 TEST_P(VirtualProcessorParameterTest, AppliesTheMessageToTheLiveState) {
   login();
@@ -147,7 +157,15 @@ INSTANTIATE_TEST_SUITE_P(
         ParameterCase{"Phase", 0x35, {0x01},
                       [](const DataCenter& m) { return m.activeMode.phases[5] == 1; }},
         ParameterCase{"Gain", 0xE0, {0x00, 0x05, 0xFD, 0xA8},
-                      [](const DataCenter& m) { return m.activeMode.eqBands[0][5].gain == -600; }},
+                      [](const DataCenter& m) {
+                        return m.activeMode.eqBands[0][5].gain == -600 &&
+                               m.activeMode.eqBands[0][5].active == 1;
+                      }},
+        ParameterCase{"GainBeyondTheBandLimitStaysOutOfUse", 0xE0, {0x07, 0x05, 0x00, 0x64},
+                      [](const DataCenter& m) {
+                        return m.activeMode.eqBands[7][5].gain == 100 &&
+                               m.activeMode.eqBands[7][5].active == 0;
+                      }},
         ParameterCase{"QValue", 0xE1, {0x02, 0x07, 0x2D},
                       [](const DataCenter& m) { return m.activeMode.eqBands[2][7].qValue == 45; }},
         ParameterCase{"Frequency", 0xE2, {0x0F, 0x23, 0x3A, 0x98},
