@@ -62,6 +62,9 @@ void SimulatedBleBackend::laterOnThisLink(int delayMs, std::function<void()> fn)
 
 void SimulatedBleBackend::reply(MethodReply reply, MethodResult result) {
   // A plug-in never answers from inside the call it is handling.
+  if (!reply) {
+    return;  // a request shared with another radio, answered by the caller
+  }
   later(0, [reply = std::move(reply), result = std::move(result)] { reply(result); });
 }
 
