@@ -142,8 +142,17 @@ void Equalizer::sendQValue(int output, int band) {
   }
 }
 
+bool Equalizer::linkActive() const { return _linked || DeviceState::instance().channelsLinked; }
+
+OutputList Equalizer::editedChannels() const {
+  if (!linkActive()) {
+    return {_currentChannel};
+  }
+  return {_currentChannel, pairedOutput(_currentChannel)};
+}
+
 void Equalizer::linkedSend() {
-  if (!DeviceState::instance().channelsLinked && !_linked) {
+  if (!linkActive()) {
     return;
   }
   int source = _currentChannel;

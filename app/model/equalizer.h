@@ -51,6 +51,10 @@ class Equalizer : public FeatureModel {
   // The page's LINKED toggle.
   bool linked() const { return _linked; }
   void setLinked(bool on) { _linked = on; }
+  // True when edits go to both outputs of a pair: the LINKED toggle or the processor forces it.
+  bool linkActive() const;
+  // The outputs an edit applies to: the shown output, and its pair partner when linking is on.
+  OutputList editedChannels() const;
 
  private:
   using BandKey = std::pair<int, int>;  // (output, band)

@@ -302,6 +302,17 @@ TEST_F(EqualizerTest, LinkedSendCopiesFromAnOddOutputToItsEvenPartner) {
   EXPECT_EQ(codeOf(0), 0x8A);
 }
 
+TEST_F(EqualizerTest, EditedChannelsAddThePartnerWhenLinked) {
+  eq.setCurrentChannel(5);
+  EXPECT_EQ(eq.editedChannels(), OutputList{5});
+  eq.setLinked(true);
+  EXPECT_EQ(eq.editedChannels(), (OutputList{5, 4}));
+  eq.setLinked(false);
+  device.channelsLinked = true;
+  EXPECT_TRUE(eq.linkActive());
+  EXPECT_EQ(eq.editedChannels(), (OutputList{5, 4}));
+}
+
 TEST_F(EqualizerTest, LinkedSendUsesWholeChannelMessagesWhateverTheVersion) {
   device.protocolVersion = 2;
   eq.setLinked(true);
