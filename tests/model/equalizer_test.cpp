@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "app/model/effect.h"
 #include "app/store/data_center.h"
 #include "app/store/device_state.h"
 #include "tests/model/model_test.h"
@@ -192,6 +193,17 @@ TEST_F(EqualizerTest, ProtocolVersionIsReadWhenTheTimerFires) {
   scheduler.advance(100);
   ASSERT_EQ(sentCount(), 1u);
   EXPECT_EQ(codeOf(0), 0x40);
+}
+
+TEST_F(EqualizerTest, PendingTimerSurvivesAModeSwitchAndSendsWhatTheNewModeHolds) {
+  store.modes[2].eqBands[0][3].gain = -450;
+  eq.setGain({0}, 3, 2.0);
+  scheduler.advance(50);
+  Effect::instance().set(2);  // sends the mode selection at once
+  scheduler.advance(50);
+  EXPECT_EQ(sentHex(),
+            (std::vector<std::string>{appFrame(0x01, "02"), appFrame(0xE0, "00 03 fe 3e")}));
+  EXPECT_EQ(store.modes[0].eqBands[0][3].gain, 200);
 }
 
 TEST_F(EqualizerTest, FrequencyBurstSendsTheLastFrequency) {
