@@ -18,8 +18,8 @@ struct ProcessorSettings {
   static constexpr std::uint32_t kDefaultPassword = 123456;
 
   std::uint32_t password = kDefaultPassword;
-  int protocolVersion = 2;           // 1 or 2: decides the dump and import layouts
-  std::string model = "OV-DSP16";    // at most 10 bytes
+  int protocolVersion = 2;             // 1 or 2: decides the dump and import layouts
+  std::string model = "OV-DSP16";      // at most 10 bytes
   std::string firmware = "SIM-1.0.0";  // at most 16 bytes
   std::optional<LocalDateTime> activation = LocalDateTime{2024, 1, 18, 9, 30, 0};
   bool routingEditable = true;

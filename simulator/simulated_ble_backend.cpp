@@ -37,10 +37,8 @@ bool SimulatedBleBackend::addresses(const ChannelValue& arguments) {
 void SimulatedBleBackend::serve(ChannelMessenger& messenger) {
   _sendEvent = [&messenger](const ChannelValue& e) { messenger.sendMessage(kMessageChannel, e); };
   messenger.setMethodCallHandler(
-      kMethodChannel,
-      [this](const std::string& method, const ChannelValue& arguments, MethodReply reply) {
-        handle(method, arguments, std::move(reply));
-      });
+      kMethodChannel, [this](const std::string& method, const ChannelValue& arguments,
+                             MethodReply reply) { handle(method, arguments, std::move(reply)); });
 }
 
 void SimulatedBleBackend::later(int delayMs, std::function<void()> fn) {

@@ -27,7 +27,7 @@ enum ReplyStatus { kPasswordRight = 0, kPasswordNeeded = 1, kPasswordWrong = 2 }
 
 // Memory file: magic, format number, then the processor's memory in its own layouts.
 constexpr std::uint32_t kStateMagic = 0x4F565031;  // "OVP1"
-constexpr int kStateVersion = 2;                    // mode blocks always in the full layout
+constexpr int kStateVersion = 2;                   // mode blocks always in the full layout
 
 bool inRange(int value, int count) { return value >= 0 && value < count; }
 
@@ -479,8 +479,8 @@ void VirtualProcessor::onImportSlice(ByteView payload) {
     ProcessorLayout::readDeviceValues(in, scratch);
   }
   if (!in.ok()) {
-    log("simulator: import slice " + std::to_string(slice) + " rejected: " +
-        Status::fromReader(in).describe());
+    log("simulator: import slice " + std::to_string(slice) +
+        " rejected: " + Status::fromReader(in).describe());
     return;
   }
   _memory = std::move(scratch);

@@ -15,10 +15,9 @@ BluetoothLECommunicator::BluetoothLECommunicator()
       [this](const std::string& id, BlueConnectionState state) { onConnectionChange(id, state); });
   _ble.setServiceHandler(
       [this](const std::string& id, const std::string& uuid) { onServiceDiscovered(id, uuid); });
-  _ble.setNotifiableHandler(
-      [this](const std::string& characteristic, bool ready) {
-        onNotifiableChange(characteristic, ready);
-      });
+  _ble.setNotifiableHandler([this](const std::string& characteristic, bool ready) {
+    onNotifiableChange(characteristic, ready);
+  });
   _ble.setValueHandler([this](const std::string& id, const std::string& characteristic,
                               const Bytes& value) { onValueChange(id, characteristic, value); });
   setCurrent(this);
@@ -96,7 +95,7 @@ void BluetoothLECommunicator::writeNextChunk() {
               _frame.begin() + static_cast<std::ptrdiff_t>(_offset + length));
   if (Log::instance().active()) {
     // A password frame's later chunks hold only payload bytes: hide them as a whole.
-    std::string shown = !_frameSecret ? toHex(chunk)
+    std::string shown = !_frameSecret  ? toHex(chunk)
                         : _offset == 0 ? loggableFrameHex(chunk)
                                        : std::string("<hidden>");
     logLine("write20Bytes: " + shown);
@@ -160,8 +159,7 @@ void BluetoothLECommunicator::onNotifiableChange(const std::string& characterist
 }
 
 void BluetoothLECommunicator::onValueChange(const std::string& deviceId,
-                                            const std::string& characteristic,
-                                            const Bytes& value) {
+                                            const std::string& characteristic, const Bytes& value) {
   if (Log::instance().active()) {
     logLine("_handleValueChange " + deviceId + ", " + characteristic + ", " + toHex(value));
   }

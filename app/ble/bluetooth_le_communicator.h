@@ -60,7 +60,7 @@ class BluetoothLECommunicator : public Communicator {
   std::string _serviceUuid = ble::kServiceUuid;
   bool _busy = false;
   std::deque<Bytes> _queue;
-  Bytes _frame;  // the frame being written
+  Bytes _frame;               // the frame being written
   bool _frameSecret = false;  // it carries a password: no payload byte in a log line
   std::size_t _offset = 0;
   std::optional<TimerId> _gapTimer;

@@ -48,10 +48,8 @@ BluetoothlePlugin::BluetoothlePlugin(ChannelMessenger& messenger, Scheduler& sch
     qCInfo(lcPlugin) << "simulated processor on, protocol version" << settings.protocolVersion;
   }
   messenger.setMethodCallHandler(
-      kMethodChannel,
-      [this](const std::string& method, const ChannelValue& arguments, MethodReply reply) {
-        handle(method, arguments, std::move(reply));
-      });
+      kMethodChannel, [this](const std::string& method, const ChannelValue& arguments,
+                             MethodReply reply) { handle(method, arguments, std::move(reply)); });
 }
 
 BluetoothlePlugin::~BluetoothlePlugin() {

@@ -157,16 +157,14 @@ MethodResult QtBleBackend::connectTo(const std::string& deviceId) {
   QObject::connect(controller, &QLowEnergyController::mtuChanged, this, [this, deviceId](int mtu) {
     event({{"deviceId", deviceId}, {"mtuConfig", mtu}});
   });
-  QObject::connect(controller, &QLowEnergyController::discoveryFinished, this,
-                   [this, deviceId, controller] {
-                     ChannelList services;
-                     for (const QBluetoothUuid& uuid : controller->services()) {
-                       services.emplace_back(uuidText(uuid));
-                     }
-                     event({{"ServiceState", "discovered"},
-                            {"deviceId", deviceId},
-                            {"services", services}});
-                   });
+  QObject::connect(
+      controller, &QLowEnergyController::discoveryFinished, this, [this, deviceId, controller] {
+        ChannelList services;
+        for (const QBluetoothUuid& uuid : controller->services()) {
+          services.emplace_back(uuidText(uuid));
+        }
+        event({{"ServiceState", "discovered"}, {"deviceId", deviceId}, {"services", services}});
+      });
   controller->connectToDevice();
   return MethodResult::success();
 }
@@ -226,28 +224,28 @@ MethodResult QtBleBackend::setNotifiable(const std::string& deviceId,
                    [this, deviceId](QLowEnergyService::ServiceState state) {
                      onServiceStateChanged(deviceId, state);
                    });
-  QObject::connect(service, &QLowEnergyService::characteristicChanged, this,
-                   [this, deviceId](const QLowEnergyCharacteristic& c, const QByteArray& value) {
-                     ChannelList bytes;
-                     bytes.reserve(static_cast<std::size_t>(value.size()));
-                     for (char b : value) {
-                       bytes.emplace_back(static_cast<int>(static_cast<std::uint8_t>(b)));
-                     }
-                     event({{"deviceId", deviceId},
-                            {"characteristicValue",
-                             ChannelMap{{"characteristic", uuidText(c.uuid())},
-                                        {"value", bytes}}}});
-                   });
-  QObject::connect(service, &QLowEnergyService::descriptorWritten, this,
-                   [this](const QLowEnergyDescriptor& d, const QByteArray& value) {
-                     if (d.type() ==
-                             QBluetoothUuid::DescriptorType::ClientCharacteristicConfiguration &&
-                         value == QLowEnergyCharacteristic::CCCDEnableIndication) {
-                       event({{"type", "Notifiable"},
-                              {"characteristic", uuidText(QBluetoothUuid(d.uuid()))},
-                              {"state", "ready"}});
-                     }
-                   });
+  QObject::connect(
+      service, &QLowEnergyService::characteristicChanged, this,
+      [this, deviceId](const QLowEnergyCharacteristic& c, const QByteArray& value) {
+        ChannelList bytes;
+        bytes.reserve(static_cast<std::size_t>(value.size()));
+        for (char b : value) {
+          bytes.emplace_back(static_cast<int>(static_cast<std::uint8_t>(b)));
+        }
+        event({{"deviceId", deviceId},
+               {"characteristicValue",
+                ChannelMap{{"characteristic", uuidText(c.uuid())}, {"value", bytes}}}});
+      });
+  QObject::connect(
+      service, &QLowEnergyService::descriptorWritten, this,
+      [this](const QLowEnergyDescriptor& d, const QByteArray& value) {
+        if (d.type() == QBluetoothUuid::DescriptorType::ClientCharacteristicConfiguration &&
+            value == QLowEnergyCharacteristic::CCCDEnableIndication) {
+          event({{"type", "Notifiable"},
+                 {"characteristic", uuidText(QBluetoothUuid(d.uuid()))},
+                 {"state", "ready"}});
+        }
+      });
   QObject::connect(service, &QLowEnergyService::errorOccurred, this,
                    [this, deviceId](QLowEnergyService::ServiceError error) {
                      qCWarning(lcBle) << "service error" << error;
@@ -267,9 +265,8 @@ void QtBleBackend::onServiceStateChanged(const std::string& deviceId,
   Link& link = _links[deviceId];
   QLowEnergyCharacteristic notify =
       link.service->characteristic(QBluetoothUuid(link.notifyCharacteristic));
-  QLowEnergyDescriptor config = notify.isValid()
-                                    ? notify.clientCharacteristicConfiguration()
-                                    : QLowEnergyDescriptor();
+  QLowEnergyDescriptor config =
+      notify.isValid() ? notify.clientCharacteristicConfiguration() : QLowEnergyDescriptor();
   if (!config.isValid()) {
     event({{"type", "Notifiable"},
            {"characteristic", link.notifyCharacteristic.toStdString()},
@@ -295,7 +292,8 @@ MethodResult QtBleBackend::writeValue(const std::string& deviceId, const Channel
   }
   const Bytes& bytes = value->asBytes();
   it->second.service->writeCharacteristic(
-      target, QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<int>(bytes.size())),
+      target,
+      QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<int>(bytes.size())),
       QLowEnergyService::WriteWithoutResponse);
   return MethodResult::success();
 }

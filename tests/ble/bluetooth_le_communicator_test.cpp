@@ -79,8 +79,7 @@ TEST_F(BluetoothLECommunicatorTest, ChunksFramesIntoTwentyBytesWithGaps) {
     std::size_t length;
     std::vector<std::size_t> chunks;
   };
-  const std::vector<Case> cases = {
-      {1, {1}}, {20, {20}}, {21, {20, 1}}, {81, {20, 20, 20, 20, 1}}};
+  const std::vector<Case> cases = {{1, {1}}, {20, {20}}, {21, {20, 1}}, {81, {20, 20, 20, 20, 1}}};
   connectDevice();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.length);
@@ -193,7 +192,8 @@ TEST_F(BluetoothLECommunicatorTest, ReceivedBytesReachTheMessageCenterAndDisconn
   connectDevice();
   plugin.sendValue("D1", Bytes{0xEF, 0xF6, 0x03, 0x01});  // a frame still missing two bytes
   EXPECT_EQ(MessageCenter::instance().bufferedBytes(), 4u);
-  EXPECT_TRUE(log.capturedContains("_handleValueChange D1, " + std::string(kNotify) + ", eff60301"));
+  EXPECT_TRUE(
+      log.capturedContains("_handleValueChange D1, " + std::string(kNotify) + ", eff60301"));
   plugin.sendConnection("D1", "disconnected");
   EXPECT_EQ(MessageCenter::instance().bufferedBytes(), 0u);
 }

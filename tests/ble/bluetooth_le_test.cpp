@@ -24,10 +24,9 @@ class BluetoothLETest : public testing::CoreTest {
       calls.push_back("connection " + id + " " +
                       (s == BlueConnectionState::kConnected ? "connected" : "disconnected"));
     });
-    ble.setServiceHandler(
-        [this](const std::string& id, const std::string& uuid) {
-          calls.push_back("service " + id + " " + uuid);
-        });
+    ble.setServiceHandler([this](const std::string& id, const std::string& uuid) {
+      calls.push_back("service " + id + " " + uuid);
+    });
     ble.setNotifiableHandler([this](const std::string& characteristic, bool ready) {
       calls.push_back("notifiable " + characteristic + " " + (ready ? "ready" : "not ready"));
     });
@@ -35,9 +34,8 @@ class BluetoothLETest : public testing::CoreTest {
         [this](const std::string& id, const std::string& characteristic, const Bytes& value) {
           calls.push_back("value " + id + " " + characteristic + " " + toHex(value));
         });
-    scans = ble.scanResultStream().listen([this](const ScanResult& r) {
-      calls.push_back("scan '" + r.name + "' " + r.deviceId);
-    });
+    scans = ble.scanResultStream().listen(
+        [this](const ScanResult& r) { calls.push_back("scan '" + r.name + "' " + r.deviceId); });
     mtus = ble.mtuStream().listen(
         [this](std::int64_t mtu) { calls.push_back("mtu " + std::to_string(mtu)); });
   }
@@ -74,7 +72,10 @@ TEST_F(BluetoothLETest, RequestsCarryTheExactMethodNamesAndArguments) {
                   {"characteristic", "0000ae02-0000-1000-8000-00805f9b34fb"},
                   {"bleInputProperty", "indication"}},
        "setNotifiable invokeMethod success"},
-      {[&](BluetoothLE& b) { b.writeValue(id, Bytes{0xEE, 0x01}); }, "writeValue",
+      {[&](BluetoothLE& b) {
+         b.writeValue(id, Bytes{0xEE, 0x01});
+       },
+       "writeValue",
        ChannelMap{{"deviceId", id},
                   {"service", "0000ae00-0000-1000-8000-00805f9b34fb"},
                   {"characteristic", "0000ae01-0000-1000-8000-00805f9b34fb"},
@@ -207,11 +208,10 @@ INSTANTIATE_TEST_SUITE_P(
         RoutingCase{"ValueOutOfByteRangeIsDropped",
                     {{"deviceId", "D1"}, {"characteristicValue", valueMap({1, 256})}},
                     {}},
-        RoutingCase{"ValueBeatsMtu",
-                    {{"deviceId", "D1"},
-                     {"characteristicValue", valueMap({9})},
-                     {"mtuConfig", 185}},
-                    {std::string("value D1 ") + kNotify + " 09"}},
+        RoutingCase{
+            "ValueBeatsMtu",
+            {{"deviceId", "D1"}, {"characteristicValue", valueMap({9})}, {"mtuConfig", 185}},
+            {std::string("value D1 ") + kNotify + " 09"}},
         RoutingCase{"Mtu", {{"mtuConfig", 185}}, {"mtu 185"}},
         RoutingCase{"UnknownTypeDoesNothing", {{"type", "Bonded"}}, {}}),
     [](const ::testing::TestParamInfo<RoutingCase>& info) { return info.param.name; });

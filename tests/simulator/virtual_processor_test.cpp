@@ -41,10 +41,10 @@ Bytes v2AppFrame(const Bytes& payload) {
 const Bytes kInit = appFrame(0xF7, {0x10, 0x07, 0xE8, 0x03, 0x05, 0x07, 0x08, 0x09});
 
 Bytes authenticate(std::uint32_t password) {
-  return appFrame(0xF0, {0x10, static_cast<std::uint8_t>(password >> 24),
-                         static_cast<std::uint8_t>(password >> 16),
-                         static_cast<std::uint8_t>(password >> 8),
-                         static_cast<std::uint8_t>(password), 1, 0, 0, 0});
+  return appFrame(
+      0xF0,
+      {0x10, static_cast<std::uint8_t>(password >> 24), static_cast<std::uint8_t>(password >> 16),
+       static_cast<std::uint8_t>(password >> 8), static_cast<std::uint8_t>(password), 1, 0, 0, 0});
 }
 
 // A processor whose output frames are collected.
@@ -150,43 +150,62 @@ Bytes equalizerChannel(std::function<void(Bytes&, int)> value, int width) {
 INSTANTIATE_TEST_SUITE_P(
     Messages, VirtualProcessorParameterTest,
     ::testing::Values(
-        ParameterCase{"Volume", 0x13, {0xD7},
+        ParameterCase{"Volume",
+                      0x13,
+                      {0xD7},
                       [](const DataCenter& m) { return m.activeMode.outputVolumes[3] == -1025; }},
-        ParameterCase{"Delay", 0x2F, {0x03, 0xE8},
+        ParameterCase{"Delay",
+                      0x2F,
+                      {0x03, 0xE8},
                       [](const DataCenter& m) { return m.activeMode.delays[15] == 1000; }},
-        ParameterCase{"Phase", 0x35, {0x01},
-                      [](const DataCenter& m) { return m.activeMode.phases[5] == 1; }},
-        ParameterCase{"Gain", 0xE0, {0x00, 0x05, 0xFD, 0xA8},
+        ParameterCase{
+            "Phase", 0x35, {0x01}, [](const DataCenter& m) { return m.activeMode.phases[5] == 1; }},
+        ParameterCase{"Gain",
+                      0xE0,
+                      {0x00, 0x05, 0xFD, 0xA8},
                       [](const DataCenter& m) {
                         return m.activeMode.eqBands[0][5].gain == -600 &&
                                m.activeMode.eqBands[0][5].active == 1;
                       }},
-        ParameterCase{"GainBeyondTheBandLimitStaysOutOfUse", 0xE0, {0x07, 0x05, 0x00, 0x64},
+        ParameterCase{"GainBeyondTheBandLimitStaysOutOfUse",
+                      0xE0,
+                      {0x07, 0x05, 0x00, 0x64},
                       [](const DataCenter& m) {
                         return m.activeMode.eqBands[7][5].gain == 100 &&
                                m.activeMode.eqBands[7][5].active == 0;
                       }},
-        ParameterCase{"QValue", 0xE1, {0x02, 0x07, 0x2D},
+        ParameterCase{"QValue",
+                      0xE1,
+                      {0x02, 0x07, 0x2D},
                       [](const DataCenter& m) { return m.activeMode.eqBands[2][7].qValue == 45; }},
-        ParameterCase{"Frequency", 0xE2, {0x0F, 0x23, 0x3A, 0x98},
-                      [](const DataCenter& m) {
-                        return m.activeMode.eqBands[15][35].frequency == 15000;
-                      }},
-        ParameterCase{"MixSlotRoute", 0x0D, {0x02, 0x03, 0x04, 0xD0},
+        ParameterCase{
+            "Frequency",
+            0xE2,
+            {0x0F, 0x23, 0x3A, 0x98},
+            [](const DataCenter& m) { return m.activeMode.eqBands[15][35].frequency == 15000; }},
+        ParameterCase{"MixSlotRoute",
+                      0x0D,
+                      {0x02, 0x03, 0x04, 0xD0},
                       [](const DataCenter& m) {
                         return m.activeMode.mixRoutes[1][4] == 80 &&
                                m.activeMode.mixInputs[1].phase == 1;
                       }},
-        ParameterCase{"LowLevelRoute", 0x0D, {0x01, 0x03, 0x00, 0x32},
+        ParameterCase{"LowLevelRoute",
+                      0x0D,
+                      {0x01, 0x03, 0x00, 0x32},
                       [](const DataCenter& m) { return m.activeMode.lowLevelRoutes[3][0] == 50; }},
-        ParameterCase{"Noise", 0x0E, {0x22, 0xC4, 0x05, 0xB0, 0x0A, 0xBA, 0x14},
+        ParameterCase{"Noise",
+                      0x0E,
+                      {0x22, 0xC4, 0x05, 0xB0, 0x0A, 0xBA, 0x14},
                       [](const DataCenter& m) {
                         const auto& g = m.activeMode.noiseGates;
                         return g[1].on == 1 && g[2].standby && g[0].on == 0 && !g[0].standby &&
                                g[0].value == -60 && g[0].time == 5 && g[1].value == -80 &&
                                g[2].time == 20;
                       }},
-        ParameterCase{"CrossOver", 0x51, {0x04, 0x00, 0x50, 0xF4, 0x1F, 0x40, 0xE8},
+        ParameterCase{"CrossOver",
+                      0x51,
+                      {0x04, 0x00, 0x50, 0xF4, 0x1F, 0x40, 0xE8},
                       [](const DataCenter& m) {
                         const CrossOverModel& c = m.activeMode.crossOvers[4];
                         return c.highFrequency == 80 && c.highSlope == -12 &&
@@ -210,35 +229,42 @@ INSTANTIATE_TEST_SUITE_P(
                         return m.activeMode.eqBands[2][35].qValue == 45 &&
                                m.activeMode.eqBands[2][35].active == 1;
                       }},
-        ParameterCase{"EqualizerFrequencies", 0x8E,
-                      equalizerChannel(
-                          [](Bytes& p, int band) {
-                            p.push_back(0x00);
-                            p.push_back(static_cast<std::uint8_t>(band + 1));
-                          },
-                          2),
-                      [](const DataCenter& m) {
-                        return m.activeMode.eqBands[14][9].frequency == 10;
-                      }},
-        ParameterCase{"Master", 0x07, {0xF6},
+        ParameterCase{
+            "EqualizerFrequencies", 0x8E,
+            equalizerChannel(
+                [](Bytes& p, int band) {
+                  p.push_back(0x00);
+                  p.push_back(static_cast<std::uint8_t>(band + 1));
+                },
+                2),
+            [](const DataCenter& m) { return m.activeMode.eqBands[14][9].frequency == 10; }},
+        ParameterCase{"Master",
+                      0x07,
+                      {0xF6},
                       [](const DataCenter& m) { return m.activeMode.masterVolume == -10; }},
-        ParameterCase{"Mute", 0x03, {0x09, 0x01},
-                      [](const DataCenter& m) { return m.mutes[9] == 1; }},
+        ParameterCase{
+            "Mute", 0x03, {0x09, 0x01}, [](const DataCenter& m) { return m.mutes[9] == 1; }},
         ParameterCase{"Source", 0x05, {0x06}, [](const DataCenter& m) { return m.source == 6; }},
-        ParameterCase{"FrequencyMix", 0xF2, {0x01, 0x28, 0xFF},
+        ParameterCase{"FrequencyMix",
+                      0xF2,
+                      {0x01, 0x28, 0xFF},
                       [](const DataCenter& m) {
                         return m.activeMode.frequencyMix == std::array<int, 3>{1, 40, 255};
                       }},
-        ParameterCase{"MixMask", 0xF8, {0x07, 0xFF, 0x02, 0x03, 0x04, 0x05},
+        ParameterCase{"MixMask",
+                      0xF8,
+                      {0x07, 0xFF, 0x02, 0x03, 0x04, 0x05},
                       [](const DataCenter& m) {
                         return m.activeMode.mixSources[0] == 7 && m.activeMode.mixSources[1] == 255;
                       }},
-        ParameterCase{"Rename", 0xF4, {0x01, 0x02, 0x53, 0x55, 0x42, 0, 0, 0, 0, 0, 0, 0},
+        ParameterCase{"Rename",
+                      0xF4,
+                      {0x01, 0x02, 0x53, 0x55, 0x42, 0, 0, 0, 0, 0, 0, 0},
                       [](const DataCenter& m) { return m.outputNames[2] == "SUB"; }},
-        ParameterCase{"BluetoothSlave", 0xF5, {0x01},
-                      [](const DataCenter& m) { return m.bluetoothSlave; }},
-        ParameterCase{"Reserve2", 0xFB, {0x01},
-                      [](const DataCenter& m) { return m.reserveFlags[1]; }}),
+        ParameterCase{
+            "BluetoothSlave", 0xF5, {0x01}, [](const DataCenter& m) { return m.bluetoothSlave; }},
+        ParameterCase{
+            "Reserve2", 0xFB, {0x01}, [](const DataCenter& m) { return m.reserveFlags[1]; }}),
     [](const ::testing::TestParamInfo<ParameterCase>& info) { return info.param.name; });
 
 TEST_F(VirtualProcessorTest, RejectsAddressesOutOfRange) {
@@ -312,33 +338,34 @@ Bytes handMadeModeSlice(int k) {
   Bytes p(3019, 0);
   p[0] = 2;
   p[1] = static_cast<std::uint8_t>(k);
-  p[2 + 3] = 0xD7;                     // output 3 level: -41 quarter dB
-  p[18 + 2 * 15] = 0x03;               // output 15 delay 0x03E8
+  p[2 + 3] = 0xD7;        // output 3 level: -41 quarter dB
+  p[18 + 2 * 15] = 0x03;  // output 15 delay 0x03E8
   p[18 + 2 * 15 + 1] = 0xE8;
-  p[66 + 5 * 1] = 0x08;                // output 1 band mask: bands 35 and 0
+  p[66 + 5 * 1] = 0x08;  // output 1 band mask: bands 35 and 0
   p[66 + 5 * 1 + 4] = 0x01;
-  p[146 + 6 * 2] = 0x00;               // output 2 high-pass 80 Hz, -12
+  p[146 + 6 * 2] = 0x00;  // output 2 high-pass 80 Hz, -12
   p[146 + 6 * 2 + 1] = 0x50;
   p[146 + 6 * 2 + 2] = 0xF4;
-  p[242 + 36 * 0 + 7] = 0x30;          // output 0 band 7 gain: 48 quarter dB
-  p[818 + 36 * 0 + 7] = 0x5A;          // Q 9.0
-  p[1394 + 2 * 7] = 0x01;              // 400 Hz
+  p[242 + 36 * 0 + 7] = 0x30;  // output 0 band 7 gain: 48 quarter dB
+  p[818 + 36 * 0 + 7] = 0x5A;  // Q 9.0
+  p[1394 + 2 * 7] = 0x01;      // 400 Hz
   p[1394 + 2 * 7 + 1] = 0x90;
-  p[2550] = 0xFD;                      // master -3 dB
-  p[2555] = 0xE4;                      // high-level row 0: inverted, 100 % to output 0
+  p[2550] = 0xFD;  // master -3 dB
+  p[2555] = 0xE4;  // high-level row 0: inverted, 100 % to output 0
   for (int o = 1; o < 16; ++o) {
-    p[2555 + o] = 0x80;                // the row's phase bit rides on every byte
+    p[2555 + o] = 0x80;  // the row's phase bit rides on every byte
   }
-  p[2907] = 0x09;                      // gate 0 on and in standby
-  p[2917] = 0x0B;                      // mix slot 0 fed by input 11
-  p[2923 + 16 * 5 + 15] = 0x46;        // mix slot 5 -> output 15 at 70 %
+  p[2907] = 0x09;                // gate 0 on and in standby
+  p[2917] = 0x0B;                // mix slot 0 fed by input 11
+  p[2923 + 16 * 5 + 15] = 0x46;  // mix slot 5 -> output 15 at 70 %
   return p;
 }
 
 TEST_F(VirtualProcessorTest, TakesAndAcknowledgesImportSlices) {
   login();
   processor.receive(v2AppFrame(handMadeModeSlice(3)));
-  ASSERT_EQ(outHex(), std::vector<std::string>{"fa0003fd0103" "04"});
+  ASSERT_EQ(outHex(), std::vector<std::string>{"fa0003fd0103"
+                                               "04"});
   const ModeModel& m = processor.memory().modes[3];
   EXPECT_EQ(m.outputVolumes[3], -1025);
   EXPECT_EQ(m.delays[15], 1000);
@@ -497,7 +524,10 @@ TEST(ProcessorSettings, ReadsItsCommandLineOptions) {
   const std::vector<Case> cases = {
       {{}, 123456, 2, "", 0},
       {{"--simulator", "--simulator-password", "654321", "--simulator-protocol", "1"},
-       654321, 1, "", 0},
+       654321,
+       1,
+       "",
+       0},
       {{"--simulator-password=000042", "--simulator-state=demo.bin"}, 42, 2, "demo.bin", 0},
       {{"--simulator-password", "12345"}, 123456, 2, "", 1},
       {{"--simulator-password", "12a456", "--simulator-protocol", "3"}, 123456, 2, "", 2},
