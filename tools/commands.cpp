@@ -2,6 +2,7 @@
 
 #include <iostream>
 
+#include "tools/curve_command.h"
 #include "tools/frame_command.h"
 #include "tools/replay_command.h"
 #include "tools/slices_command.h"
@@ -24,6 +25,7 @@ void registerCommands(CLI::App& app) {
   registerFrameCommand(app);
   registerReplayCommand(app);
   registerSlicesCommand(app);
+  registerCurveCommand(app);
 }
 
 }  // namespace orlivo::tool

@@ -7,7 +7,9 @@
 #include "app/platform/bytes.h"
 #include "app/protocol/message.h"
 #include "app/protocol/outgoing_catalogue.h"
+#include "app/store/data_center.h"
 #include "tools/commands.h"
+#include "tools/preset_input.h"
 
 namespace orlivo::tool {
 
@@ -16,10 +18,18 @@ namespace {
 struct FrameOptions {
   std::string name;
   MessageAddress address;
+  std::string preset;  // empty: the factory store
+  int mode = 0;
 };
 
 void runFrame(const FrameOptions& options) {
   AppContext context;
+  if (!options.preset.empty()) {
+    if (!loadPresetOrFail(options.preset)) {
+      return;
+    }
+    DataCenter::instance().selectMode(options.mode);  // the working copy the message reads
+  }
   std::string error;
   std::unique_ptr<Message> message = makeOutgoingMessage(options.name, options.address, error);
   if (!message) {
@@ -46,6 +56,9 @@ void registerFrameCommand(CLI::App& app) {
   cmd->add_option("--index", a.index, "channel index 0..15");
   cmd->add_option("--flag", a.flag, "0 or 1");
   cmd->add_option("--password", a.password, "decimal password");
+  cmd->add_option("--preset", options->preset, "build from this preset file (.tuner)");
+  cmd->add_option("--mode", options->mode, "with --preset: the stored mode used as working copy")
+      ->check(CLI::Range(0, 5));
   cmd->callback([options] { runFrame(*options); });
 }
 

@@ -18,11 +18,11 @@ std::filesystem::path fromUtf8(const std::string& path) {
 FileBytes readWholeFile(const std::string& path) {
   std::ifstream in(fromUtf8(path), std::ios::binary);
   if (!in) {
-    return {Status::failure("cannot open " + path), {}};
+    return {Status::failure("cannot open the file"), {}};
   }
   Bytes bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   if (in.bad()) {
-    return {Status::failure("cannot read " + path), {}};
+    return {Status::failure("cannot read the file"), {}};
   }
   return {Status::success(), std::move(bytes)};
 }

@@ -1,0 +1,20 @@
+#include "tools/preset_input.h"
+
+#include "app/platform/status.h"
+#include "app/presets/config.h"
+#include "tools/commands.h"
+
+namespace orlivo::tool {
+
+bool loadPresetOrFail(const std::string& path) {
+  Status status = Config::loadNow(path);
+  if (!status.ok()) {
+    const std::string where =
+        status.offset() > 0 ? " at byte " + std::to_string(status.offset()) : "";
+    fail(path + ": " + status.message() + where);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace orlivo::tool
