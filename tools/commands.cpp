@@ -4,6 +4,7 @@
 
 #include "tools/curve_command.h"
 #include "tools/frame_command.h"
+#include "tools/preset_commands.h"
 #include "tools/replay_command.h"
 #include "tools/slices_command.h"
 
@@ -26,6 +27,7 @@ void registerCommands(CLI::App& app) {
   registerReplayCommand(app);
   registerSlicesCommand(app);
   registerCurveCommand(app);
+  registerPresetCommands(app);
 }
 
 }  // namespace orlivo::tool

@@ -7,14 +7,23 @@
 #include "app/platform/bytes.h"
 #include "app/protocol/import_message.h"
 #include "app/store/device_state.h"
+#include "tools/preset_input.h"
 
 namespace orlivo::tool {
 
 namespace {
 
-void runSlices(int protocolVersion) {
+struct SlicesOptions {
+  int protocolVersion = 2;
+  std::string preset;  // empty: the factory store
+};
+
+void runSlices(const SlicesOptions& options) {
   AppContext context;
-  DeviceState::instance().protocolVersion = protocolVersion;
+  if (!options.preset.empty() && !loadPresetOrFail(options.preset)) {
+    return;
+  }
+  DeviceState::instance().protocolVersion = options.protocolVersion;
   for (int slice = 0; slice < ImportMessage::kSliceCount; ++slice) {
     std::cout << toHex(ImportMessage(slice).build()) << "\n";
   }
@@ -23,11 +32,14 @@ void runSlices(int protocolVersion) {
 }  // namespace
 
 void registerSlicesCommand(CLI::App& app) {
-  auto version = std::make_shared<int>(2);
-  CLI::App* cmd = app.add_subcommand("slices", "print the 8 import frames of the default store");
-  cmd->add_option("--protocol", *version, "processor protocol version 0..255 (default 2)")
+  auto options = std::make_shared<SlicesOptions>();
+  CLI::App* cmd = app.add_subcommand(
+      "slices", "print the 8 import frames of a preset file (default: the factory store)");
+  cmd->add_option("FILE", options->preset, "preset file (.tuner) to import");
+  cmd->add_option("--protocol", options->protocolVersion,
+                  "processor protocol version 0..255 (default 2)")
       ->check(CLI::Range(0, 255));
-  cmd->callback([version] { runSlices(*version); });
+  cmd->callback([options] { runSlices(*options); });
 }
 
 }  // namespace orlivo::tool

@@ -4,8 +4,8 @@
 
 namespace orlivo::tool {
 
-// `slices [--protocol V]`: the eight preset import frames built from the factory-default store,
-// as lower-case hex, one per line.
+// `slices [FILE.tuner] [--protocol V]`: the eight preset import frames built from the preset file
+// as the app imports it (or from the factory-default store), as lower-case hex, one per line.
 void registerSlicesCommand(CLI::App& app);
 
 }  // namespace orlivo::tool

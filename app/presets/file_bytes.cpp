@@ -34,7 +34,7 @@ Status replaceFile(const std::string& path, ByteView bytes) {
   {
     std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
     if (!out) {
-      return Status::failure("cannot create a temporary file beside " + path);
+      return Status::failure("cannot create a temporary file in the target folder");
     }
     out.write(reinterpret_cast<const char*>(bytes.data()),
               static_cast<std::streamsize>(bytes.size()));
@@ -42,7 +42,7 @@ Status replaceFile(const std::string& path, ByteView bytes) {
     if (out.fail()) {
       std::error_code ignored;
       std::filesystem::remove(temporary, ignored);
-      return Status::failure("cannot write " + path);
+      return Status::failure("cannot write the temporary file");
     }
   }
   std::error_code error;
@@ -50,7 +50,7 @@ Status replaceFile(const std::string& path, ByteView bytes) {
   if (error) {
     std::error_code ignored;
     std::filesystem::remove(temporary, ignored);
-    return Status::failure("cannot replace " + path + ": " + error.message());
+    return Status::failure("cannot replace the file: " + error.message());
   }
   return Status::success();
 }

@@ -15,6 +15,7 @@
 #include "app/store/device_state.h"
 #include "tests/support/core_fixture.h"
 #include "tests/support/dump_builder.h"
+#include "tests/tools/tool_fixture.h"
 #include "tools/store_json.h"
 
 namespace orlivo {
@@ -25,44 +26,16 @@ using testing::DumpBuilder;
 using testing::variedDeviceState;
 using testing::variedStore;
 
-struct ToolRun {
-  int exitCode = -1;
-  std::string out;
-  std::string err;
-};
+using testing::ToolRun;
 
-std::string readText(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-class ToolCommandsTest : public testing::CoreTest {
+class ToolCommandsTest : public testing::ToolTest {
  protected:
-  std::string tempPath(const std::string& name) const {
-    return ::testing::TempDir() + "orlivo_tool_" + name;
-  }
-
   std::string writeCapture(const Bytes& bytes) {
     std::string path = tempPath("capture.bin");
     std::ofstream(path, std::ios::binary)
         .write(reinterpret_cast<const char*>(bytes.data()),
                static_cast<std::streamsize>(bytes.size()));
     return path;
-  }
-
-  ToolRun tool(const std::string& arguments) {
-    std::string out = tempPath("stdout.txt");
-    std::string err = tempPath("stderr.txt");
-    std::string command =
-        std::string(ORLIVO_TOOL_PATH) + " " + arguments + " >" + out + " 2>" + err;
-    int status = std::system(command.c_str());
-    ToolRun run;
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    run.out = readText(out);
-    run.err = readText(err);
-    return run;
   }
 
   json replay(const Bytes& capture, const std::string& chunk) {
