@@ -2,7 +2,6 @@
 // only downwards, so the module graph has no cycle.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <functional>
 #include <filesystem>
 #include <fstream>
@@ -33,10 +32,7 @@ const std::map<std::string, std::set<std::string>> kAllowed = {
     {"simulator", {"app/platform", "app/store"}},
 };
 
-fs::path sourceRoot() {
-  const char* root = std::getenv("ORLIVO_SOURCE_DIR");
-  return root != nullptr ? fs::path(root) : fs::current_path();
-}
+fs::path sourceRoot() { return fs::path(ORLIVO_SOURCE_DIR); }
 
 std::string moduleOf(const std::string& includePath) {
   for (const std::string& module : kCoreModules) {
@@ -85,7 +81,7 @@ bool isQtHeader(const std::string& target) {
 }
 
 TEST(Layering, CoreIncludesNoQtAndOnlyLowerModules) {
-  ASSERT_TRUE(fs::exists(sourceRoot() / "app/platform")) << "run from the source tree";
+  ASSERT_TRUE(fs::exists(sourceRoot() / "app/platform")) << sourceRoot();
   for (const std::string& module : kCoreModules) {
     for (const Include& inc : includesOf(module)) {
       EXPECT_FALSE(isQtHeader(inc.target)) << inc.file << " includes Qt header " << inc.target;
