@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "tests/support/core_fixture.h"
 
@@ -30,8 +33,19 @@ inline std::string readText(const std::string& path) {
 // directory; a fresh application context as in every core test.
 class ToolTest : public CoreTest {
  protected:
-  std::string tempPath(const std::string& name) const {
-    return ::testing::TempDir() + "orlivo_tool_" + name;
+  ~ToolTest() override {
+    for (const std::string& path : _paths) {
+      std::remove(path.c_str());
+    }
+  }
+
+  // Per process, so test programs that ctest runs side by side never share a file; removed when
+  // the test ends.
+  std::string tempPath(const std::string& name) {
+    std::string path =
+        ::testing::TempDir() + "orlivo_tool_" + std::to_string(::getpid()) + "_" + name;
+    _paths.push_back(path);
+    return path;
   }
 
   ToolRun tool(const std::string& arguments) {
@@ -46,6 +60,9 @@ class ToolTest : public CoreTest {
     run.err = readText(err);
     return run;
   }
+
+ private:
+  std::vector<std::string> _paths;
 };
 
 }  // namespace orlivo::testing
