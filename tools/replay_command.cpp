@@ -72,8 +72,9 @@ void runReplay(const ReplayOptions& options) {
   for (const char* topic : {topics::kConnection, topics::kInitStarted, topics::kInitFinished,
                             topics::kDataUpdated, topics::kAuthenticate, topics::kImport}) {
     std::string name = topic;
-    BroadcastReceiver::instance().subscribe(
-        name, [&topicsSeen, name](int value) { topicsSeen.push_back({name, value}); });
+    BroadcastReceiver::instance().subscribe(name, [&topicsSeen, name](int value) {
+      topicsSeen.push_back({name, value});
+    });
   }
 
   MessageCenter& center = MessageCenter::instance();

@@ -169,9 +169,7 @@ const std::string& Device::customOutputName(int index) const {
 
 void Device::setInputName(int index, const std::string& text) { rename(kInputKind, index, text); }
 
-void Device::setOutputName(int index, const std::string& text) {
-  rename(kOutputKind, index, text);
-}
+void Device::setOutputName(int index, const std::string& text) { rename(kOutputKind, index, text); }
 
 void Device::rename(int kind, int index, const std::string& text) {
   std::string name = trimmed(text);

@@ -35,16 +35,10 @@ std::string joined(const Sequence& values) {
   return text + "]";
 }
 
-void logIfActive(const std::string& line) {
-  if (Log::instance().active()) {
-    logLine(line);
-  }
-}
-
 void readHeader(ByteReader& r, DataCenter& store, DeviceState& state) {
   r.skip(1, "code");
   state.protocolVersion = r.u8("protocol version");
-  logIfActive("protocolVersion: " + std::to_string(state.protocolVersion));
+  logLine("protocolVersion: " + std::to_string(state.protocolVersion));
   int flags = r.u16("flags word");
   state.routingEditable = (flags & kRoutingEditableBit) != 0;
   state.channelsLinked = (flags & kChannelsLinkedBit) != 0;
@@ -69,7 +63,7 @@ void readHeader(ByteReader& r, DataCenter& store, DeviceState& state) {
     for (int& mask : store.masks) {
       mask = r.u16("masks");
     }
-    logIfActive("MASKS: " + joined(store.masks));
+    logLine("MASKS: " + joined(store.masks));
   }
   store.eqBandCount = r.u8("band layout code");
   for (int pair = 0; pair < kOutputCount / 2; ++pair) {
@@ -162,7 +156,7 @@ void readModeBlock(ByteReader& r, ModeModel& mode, int version) {
   for (int& v : mode.mixSources) {
     v = r.u8("mix source");
   }
-  logIfActive("frequencyMixMap: " + joined(mode.mixSources));
+  logLine("frequencyMixMap: " + joined(mode.mixSources));
   readRoutes(r, mode.routes(kMixGroup), mode.inputs(kMixGroup));
 }
 
@@ -183,8 +177,8 @@ int readTail(ByteReader& r, DataCenter& store, int version) {
   store.savedModes = r.u8("saved modes");
   readNames(r, store.inputNames);
   readNames(r, store.outputNames);
-  logIfActive("outputNames: " + joined(store.outputNames));
-  logIfActive("outputNames offset: " + std::to_string(r.offset()));
+  logLine("outputNames: " + joined(store.outputNames));
+  logLine("outputNames offset: " + std::to_string(r.offset()));
   if (!isVersion1(version)) {
     int flags = r.u8("reserve flags");
     for (int n = 0; n < kReserveButtonCount; ++n) {
@@ -218,7 +212,7 @@ Status LoadMessage::decode(ByteView payload, DataCenter& store, DeviceState& sta
     return Status::fromReader(r);
   }
   store.selectMode(current);
-  logIfActive(std::to_string(current) + " offset: " + std::to_string(r.offset()));
+  logLine(std::to_string(current) + " offset: " + std::to_string(r.offset()));
   return Status::success();
 }
 

@@ -68,7 +68,8 @@ TEST_F(DeviceTest, ConnectionTopicDrivesLinkAndInitialisation) {
 
 TEST_F(DeviceTest, IndicationsReadySendsOneInitMessagePerOccurrence) {
   publishConnection(2);
-  EXPECT_EQ(sentHex(), std::vector<std::string>{"eef7081007e80305070809" "1f"});
+  EXPECT_EQ(sentHex(), std::vector<std::string>{"eef7081007e80305070809"
+                                                "1f"});
   publishConnection(2);
   EXPECT_EQ(transport.frames.size(), 2u);
   EXPECT_EQ(BroadcastReceiver::instance().handlerCount(topics::kConnection), 1u);
@@ -111,7 +112,8 @@ TEST_F(DeviceTest, RenameStoresTrimmedNameNotifiesAndSends) {
   EXPECT_EQ(device.customOutputName(2), "Tweeter L");
   EXPECT_EQ(notifications, 1);
   // kind 1, index 2, the 10-byte name field.
-  EXPECT_EQ(sentHex(), std::vector<std::string>{"eef40c010254776565746572204c00" "4f"});
+  EXPECT_EQ(sentHex(), std::vector<std::string>{"eef40c010254776565746572204c00"
+                                                "4f"});
 
   device.setInputName(0, "高音");
   EXPECT_EQ(DataCenter::instance().inputNames[0], "高音");
@@ -178,22 +180,21 @@ TEST_P(DeviceExpiryTest, WarrantyRunsEighteenMonthsPlusOneDay) {
   EXPECT_EQ(device.expired(), GetParam().expired);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Dates, DeviceExpiryTest,
-    ::testing::Values(
-        // 2023-04-26 ends 2024-10-26; expired after 2024-10-27 00:00.
-        Expiry{{2023, 4, 26, 10, 30, 0}, {2024, 10, 27, 0, 0, 0}, false},
-        Expiry{{2023, 4, 26, 10, 30, 0}, {2024, 10, 27, 0, 0, 1}, true},
-        Expiry{{2023, 4, 26, 10, 30, 0}, {2024, 10, 26, 23, 59, 59}, false},
-        // 2023-08-31 ends "2025-02-31", which rolls over to 2025-03-03.
-        Expiry{{2023, 8, 31, 0, 0, 0}, {2025, 3, 4, 0, 0, 0}, false},
-        Expiry{{2023, 8, 31, 0, 0, 0}, {2025, 3, 4, 0, 0, 1}, true},
-        // June plus 18 months is December of the next year (month value 0).
-        Expiry{{2023, 6, 15, 0, 0, 0}, {2024, 12, 16, 0, 0, 0}, false},
-        Expiry{{2023, 6, 15, 0, 0, 0}, {2024, 12, 16, 12, 0, 0}, true},
-        // "2024-02-30" rolls over to 2024-03-01 in a leap year.
-        Expiry{{2022, 8, 30, 0, 0, 0}, {2024, 3, 2, 0, 0, 0}, false},
-        Expiry{{2022, 8, 30, 0, 0, 0}, {2024, 3, 2, 0, 0, 1}, true}));
+INSTANTIATE_TEST_SUITE_P(Dates, DeviceExpiryTest,
+                         ::testing::Values(
+                             // 2023-04-26 ends 2024-10-26; expired after 2024-10-27 00:00.
+                             Expiry{{2023, 4, 26, 10, 30, 0}, {2024, 10, 27, 0, 0, 0}, false},
+                             Expiry{{2023, 4, 26, 10, 30, 0}, {2024, 10, 27, 0, 0, 1}, true},
+                             Expiry{{2023, 4, 26, 10, 30, 0}, {2024, 10, 26, 23, 59, 59}, false},
+                             // 2023-08-31 ends "2025-02-31", which rolls over to 2025-03-03.
+                             Expiry{{2023, 8, 31, 0, 0, 0}, {2025, 3, 4, 0, 0, 0}, false},
+                             Expiry{{2023, 8, 31, 0, 0, 0}, {2025, 3, 4, 0, 0, 1}, true},
+                             // June plus 18 months is December of the next year (month value 0).
+                             Expiry{{2023, 6, 15, 0, 0, 0}, {2024, 12, 16, 0, 0, 0}, false},
+                             Expiry{{2023, 6, 15, 0, 0, 0}, {2024, 12, 16, 12, 0, 0}, true},
+                             // "2024-02-30" rolls over to 2024-03-01 in a leap year.
+                             Expiry{{2022, 8, 30, 0, 0, 0}, {2024, 3, 2, 0, 0, 0}, false},
+                             Expiry{{2022, 8, 30, 0, 0, 0}, {2024, 3, 2, 0, 0, 1}, true}));
 
 TEST_F(DeviceTest, NotActivatedNeverExpires) {
   clock.set({2099, 1, 1, 0, 0, 0});

@@ -34,7 +34,7 @@ class DeviceRepliesTest : public testing::CoreTest {
 
   // Band mask payload of an output: channel, bits 39..32, bits 31..0.
   static Bytes maskQuery(int channel, std::uint64_t mask) {
-    return {static_cast<std::uint8_t>(channel), static_cast<std::uint8_t>(mask >> 32),
+    return {static_cast<std::uint8_t>(channel),    static_cast<std::uint8_t>(mask >> 32),
             static_cast<std::uint8_t>(mask >> 24), static_cast<std::uint8_t>(mask >> 16),
             static_cast<std::uint8_t>(mask >> 8),  static_cast<std::uint8_t>(mask)};
   }
@@ -157,14 +157,14 @@ TEST_P(BadReplyTest, FailsWithoutEffectAndLaterFramesAreDelivered) {
 
 INSTANTIATE_TEST_SUITE_P(
     Replies, BadReplyTest,
-    ::testing::Values(
-        BadReply{"DeviceMessageShort", deviceFrame(0x09, Bytes(28, 0x41))},
-        BadReply{"ReplyEmpty", deviceFrame(0xF6, {})},
-        BadReply{"MaskShort", deviceFrame(0xF9, {4, 0, 0, 0, 0})},
-        BadReply{"MaskChannel16", deviceFrame(0xF9, {16, 0, 0, 0, 0, 0})},
-        BadReply{"MaskChannel255", deviceFrame(0xF9, {255, 0, 0, 0, 0, 1})},
-        BadReply{"ReserveShort", deviceFrame(0xFE, Bytes(19, 'a'))},
-        BadReply{"ReserveMalformedUtf8", deviceFrame(0xFE, reserveNamesWithBadName(0))}),
+    ::testing::Values(BadReply{"DeviceMessageShort", deviceFrame(0x09, Bytes(28, 0x41))},
+                      BadReply{"ReplyEmpty", deviceFrame(0xF6, {})},
+                      BadReply{"MaskShort", deviceFrame(0xF9, {4, 0, 0, 0, 0})},
+                      BadReply{"MaskChannel16", deviceFrame(0xF9, {16, 0, 0, 0, 0, 0})},
+                      BadReply{"MaskChannel255", deviceFrame(0xF9, {255, 0, 0, 0, 0, 1})},
+                      BadReply{"ReserveShort", deviceFrame(0xFE, Bytes(19, 'a'))},
+                      BadReply{"ReserveMalformedUtf8",
+                               deviceFrame(0xFE, reserveNamesWithBadName(0))}),
     [](const ::testing::TestParamInfo<BadReply>& info) { return info.param.what; });
 
 TEST_F(DeviceRepliesTest, MalformedReserveNameKeepsTheNamesReadBeforeIt) {

@@ -1,3 +1,5 @@
+#include "app/protocol/load_message.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -6,7 +8,6 @@
 #include <vector>
 
 #include "app/device/device.h"
-#include "app/protocol/load_message.h"
 #include "app/protocol/message_center.h"
 #include "app/store/broadcast_receiver.h"
 #include "app/store/data_center.h"

@@ -21,8 +21,7 @@ namespace {
 
 constexpr std::size_t kIndicationBytes = 20;
 
-class ProcessorExchangeTest : public testing::CoreTest,
-                              public ::testing::WithParamInterface<int> {
+class ProcessorExchangeTest : public testing::CoreTest, public ::testing::WithParamInterface<int> {
  protected:
   ProcessorExchangeTest() : device(Device::instance()), processor(settingsFor(GetParam())) {
     processor.setOutput([](const Bytes& frame) {
