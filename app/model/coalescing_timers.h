@@ -1,10 +1,13 @@
 #pragma once
 
 #include <cstddef>
-#include <memory>
-#include <set>
+#include <functional>
+#include <map>
 #include <utility>
+#include <vector>
 
+#include "app/model/pending_edits.h"
+#include "app/platform/app_context.h"
 #include "app/platform/scheduler.h"
 
 namespace orlivo {
@@ -13,41 +16,78 @@ namespace orlivo {
 // starts a one-shot timer; further edits while it is pending only change the store. When the
 // timer fires the key is forgotten first, then the send runs, so the message is built from the
 // value current at that moment and an edit made during the send starts a fresh timer.
+// Waiting edits are known to PendingEdits, which sends them early or drops them visibly.
 template <class Key>
-class CoalescingTimers {
+class CoalescingTimers : public PendingSource {
  public:
   // Delay between the first edit of a burst and its message, in milliseconds.
   static constexpr int kDelayMs = 100;
 
-  CoalescingTimers() = default;
+  CoalescingTimers() { PendingEdits::instance().add(*this); }
   CoalescingTimers(const CoalescingTimers&) = delete;
   CoalescingTimers& operator=(const CoalescingTimers&) = delete;
+  ~CoalescingTimers() override {
+    PendingEdits::instance().remove(*this);
+    if (AppContext::current().has<Scheduler>()) {
+      for (const auto& [key, pending] : _pending) {
+        Scheduler::current().cancel(pending.timer);
+      }
+    }
+  }
 
   // Starts the timer of key unless one is pending; send runs when it fires. Returns true when a
   // timer was started.
   template <class Send>
   bool schedule(const Key& key, Send&& send) {
-    if (!_pending.insert(key).second) {
+    if (_pending.count(key) != 0) {
       return false;
     }
-    // A timer may outlive its owner when the scheduler is torn down after the models.
-    std::weak_ptr<bool> alive = _alive;
-    Scheduler::current().after(kDelayMs, [this, alive, key, send = std::forward<Send>(send)] {
-      if (alive.expired()) {
-        return;
-      }
-      _pending.erase(key);
-      send();
-    });
+    TimerId timer = Scheduler::current().after(kDelayMs, [this, key] { fire(key); });
+    _pending.emplace(key, Pending{timer, std::function<void()>(std::forward<Send>(send))});
     return true;
   }
 
   bool isPending(const Key& key) const { return _pending.count(key) != 0; }
-  std::size_t pendingCount() const { return _pending.size(); }
+  std::size_t pendingCount() const override { return _pending.size(); }
+
+  std::size_t flushPending() override {
+    std::vector<Key> keys;
+    for (const auto& [key, pending] : _pending) {
+      keys.push_back(key);
+    }
+    for (const Key& key : keys) {
+      Scheduler::current().cancel(_pending.at(key).timer);
+      fire(key);
+    }
+    return keys.size();
+  }
+
+  std::size_t dropPending() override {
+    std::size_t dropped = _pending.size();
+    for (const auto& [key, pending] : _pending) {
+      Scheduler::current().cancel(pending.timer);
+    }
+    _pending.clear();
+    return dropped;
+  }
 
  private:
-  std::set<Key> _pending;
-  std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
+  struct Pending {
+    TimerId timer;
+    std::function<void()> send;
+  };
+
+  void fire(const Key& key) {
+    auto it = _pending.find(key);
+    if (it == _pending.end()) {
+      return;
+    }
+    std::function<void()> send = std::move(it->second.send);
+    _pending.erase(it);
+    send();
+  }
+
+  std::map<Key, Pending> _pending;
 };
 
 // A coalescing timer without a key: at most one pending timer in all.

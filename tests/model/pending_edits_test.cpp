@@ -1,0 +1,63 @@
+#include "app/model/pending_edits.h"
+
+#include <gtest/gtest.h>
+
+#include "app/model/equalizer.h"
+#include "app/model/volume.h"
+#include "app/store/broadcast_receiver.h"
+#include "app/store/data_center.h"
+#include "tests/model/model_test.h"
+
+namespace orlivo {
+namespace {
+
+class PendingEditsTest : public testing::ModelTest {
+ protected:
+  void startBurst() {
+    Equalizer::instance().setGain({3}, 12, -4.5);
+    Volume::instance().setOutput(2, -6.25);
+    Volume::instance().setMaster(-9);
+  }
+  PendingEdits& pending = PendingEdits::instance();
+};
+
+TEST_F(PendingEditsTest, QuittingSendsTheLastValueOfEveryBurstAtOnce) {
+  startBurst();
+  Equalizer::instance().setGain({3}, 12, 2.0);
+  ASSERT_EQ(pending.pendingCount(), 3u);
+  EXPECT_EQ(pending.flushAll(), 3u);
+  ASSERT_EQ(sentCount(), 3u) << "sent without waiting for the timers";
+  EXPECT_EQ(codeOf(0), 0xE0);
+  EXPECT_EQ(signedWordAt(payloadOf(0), 2), 200);
+  scheduler.advance(1000);
+  EXPECT_EQ(sentCount(), 3u) << "the cancelled timers send nothing more";
+  EXPECT_EQ(pending.pendingCount(), 0u);
+}
+
+TEST_F(PendingEditsTest, LinkGoingDownDropsWaitingEditsVisibly) {
+  testing::NotifyCounter notified(pending);
+  startBurst();
+  BroadcastReceiver::instance().publish(topics::kConnection, 0);
+  scheduler.advance(1000);
+  EXPECT_EQ(sentCount(), 0u);
+  EXPECT_EQ(pending.lastDropped(), 3u);
+  EXPECT_EQ(notified.count, 1);
+  EXPECT_TRUE(log.capturedContains("dropped 3 unsent edits: the link went down"));
+  EXPECT_EQ(DataCenter::instance().activeMode.eqBands[3][12].gain, -450)
+      << "the working copy keeps the edit";
+
+  // The next connection starts with fresh timers.
+  Equalizer::instance().setGain({3}, 12, 1.0);
+  scheduler.advance(100);
+  EXPECT_EQ(sentCount(), 1u);
+}
+
+TEST_F(PendingEditsTest, NothingWaitingMeansNothingToReport) {
+  testing::NotifyCounter notified(pending);
+  BroadcastReceiver::instance().publish(topics::kConnection, 0);
+  EXPECT_EQ(notified.count, 0);
+  EXPECT_EQ(pending.flushAll(), 0u);
+}
+
+}  // namespace
+}  // namespace orlivo
