@@ -59,9 +59,9 @@ int main(int argc, char** argv) {
   }
   if (argc > 2) {
     // The window icon: the badge alone, square.
-    QImage icon = image.copy(badge.adjusted(-2 * kScale, -2 * kScale, 2 * kScale, 2 * kScale)
-                                 .toRect())
-                      .scaled(128, 128, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    QImage icon =
+        image.copy(badge.adjusted(-2 * kScale, -2 * kScale, 2 * kScale, 2 * kScale).toRect())
+            .scaled(128, 128, Qt::KeepAspectRatio, Qt::SmoothTransformation);
     if (!icon.save(argv[2])) {
       std::fprintf(stderr, "cannot write %s\n", argv[2]);
       return 1;

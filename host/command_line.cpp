@@ -1,8 +1,8 @@
 #include "host/command_line.h"
 
 #ifdef _WIN32
-#include <windows.h>
 #include <shellapi.h>
+#include <windows.h>
 #endif
 
 namespace orlivo::host {
@@ -10,8 +10,8 @@ namespace orlivo::host {
 #ifdef _WIN32
 
 std::string utf8FromWide(const wchar_t* text) {
-  int length = WideCharToMultiByte(CP_UTF8, WC_ERR_INVALID_CHARS, text, -1, nullptr, 0, nullptr,
-                                   nullptr);
+  int length =
+      WideCharToMultiByte(CP_UTF8, WC_ERR_INVALID_CHARS, text, -1, nullptr, 0, nullptr, nullptr);
   if (length <= 0) {
     return {};
   }

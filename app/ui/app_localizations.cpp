@@ -14,7 +14,12 @@ const AppLocalizationsZh kChinese;
 
 // ISO 639 codes withdrawn in favour of newer ones; the platforms still report some of them.
 constexpr std::array<std::pair<std::string_view, std::string_view>, 6> kDeprecatedCodes{{
-    {"in", "id"}, {"iw", "he"}, {"ji", "yi"}, {"jw", "jv"}, {"mo", "ro"}, {"tl", "fil"},
+    {"in", "id"},
+    {"iw", "he"},
+    {"ji", "yi"},
+    {"jw", "jv"},
+    {"mo", "ro"},
+    {"tl", "fil"},
 }};
 
 }  // namespace
@@ -45,8 +50,8 @@ const AppLocalizations& AppLocalizations::lookup(std::string_view languageCode) 
   if (code == "zh") {
     return kChinese;
   }
-  throw std::invalid_argument("AppLocalizations: unsupported language \"" + std::string(languageCode) +
-                              "\"");
+  throw std::invalid_argument("AppLocalizations: unsupported language \"" +
+                              std::string(languageCode) + "\"");
 }
 
 }  // namespace orlivo

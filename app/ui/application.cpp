@@ -12,8 +12,11 @@
 #include "app/ui/accessible_control.h"
 #include "app/ui/active_language.h"
 #include "app/ui/command_line_options.h"
+#include "app/ui/controls_gallery.h"
+#include "app/ui/my_home_page.h"
 #include "app/ui/published_models.h"
 #include "app/ui/qt_scheduler.h"
+#include "app/ui/qt_task_runner.h"
 #include "app/ui/qt_window_frame.h"
 #include "app/ui/theme.h"
 #include "app/ui/veltrane_app.h"
@@ -64,11 +67,12 @@ Application::Application(int& argc, char** argv, std::vector<std::string> argume
   QApplication::setApplicationName("Orlivo");
   QApplication::setApplicationVersion("1.0.0");
   Scheduler& scheduler = _context->emplace<Scheduler, QtScheduler>();
+  _context->emplace<TaskRunner, QtTaskRunner>();
   Log::instance().setEcho(true);
-  ActiveLanguage::instance().setSystemLanguages(
-      _options.language ? std::vector{*_options.language} : systemLanguages());
-  _registrar = std::make_unique<Registrar>(_context->get<ChannelMessenger>(), scheduler,
-                                           _arguments);
+  ActiveLanguage::instance().setSystemLanguages(_options.language ? std::vector{*_options.language}
+                                                                  : systemLanguages());
+  _registrar =
+      std::make_unique<Registrar>(_context->get<ChannelMessenger>(), scheduler, _arguments);
   installAccessibility();
 }
 
@@ -87,7 +91,11 @@ QWidget* Application::createView() {
     return nullptr;
   }
   publishModels(*_context);
-  _view = new VeltraneApp(*_context);
+  auto* app = new VeltraneApp(*_context);
+  if (_options.gallery) {
+    app->homePage()->setPage(MyHomePage::kInputOutput, new ControlsGallery());
+  }
+  _view = app;
   return _view;
 }
 

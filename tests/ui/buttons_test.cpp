@@ -74,13 +74,12 @@ TEST_P(ActionButtons, DrawAndReactByTheirAction) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ActionButtons,
-    ::testing::Values(
-        ActionButtonCase{"Click", false, true, theme::kButtonFill, theme::kText},
-        ActionButtonCase{"ClickWithoutAction", false, false, theme::kButtonFaintFill,
-                         theme::kDisabledText},
-        ActionButtonCase{"Highlight", true, true, theme::kButtonFill, theme::kText},
-        ActionButtonCase{"HighlightWithoutActionKeepsWhiteText", true, false,
-                         theme::kButtonFaintFill, theme::kText}),
+    ::testing::Values(ActionButtonCase{"Click", false, true, theme::kButtonFill, theme::kText},
+                      ActionButtonCase{"ClickWithoutAction", false, false, theme::kButtonFaintFill,
+                                       theme::kDisabledText},
+                      ActionButtonCase{"Highlight", true, true, theme::kButtonFill, theme::kText},
+                      ActionButtonCase{"HighlightWithoutActionKeepsWhiteText", true, false,
+                                       theme::kButtonFaintFill, theme::kText}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Buttons, ClickButtonGainsAndLosesItsAction) {
@@ -96,8 +95,9 @@ TEST_F(Buttons, ClickButtonGainsAndLosesItsAction) {
 
 TEST_F(Buttons, CheckedDisabledCheckButtonKeepsAccentAndIgnoresPresses) {
   int reports = 0;
-  auto* button = place(new CheckButton(true, [&reports](bool) { ++reports; }, {"LINKED", "联调"},
-                                       CheckButtonStyle{.enabled = false}));
+  auto* button = place(new CheckButton(
+      true, [&reports](bool) { ++reports; }, {"LINKED", "联调"},
+      CheckButtonStyle{.enabled = false}));
   EXPECT_EQ(button->fillColor(), theme::kAccent);
   EXPECT_EQ(button->textColor(), theme::kDisabledText);
   EXPECT_EQ(pixelAt(button, QPoint(3, button->height() / 2)), theme::kAccent);
@@ -107,8 +107,8 @@ TEST_F(Buttons, CheckedDisabledCheckButtonKeepsAccentAndIgnoresPresses) {
 
 TEST_F(Buttons, CheckButtonReportsTheOppositeAndWaitsForItsCaller) {
   std::vector<bool> reports;
-  auto* button = place(new CheckButton(false, [&reports](bool on) { reports.push_back(on); },
-                                       {"ON", "开"}));
+  auto* button =
+      place(new CheckButton(false, [&reports](bool on) { reports.push_back(on); }, {"ON", "开"}));
   EXPECT_EQ(button->fillColor(), theme::kButtonFill);
   QTest::mouseClick(button, Qt::LeftButton);
   EXPECT_FALSE(button->isChecked()) << "the caller decides the new state";

@@ -38,16 +38,16 @@ TEST_P(LanguageRule, PicksTheActiveLanguage) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, LanguageRule,
-    ::testing::Values(
-        LanguageCase{"EnglishSystem", "", {"en-US"}, "en"},
-        LanguageCase{"BritishSystem", "", {"en-GB", "zh-CN"}, "en"},
-        LanguageCase{"ChineseSystem", "", {"zh-Hans-CN"}, "zh"},
-        LanguageCase{"PosixChinese", "", {"zh_TW.UTF-8"}, "zh"},
-        LanguageCase{"OtherSystemFallsBackToChinese", "", {"fr-FR", "de-DE"}, "zh"},
-        LanguageCase{"FirstSupportedPreferenceWins", "", {"fr-FR", "en-US", "zh-CN"}, "en"},
-        LanguageCase{"NoSystemLanguages", "", {}, "zh"},
-        LanguageCase{"EnglishChosenOnChineseSystem", "en", {"zh-CN"}, "en"},
-        LanguageCase{"ChineseChosenOnEnglishSystem", "zh", {"en-US"}, "zh"}),
+    ::testing::Values(LanguageCase{"EnglishSystem", "", {"en-US"}, "en"},
+                      LanguageCase{"BritishSystem", "", {"en-GB", "zh-CN"}, "en"},
+                      LanguageCase{"ChineseSystem", "", {"zh-Hans-CN"}, "zh"},
+                      LanguageCase{"PosixChinese", "", {"zh_TW.UTF-8"}, "zh"},
+                      LanguageCase{"OtherSystemFallsBackToChinese", "", {"fr-FR", "de-DE"}, "zh"},
+                      LanguageCase{
+                          "FirstSupportedPreferenceWins", "", {"fr-FR", "en-US", "zh-CN"}, "en"},
+                      LanguageCase{"NoSystemLanguages", "", {}, "zh"},
+                      LanguageCase{"EnglishChosenOnChineseSystem", "en", {"zh-CN"}, "en"},
+                      LanguageCase{"ChineseChosenOnEnglishSystem", "zh", {"en-US"}, "zh"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(AppLocalizations, SupportsExactlyEnglishAndChinese) {

@@ -194,7 +194,8 @@ TEST_F(Shell, DismissibleDialogClosesOnAClickOutside) {
   std::vector<QVariant> results;
   auto* dialog = new QWidget();
   dialog->resize(332, 420);
-  app->overlay()->open(dialog, [&results](const QVariant& r) { results.push_back(r); }, true);
+  app->overlay()->open(
+      dialog, [&results](const QVariant& r) { results.push_back(r); }, true);
   QTest::mouseClick(dialog, Qt::LeftButton, Qt::NoModifier, QPoint(10, 10));
   EXPECT_TRUE(results.empty()) << "a click inside the dialog is the dialog's";
   QWidget* barrier = app->overlay()->findChild<QWidget*>("DismissibleBarrier");

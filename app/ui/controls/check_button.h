@@ -29,7 +29,7 @@ class CheckButton : public OutlinedButton {
   QColor fillColor() const override;
   QColor textColor() const override;
   std::optional<bool> accessibleChecked() const override { return isChecked(); }
-  QAccessible::Role accessibleRole() const override { return QAccessible::CheckBox; }
+  QAccessible::Role accessibleRole() const override { return QAccessible::Button; }
 
  protected:
   // A press must not flip the flag: the caller owns it.

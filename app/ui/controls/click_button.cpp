@@ -10,6 +10,24 @@ ClickButton::ClickButton(BiText label, std::function<void()> action, QWidget* pa
   setAction(std::move(action));
 }
 
+ClickButton* ClickButton::symbol(const QString& symbol, BiText accessibleName,
+                                 std::function<void()> action, QWidget* parent) {
+  auto* button = new ClickButton({symbol, symbol}, std::move(action), parent);
+  button->setAccessibleName(std::move(accessibleName));
+  button->setPadding(QMargins(0, 0, 0, 0));
+  button->setLabelFont(theme::font(16));
+  button->setFixedSize(26, 26);
+  return button;
+}
+
+ClickButton* ClickButton::stepper(const BiText& controlName, int direction,
+                                  std::function<void()> action, QWidget* parent) {
+  const bool up = direction > 0;
+  BiText name{controlName.en + (up ? " increase" : " decrease"),
+              controlName.zh + (up ? "增大" : "减小")};
+  return symbol(up ? "+" : "\u2212", std::move(name), std::move(action), parent);
+}
+
 void ClickButton::setAction(std::function<void()> action) {
   _action = std::move(action);
   setEnabled(static_cast<bool>(_action));
@@ -17,12 +35,10 @@ void ClickButton::setAction(std::function<void()> action) {
 }
 
 QColor ClickButton::fillColor() const {
-  return hasAction() ? theme::kButtonFill : theme::kButtonFaintFill;
+  return isEnabled() ? theme::kButtonFill : theme::kButtonFaintFill;
 }
 
-QColor ClickButton::textColor() const {
-  return hasAction() ? theme::kText : theme::kDisabledText;
-}
+QColor ClickButton::textColor() const { return isEnabled() ? theme::kText : theme::kDisabledText; }
 
 void ClickButton::trigger() {
   // A copy: the action may close the dialog that owns this button.

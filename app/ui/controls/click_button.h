@@ -14,6 +14,15 @@ class ClickButton : public OutlinedButton {
  public:
   ClickButton(BiText label, std::function<void()> action, QWidget* parent = nullptr);
 
+  // A small square button showing a symbol ("+", "\u2212"), announced by `accessibleName`.
+  static ClickButton* symbol(const QString& symbol, BiText accessibleName,
+                             std::function<void()> action, QWidget* parent);
+
+  // The minus (-1) or plus (+1) symbol button of a stepped control named `controlName`
+  // ("front mix decrease").
+  static ClickButton* stepper(const BiText& controlName, int direction,
+                              std::function<void()> action, QWidget* parent);
+
   // Replaces the action; none disables the button.
   void setAction(std::function<void()> action);
   bool hasAction() const { return static_cast<bool>(_action); }

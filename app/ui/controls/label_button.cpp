@@ -4,7 +4,8 @@
 
 namespace orlivo {
 
-LabelButton::LabelButton(BiText label, QWidget* parent) : OutlinedButton(std::move(label), parent) {}
+LabelButton::LabelButton(BiText label, QWidget* parent)
+    : OutlinedButton(std::move(label), parent) {}
 
 QColor LabelButton::fillColor() const { return theme::kButtonFill; }
 

@@ -29,18 +29,25 @@ class OutlinedButton : public QAbstractButton, public AccessibleControl {
   QSize sizeHint() const override;
   QSize minimumSizeHint() const override { return sizeHint(); }
 
+  void setPadding(const QMargins& padding);
+  void setLabelFont(const QFont& font);
+
+  // What assistive technology announces when the visible label is only a symbol ("+").
+  void setAccessibleName(BiText name) { _accessibleName = std::move(name); }
+
   QAccessible::Role accessibleRole() const override { return QAccessible::Button; }
-  QString accessibleText() const override { return labelText(); }
+  QString accessibleText() const override {
+    return _accessibleName.isEmpty() ? labelText() : _accessibleName.text();
+  }
   void accessiblePress() override { click(); }
 
  protected:
   OutlinedButton(BiText label, QWidget* parent);
-  void setLabelFont(const QFont& font);
-  void setPadding(const QMargins& padding);
   void paintEvent(QPaintEvent* event) override;
 
  private:
   BiText _label;
+  BiText _accessibleName;
   QFont _font;
   QMargins _padding{16, 10, 16, 10};
 };

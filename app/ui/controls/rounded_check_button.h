@@ -23,7 +23,7 @@ class RoundedCheckButton : public QAbstractButton, public AccessibleControl {
   QColor fillColor() const;
 
   QSize sizeHint() const override { return {kDiameter, kDiameter}; }
-  QAccessible::Role accessibleRole() const override { return QAccessible::CheckBox; }
+  QAccessible::Role accessibleRole() const override { return QAccessible::Button; }
   QString accessibleText() const override { return stateText(); }
   std::optional<bool> accessibleChecked() const override { return isChecked(); }
   void accessiblePress() override { click(); }

@@ -1,0 +1,116 @@
+#include "app/ui/controls/numeric_field.h"
+
+#include <QKeyEvent>
+
+#include "app/ui/theme.h"
+
+namespace orlivo {
+
+// Applies the owner's input filter to every edit: a refused edit leaves the previous text, an
+// accepted one may come back shortened (characters dropped, a prefix kept).
+class NumericField::Filter : public QValidator {
+ public:
+  Filter(NumericField* field) : QValidator(field), _field(field) {}
+
+  State validate(QString& input, int& pos) const override {
+    if (!_field->_handlers.filter) {
+      return Acceptable;
+    }
+    std::optional<QString> kept = _field->_handlers.filter(input);
+    if (!kept) {
+      return Invalid;
+    }
+    if (*kept != input) {
+      // Characters before the caret that were dropped move it left.
+      int removedBeforeCaret =
+          input.left(pos).size() -
+          _field->_handlers.filter(input.left(pos)).value_or(input.left(pos)).size();
+      input = *kept;
+      pos = std::clamp(pos - removedBeforeCaret, 0, static_cast<int>(input.size()));
+    }
+    return Acceptable;
+  }
+
+ private:
+  NumericField* _field;
+};
+
+NumericField::NumericField(BiText accessibleName, Handlers handlers, QWidget* parent)
+    : QLineEdit(parent), _name(std::move(accessibleName)), _handlers(std::move(handlers)) {
+  setValidator(new Filter(this));
+  setAlignment(Qt::AlignCenter);
+  setFocusPolicy(Qt::StrongFocus);
+  setContextMenuPolicy(Qt::NoContextMenu);
+  setFont(theme::font(13));
+  setStyleSheet(
+      "QLineEdit { background: rgba(0,0,0,70); color: white; border: 1px solid "
+      "rgba(255,255,255,60); border-radius: 3px; selection-background-color: #F5795E; }"
+      "QLineEdit:disabled { color: rgba(255,255,255,90); background: rgba(0,0,0,30); }");
+}
+
+void NumericField::rebuildText(const QString& text) {
+  setText(text);
+  end(false);
+  selectAll();
+}
+
+void NumericField::moveFocus(bool next) { focusNextPrevChild(next); }
+
+void NumericField::keyPressEvent(QKeyEvent* event) {
+  switch (event->key()) {
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+      if (_handlers.step) {
+        _handlers.step(event->key() == Qt::Key_Up ? 1 : -1);
+      }
+      event->accept();
+      return;
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+      moveFocus(event->key() == Qt::Key_Right);
+      event->accept();
+      return;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      if (_handlers.enter) {
+        _handlers.enter();
+      }
+      event->accept();
+      return;
+    default:
+      QLineEdit::keyPressEvent(event);
+  }
+}
+
+void NumericField::focusInEvent(QFocusEvent* event) {
+  QLineEdit::focusInEvent(event);
+  selectAll();
+  // A click would place the caret after this; the release selects everything again.
+  _selectOnRelease = event->reason() == Qt::MouseFocusReason;
+}
+
+void NumericField::mouseReleaseEvent(QMouseEvent* event) {
+  QLineEdit::mouseReleaseEvent(event);
+  if (_selectOnRelease) {
+    _selectOnRelease = false;
+    selectAll();
+  }
+}
+
+void NumericField::wheelEvent(QWheelEvent* event) {
+  if (_handlers.wheel) {
+    _handlers.wheel(event);
+  } else {
+    event->ignore();
+  }
+}
+
+void NumericField::focusOutEvent(QFocusEvent* event) {
+  QLineEdit::focusOutEvent(event);
+  // A context menu or a popup taking the keyboard for a moment is not leaving the field.
+  if (event->reason() != Qt::PopupFocusReason && _handlers.focusLost) {
+    _handlers.focusLost();
+  }
+}
+
+}  // namespace orlivo

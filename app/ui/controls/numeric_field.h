@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QLineEdit>
+#include <QValidator>
+#include <QWheelEvent>
+#include <functional>
+
+#include "app/ui/accessible_control.h"
+#include "app/ui/bilingual.h"
+
+namespace orlivo {
+
+// The text field inside a value entry control. It refuses edits through its owner's filter,
+// selects everything when it gains the focus, gives the arrow keys, Enter and focus loss to its
+// owner, and tells assistive technology what it edits ("band 5 gain").
+class NumericField : public QLineEdit, public AccessibleControl {
+  Q_OBJECT
+
+ public:
+  struct Handlers {
+    // The edit after filtering, or none to refuse it.
+    std::function<std::optional<QString>(const QString&)> filter;
+    // Up (+1) or Down (-1).
+    std::function<void(int)> step;
+    std::function<void()> enter;
+    std::function<void()> focusLost;
+    std::function<void(QWheelEvent*)> wheel;
+  };
+
+  NumericField(BiText accessibleName, Handlers handlers, QWidget* parent = nullptr);
+
+  // Replaces the text as a rebuild from the model does: caret at the end, everything selected.
+  void rebuildText(const QString& text);
+  void setAccessibleName(BiText name) { _name = std::move(name); }
+  const BiText& name() const { return _name; }
+  // Moves the focus to the next (or previous) field of the window, as Enter and Right do.
+  void moveFocus(bool next);
+
+  QAccessible::Role accessibleRole() const override { return QAccessible::EditableText; }
+  QString accessibleText() const override { return _name.text(); }
+  QString accessibleValue() const override { return text(); }
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+  void focusInEvent(QFocusEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  // The wheel belongs to the box around the field.
+  void wheelEvent(QWheelEvent* event) override;
+
+ private:
+  class Filter;
+
+  BiText _name;
+  Handlers _handlers;
+  bool _selectOnRelease = false;
+};
+
+}  // namespace orlivo

@@ -1,0 +1,116 @@
+#include "app/ui/controls/tuning_digit_box.h"
+
+#include <QBoxLayout>
+
+#include "app/ui/theme.h"
+
+namespace orlivo {
+
+NumericRules PercentDigitBox::rules() {
+  NumericRules r;
+  r.min = 0;
+  r.max = 100;
+  r.step = 1;
+  r.input = NumericRules::Input::kDigits;
+  r.align = NumericRules::Align::kAsTyped;
+  r.changed = NumericRules::Changed::kAlways;
+  r.enter = NumericRules::Enter::kCommit;
+  r.integer = true;
+  r.refuses = [](const QString& text) { return !text.isEmpty() && text.toLongLong() > 100; };
+  return r;
+}
+
+PercentDigitBox::PercentDigitBox(int value, bool enabled, std::function<void(int)> onChanged,
+                                 BiText name, QWidget* parent)
+    : NumericBox(rules(), value, integerCallback(std::move(onChanged)), std::move(name), parent) {
+  placeInRow("%", true);
+  setBoxEnabled(enabled);
+}
+
+NumericRules DelayDigitBox::rules() {
+  NumericRules r;
+  r.min = 0;
+  r.max = 20;
+  r.step = kStepMs;
+  r.decimals = 2;
+  r.input = NumericRules::Input::kDigitsAndPoint;
+  r.align = NumericRules::Align::kClampThenRoundToStep;
+  r.changed = NumericRules::Changed::kAlways;
+  r.enter = NumericRules::Enter::kNothing;
+  r.refuses = [](const QString& text) {
+    if (text.size() >= 5) {
+      return true;
+    }
+    bool ok = false;
+    double value = text.toDouble(&ok);
+    return ok && (value < 0 || value > 20);
+  };
+  return r;
+}
+
+DelayDigitBox::DelayDigitBox(double valueMs, std::function<void(double)> onSet,
+                             std::function<void(double)> onStep, BiText name, QWidget* parent)
+    : NumericBox(rules(), valueMs, std::move(onSet), std::move(name), parent),
+      _onStep(std::move(onStep)),
+      _distance(new QLineEdit(this)) {
+  _distance->setReadOnly(true);
+  _distance->setFocusPolicy(Qt::NoFocus);
+  _distance->setAlignment(Qt::AlignCenter);
+  _distance->setFixedWidth(64);
+  _distance->setFont(theme::font(13));
+  _distance->setStyleSheet(
+      "QLineEdit { background: transparent; color: white; border: 1px solid "
+      "rgba(255,255,255,40); border-radius: 3px; }");
+  auto* distanceRow = new QHBoxLayout();
+  distanceRow->setSpacing(4);
+  distanceRow->addStretch(1);
+  distanceRow->addWidget(_distance);
+  distanceRow->addWidget(makeUnitLabel("cm", this));
+  distanceRow->addStretch(1);
+  auto* column = new QVBoxLayout(this);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(4);
+  column->addLayout(makeRow("ms", true));
+  column->addLayout(distanceRow);
+  setValue(valueMs);
+}
+
+void DelayDigitBox::setValue(double valueMs) {
+  NumericBox::setValue(valueMs);
+  _distance->setText(NumericRules::formatFixed(valueMs * kCentimetresPerMs, 2));
+}
+
+void DelayDigitBox::step(int direction) {
+  if (std::function<void(double)> onStep = _onStep) {
+    onStep(direction * kStepMs);
+  }
+}
+
+NumericRules LevelDigitBox::rules(double min, double max, double step, int decimals) {
+  NumericRules r;
+  r.min = min;
+  r.max = max;
+  r.step = step;
+  r.decimals = decimals;
+  r.input = NumericRules::Input::kSignedPrefix;
+  r.align = NumericRules::Align::kRoundToStepThenClamp;
+  r.changed = NumericRules::Changed::kHundredths;
+  r.enter = NumericRules::Enter::kReformat;
+  return r;
+}
+
+LevelDigitBox::LevelDigitBox(double value, double min, double max, double step, int decimals,
+                             QString unit, std::function<void(double)> onChanged, BiText name,
+                             QWidget* parent)
+    : NumericBox(rules(min, max, step, decimals), value, std::move(onChanged), std::move(name),
+                 parent) {
+  placeInRow(unit, false);
+}
+
+WholeNumberDigitBox::WholeNumberDigitBox(double value, double min, double max, QString unit,
+                                         std::function<void(double)> onChanged, BiText name,
+                                         QWidget* parent)
+    : LevelDigitBox(value, min, max, 1, 0, std::move(unit), std::move(onChanged), std::move(name),
+                    parent) {}
+
+}  // namespace orlivo

@@ -1,0 +1,133 @@
+// What assistive technology sees: the window's accessibility tree holds the page buttons, the
+// close control and every value box of the controls gallery, by role and by name, in the active
+// language.
+#include <gtest/gtest.h>
+
+#include <QAccessible>
+#include <QAccessibleInterface>
+#include <set>
+#include <utility>
+
+#include "app/ui/controls_gallery.h"
+#include "app/ui/my_home_page.h"
+#include "app/ui/veltrane_app.h"
+#include "tests/ui/support/ui_fixture.h"
+
+namespace orlivo {
+namespace {
+
+using testing::UiTest;
+using Node = std::pair<QAccessible::Role, QString>;
+
+void collect(QAccessibleInterface* node, std::set<Node>& out, int depth = 0) {
+  if (node == nullptr || depth > 40) {
+    return;
+  }
+  out.insert({node->role(), node->text(QAccessible::Name)});
+  for (int i = 0; i < node->childCount(); ++i) {
+    collect(node->child(i), out, depth + 1);
+  }
+}
+
+struct Expected {
+  QAccessible::Role role;
+  const char* en;
+  const char* zh;
+};
+
+const Expected kExpected[] = {
+    {QAccessible::Button, "INPUT/OUTPUT", "输入/输出"},
+    {QAccessible::Button, "EQ/XOVER", "EQ/分频"},
+    {QAccessible::Button, "DELAY/PHASE", "延时/相位"},
+    {QAccessible::Button, "ABOUT", "关于"},
+    {QAccessible::Button, "Close", "关闭"},
+    {QAccessible::EditableText, "route 1 percent", "路由1百分比"},
+    {QAccessible::EditableText, "route 2 percent", "路由2百分比"},
+    {QAccessible::EditableText, "output 1 delay", "输出1延时"},
+    {QAccessible::EditableText, "output 3 level", "输出3电平"},
+    {QAccessible::EditableText, "master volume", "主音量"},
+    {QAccessible::EditableText, "noise gate 1 level", "噪声门1电平"},
+    {QAccessible::EditableText, "noise gate 1 time", "噪声门1时间"},
+    {QAccessible::EditableText, "band 5 gain", "频段5增益"},
+    {QAccessible::EditableText, "band 5 frequency", "频段5频率"},
+    {QAccessible::EditableText, "band 5 Q", "频段5 Q值"},
+    {QAccessible::EditableText, "band 6 gain", "频段6增益"},
+    {QAccessible::EditableText, "output 1 high-pass frequency", "输出1高通频率"},
+    {QAccessible::Slider, "front mix", "前置混音"},
+    {QAccessible::Button, "front mix increase", "前置混音增大"},
+    {QAccessible::Button, "route 1 percent decrease", "路由1百分比减小"},
+    {QAccessible::Button, "WRITE", "写入DSP"},
+    {QAccessible::Button, "ON", "开"},
+    {QAccessible::StaticText, "Version: 1.0.0", "版本：1.0.0"},
+    {QAccessible::StaticText, "OUT 1", "OUT 1"},
+};
+
+class Accessibility : public UiTest {
+ protected:
+  Accessibility() : app(context) {
+    app.homePage()->setPage(MyHomePage::kInputOutput, new ControlsGallery());
+    app.resize(1280, 600);
+  }
+
+  std::set<Node> tree() {
+    std::set<Node> nodes;
+    collect(QAccessible::queryAccessibleInterface(&app), nodes);
+    return nodes;
+  }
+
+  VeltraneApp app;
+};
+
+TEST_F(Accessibility, EveryControlHasItsRoleAndNameInBothLanguages) {
+  showAndWait(&app);
+  std::set<Node> english = tree();
+  chooseLanguage("zh");
+  std::set<Node> chinese = tree();
+  for (const Expected& e : kExpected) {
+    EXPECT_TRUE(english.count({e.role, e.en})) << "missing in English: " << e.en;
+    EXPECT_TRUE(chinese.count({e.role, QString::fromUtf8(e.zh)})) << "missing in Chinese: " << e.en;
+  }
+}
+
+TEST_F(Accessibility, ValueBoxesExposeTheirValueAndPageButtonsTheirCheckedState) {
+  showAndWait(&app);
+  QAccessibleInterface* root = QAccessible::queryAccessibleInterface(&app);
+  QAccessibleInterface* gain = nullptr;
+  QAccessibleInterface* firstPage = nullptr;
+  std::function<void(QAccessibleInterface*)> find = [&](QAccessibleInterface* node) {
+    if (node->text(QAccessible::Name) == "band 5 gain") {
+      gain = node;
+    }
+    if (node->text(QAccessible::Name) == "INPUT/OUTPUT") {
+      firstPage = node;
+    }
+    for (int i = 0; i < node->childCount(); ++i) {
+      find(node->child(i));
+    }
+  };
+  find(root);
+  ASSERT_NE(gain, nullptr);
+  ASSERT_NE(firstPage, nullptr);
+  EXPECT_EQ(gain->text(QAccessible::Value), "-3.00");
+  EXPECT_TRUE(gain->state().editable);
+  EXPECT_TRUE(firstPage->state().checkable);
+  EXPECT_TRUE(firstPage->state().checked);
+  // The press action of a page button switches the page, as a click does.
+  QAccessibleInterface* about = nullptr;
+  std::function<void(QAccessibleInterface*)> findAbout = [&](QAccessibleInterface* node) {
+    if (node->text(QAccessible::Name) == "ABOUT") {
+      about = node;
+    }
+    for (int i = 0; i < node->childCount(); ++i) {
+      findAbout(node->child(i));
+    }
+  };
+  findAbout(root);
+  ASSERT_NE(about, nullptr);
+  ASSERT_NE(about->actionInterface(), nullptr);
+  about->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+  EXPECT_EQ(app.homePage()->currentPage(), MyHomePage::kAbout);
+}
+
+}  // namespace
+}  // namespace orlivo
