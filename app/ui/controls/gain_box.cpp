@@ -3,15 +3,13 @@
 namespace orlivo {
 
 NumericRules GainBox::rules() {
-  NumericRules r;
-  r.min = -30;
-  r.max = 10;
-  r.step = 0.25;
-  r.decimals = 2;
-  r.input = NumericRules::Input::kSignedPrefix;
-  r.align = NumericRules::Align::kRoundToStepThenClamp;
-  r.changed = NumericRules::Changed::kHundredths;
-  return r;
+  return NumericRules{.min = -30,
+                      .max = 10,
+                      .step = 0.25,
+                      .decimals = 2,
+                      .input = NumericRules::Input::kSignedPrefix,
+                      .align = NumericRules::Align::kRoundToStepThenClamp,
+                      .changed = NumericRules::Changed::kHundredths};
 }
 
 GainBox::GainBox(double value, bool enabled, std::function<void(double)> onChanged, BiText name,

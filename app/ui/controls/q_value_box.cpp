@@ -3,15 +3,13 @@
 namespace orlivo {
 
 NumericRules QValueBox::rules() {
-  NumericRules r;
-  r.min = 0.1;
-  r.max = 10;
-  r.step = 0.1;
-  r.decimals = 1;
-  r.input = NumericRules::Input::kDigitsAndPoint;
-  r.align = NumericRules::Align::kClamp;
-  r.changed = NumericRules::Changed::kTenths;
-  return r;
+  return NumericRules{.min = 0.1,
+                      .max = 10,
+                      .step = 0.1,
+                      .decimals = 1,
+                      .input = NumericRules::Input::kDigitsAndPoint,
+                      .align = NumericRules::Align::kClamp,
+                      .changed = NumericRules::Changed::kTenths};
 }
 
 QValueBox::QValueBox(double value, bool enabled, std::function<void(double)> onChanged, BiText name,

@@ -7,17 +7,16 @@
 namespace orlivo {
 
 NumericRules PercentDigitBox::rules() {
-  NumericRules r;
-  r.min = 0;
-  r.max = 100;
-  r.step = 1;
-  r.input = NumericRules::Input::kDigits;
-  r.align = NumericRules::Align::kAsTyped;
-  r.changed = NumericRules::Changed::kAlways;
-  r.enter = NumericRules::Enter::kCommit;
-  r.integer = true;
-  r.refuses = [](const QString& text) { return !text.isEmpty() && text.toLongLong() > 100; };
-  return r;
+  return NumericRules{
+      .min = 0,
+      .max = 100,
+      .step = 1,
+      .input = NumericRules::Input::kDigits,
+      .align = NumericRules::Align::kAsTyped,
+      .changed = NumericRules::Changed::kAlways,
+      .enter = NumericRules::Enter::kCommit,
+      .integer = true,
+      .refuses = [](const QString& text) { return !text.isEmpty() && text.toLongLong() > 100; }};
 }
 
 PercentDigitBox::PercentDigitBox(int value, bool enabled, std::function<void(int)> onChanged,
@@ -28,24 +27,22 @@ PercentDigitBox::PercentDigitBox(int value, bool enabled, std::function<void(int
 }
 
 NumericRules DelayDigitBox::rules() {
-  NumericRules r;
-  r.min = 0;
-  r.max = 20;
-  r.step = kStepMs;
-  r.decimals = 2;
-  r.input = NumericRules::Input::kDigitsAndPoint;
-  r.align = NumericRules::Align::kClampThenRoundToStep;
-  r.changed = NumericRules::Changed::kAlways;
-  r.enter = NumericRules::Enter::kNothing;
-  r.refuses = [](const QString& text) {
-    if (text.size() >= 5) {
-      return true;
-    }
-    bool ok = false;
-    double value = text.toDouble(&ok);
-    return ok && (value < 0 || value > 20);
-  };
-  return r;
+  return NumericRules{.min = 0,
+                      .max = 20,
+                      .step = kStepMs,
+                      .decimals = 2,
+                      .input = NumericRules::Input::kDigitsAndPoint,
+                      .align = NumericRules::Align::kClampThenRoundToStep,
+                      .changed = NumericRules::Changed::kAlways,
+                      .enter = NumericRules::Enter::kNothing,
+                      .refuses = [](const QString& text) {
+                        if (text.size() >= 5) {
+                          return true;
+                        }
+                        bool ok = false;
+                        double value = text.toDouble(&ok);
+                        return ok && (value < 0 || value > 20);
+                      }};
 }
 
 DelayDigitBox::DelayDigitBox(double valueMs, std::function<void(double)> onSet,
@@ -87,16 +84,14 @@ void DelayDigitBox::step(int direction) {
 }
 
 NumericRules LevelDigitBox::rules(double min, double max, double step, int decimals) {
-  NumericRules r;
-  r.min = min;
-  r.max = max;
-  r.step = step;
-  r.decimals = decimals;
-  r.input = NumericRules::Input::kSignedPrefix;
-  r.align = NumericRules::Align::kRoundToStepThenClamp;
-  r.changed = NumericRules::Changed::kHundredths;
-  r.enter = NumericRules::Enter::kReformat;
-  return r;
+  return NumericRules{.min = min,
+                      .max = max,
+                      .step = step,
+                      .decimals = decimals,
+                      .input = NumericRules::Input::kSignedPrefix,
+                      .align = NumericRules::Align::kRoundToStepThenClamp,
+                      .changed = NumericRules::Changed::kHundredths,
+                      .enter = NumericRules::Enter::kReformat};
 }
 
 LevelDigitBox::LevelDigitBox(double value, double min, double max, double step, int decimals,
