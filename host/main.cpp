@@ -15,10 +15,7 @@
 #endif
 
 #ifdef ORLIVO_WITH_BLUETOOTHLE_PLUGIN
-namespace orlivo {
-class PluginRegistrar;
-}
-extern "C" void BluetoothlePluginRegisterWithRegistrar(orlivo::PluginRegistrar* registrar);
+#include "plugins/bluetoothle/bluetoothle_plugin.h"
 #endif
 
 namespace {

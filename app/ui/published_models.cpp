@@ -2,20 +2,39 @@
 
 #include "app/ble/bluetooth.h"
 #include "app/device/device.h"
+#include "app/model/bass.h"
 #include "app/model/cross_over.h"
+#include "app/model/delay.h"
+#include "app/model/effect.h"
 #include "app/model/equalizer.h"
+#include "app/model/frequency_mix.h"
+#include "app/model/mix.h"
+#include "app/model/mute.h"
+#include "app/model/noise.h"
+#include "app/model/phase.h"
+#include "app/model/source.h"
+#include "app/model/volume.h"
 #include "app/platform/app_context.h"
 #include "app/ui/locale_setting.h"
 
 namespace orlivo {
 
 void publishModels(AppContext& context) {
-  // Models not yet part of the application join this list at their place in the order.
   context.get<LocaleSetting>();
   context.get<Bluetooth>();
   context.get<Device>();
+  context.get<Source>();
+  context.get<Effect>();
+  context.get<Volume>();
+  context.get<Bass>();
+  context.get<Mix>();
+  context.get<Delay>();
+  context.get<Phase>();
+  context.get<Mute>();
   context.get<CrossOver>();
   context.get<Equalizer>();
+  context.get<Noise>();
+  context.get<FrequencyMix>();
 }
 
 }  // namespace orlivo

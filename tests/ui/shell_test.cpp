@@ -9,14 +9,30 @@
 #include <string>
 #include <vector>
 
+#include "app/ble/bluetooth.h"
+#include "app/device/device.h"
+#include "app/model/bass.h"
+#include "app/model/cross_over.h"
+#include "app/model/delay.h"
+#include "app/model/effect.h"
+#include "app/model/equalizer.h"
+#include "app/model/frequency_mix.h"
+#include "app/model/mix.h"
+#include "app/model/mute.h"
+#include "app/model/noise.h"
+#include "app/model/phase.h"
+#include "app/model/source.h"
+#include "app/model/volume.h"
 #include "app/platform/observable.h"
 #include "app/ui/application.h"
 #include "app/ui/close_button.h"
 #include "app/ui/control_strip.h"
 #include "app/ui/controls/check_button.h"
 #include "app/ui/controls/click_button.h"
+#include "app/ui/locale_setting.h"
 #include "app/ui/my_home_page.h"
 #include "app/ui/overlay_host.h"
+#include "app/ui/published_models.h"
 #include "app/ui/qt_scheduler.h"
 #include "app/ui/qt_window_frame.h"
 #include "app/ui/toast.h"
@@ -203,6 +219,20 @@ TEST_F(Shell, DismissibleDialogClosesOnAClickOutside) {
   QTest::mouseClick(barrier, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
   ASSERT_EQ(results.size(), 1u);
   EXPECT_FALSE(results[0].isValid());
+}
+
+TEST_F(Shell, PublishesEveryModelOnce) {
+  AppContext fresh;
+  publishModels(fresh);
+  const bool all = fresh.has<LocaleSetting>() && fresh.has<Bluetooth>() && fresh.has<Device>() &&
+                   fresh.has<Source>() && fresh.has<Effect>() && fresh.has<Volume>() &&
+                   fresh.has<Bass>() && fresh.has<Mix>() && fresh.has<Delay>() &&
+                   fresh.has<Phase>() && fresh.has<Mute>() && fresh.has<CrossOver>() &&
+                   fresh.has<Equalizer>() && fresh.has<Noise>() && fresh.has<FrequencyMix>();
+  EXPECT_TRUE(all);
+  Device& device = Device::instance();
+  publishModels(fresh);
+  EXPECT_EQ(&Device::instance(), &device) << "a second request gets the same instance";
 }
 
 TEST_F(Shell, WatchStopsWhenTheWidgetDies) {
