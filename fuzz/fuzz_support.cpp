@@ -28,10 +28,10 @@ std::vector<ByteView> chunksOf(const std::uint8_t* data, std::size_t size) {
   return chunks;
 }
 
-void fixChecksums(Bytes& bytes) {
+void fixChecksums(Bytes& bytes, std::uint8_t v1Start) {
   std::size_t i = 0;
   while (i + 4 <= bytes.size()) {
-    if (bytes[i] == kDeviceStartByte) {
+    if (bytes[i] == v1Start) {
       std::size_t n = bytes[i + 2];
       if (i + n + 4 > bytes.size()) {
         return;

@@ -35,8 +35,8 @@ struct Harness {
 // the fuzzer explores how frames straddle chunk borders. The first byte itself is not data.
 std::vector<ByteView> chunksOf(const std::uint8_t* data, std::size_t size);
 
-// Rewrites the checksum bytes of everything that looks like a frame, so mutated frames get past
-// the checks and reach the decoders.
-void fixChecksums(Bytes& bytes);
+// Rewrites the checksum bytes of everything that looks like a frame (v1 frames beginning with
+// v1Start, and v2 frames), so mutated frames get past the checks and reach the decoders.
+void fixChecksums(Bytes& bytes, std::uint8_t v1Start = 0xEF);
 
 }  // namespace orlivo::fuzz
