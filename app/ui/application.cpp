@@ -18,6 +18,7 @@
 #include "app/ui/qt_scheduler.h"
 #include "app/ui/qt_task_runner.h"
 #include "app/ui/qt_window_frame.h"
+#include "app/ui/quit_guard.h"
 #include "app/ui/theme.h"
 #include "app/ui/veltrane_app.h"
 
@@ -79,6 +80,7 @@ Application::Application(int& argc, char** argv, std::vector<std::string> argume
 Application::~Application() {
   // The view watches models of the context, and plug-ins use its channels: both go first.
   delete _view.data();
+  _quitGuard.reset();
   _registrar.reset();
   _ownFrame.reset();
   _context.reset();
@@ -150,6 +152,12 @@ int Application::run() {
   if (_options.screenshotPath) {
     saveScreenshotWhenDrawn(*_options.screenshotPath);
   }
+  // Closing the window sends the edits still waiting in timers and lets the link write them
+  // before the event loop ends.
+  _quitGuard = std::make_unique<QuitGuard>([] { QApplication::quit(); });
+  QApplication::setQuitOnLastWindowClosed(false);
+  QObject::connect(qApp, &QGuiApplication::lastWindowClosed, qApp,
+                   [this] { _quitGuard->begin(); });
   return QApplication::exec();
 }
 

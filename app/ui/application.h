@@ -13,6 +13,8 @@ class QApplication;
 
 namespace orlivo {
 
+class QuitGuard;
+
 class AppContext;
 class WindowFrame;
 
@@ -74,6 +76,7 @@ class Application {
   WindowFrame* _frame = nullptr;
   QPointer<QWidget> _view;
   std::vector<std::string> _pluginNames;
+  std::unique_ptr<QuitGuard> _quitGuard;
 };
 
 }  // namespace orlivo

@@ -1,0 +1,40 @@
+#include "app/ui/quit_guard.h"
+
+#include "app/ble/bluetooth_le_communicator.h"
+#include "app/model/pending_edits.h"
+#include "app/platform/app_context.h"
+#include "app/platform/log.h"
+#include "app/platform/scheduler.h"
+
+namespace orlivo {
+
+void QuitGuard::begin() {
+  if (_started) {
+    return;
+  }
+  _started = true;
+  PendingEdits::instance().flushAll();
+  poll();
+}
+
+bool QuitGuard::linkIdle() {
+  if (!AppContext::current().has<BluetoothLECommunicator>()) {
+    return true;
+  }
+  const BluetoothLECommunicator& link = BluetoothLECommunicator::instance();
+  return !link.busy() && link.queuedFrames() == 0;
+}
+
+void QuitGuard::poll() {
+  if (linkIdle() || _waitedMs >= kMaxWaitMs) {
+    if (!linkIdle()) {
+      logLine("quitting with frames still unwritten");
+    }
+    _quit();
+    return;
+  }
+  _waitedMs += kPollMs;
+  Scheduler::current().after(kPollMs, [this] { poll(); });
+}
+
+}  // namespace orlivo

@@ -1,0 +1,60 @@
+#include "app/ui/quit_guard.h"
+
+#include <gtest/gtest.h>
+
+#include "app/ble/bluetooth_le_communicator.h"
+#include "app/model/equalizer.h"
+#include "app/platform/channel_messenger.h"
+#include "app/protocol/import_message.h"
+#include "app/protocol/message_center.h"
+#include "app/store/broadcast_receiver.h"
+#include "tests/ble/fake_ble_plugin.h"
+#include "tests/support/core_fixture.h"
+
+namespace orlivo {
+namespace {
+
+class QuitGuardTest : public testing::CoreTest {
+ protected:
+  QuitGuardTest() : plugin(context.get<ChannelMessenger>()) {
+    BluetoothLECommunicator::instance().connect("DEV");
+  }
+  testing::FakeBlePlugin plugin;
+  int quits = 0;
+  QuitGuard guard{[this] { ++quits; }};
+};
+
+TEST_F(QuitGuardTest, LastEditOfABurstIsWrittenBeforeTheApplicationEnds) {
+  Equalizer::instance().setGain({2}, 7, 3.0);
+  Equalizer::instance().setGain({2}, 7, 4.5);
+  guard.begin();
+  EXPECT_EQ(quits, 0) << "the gain frame is still being written";
+  scheduler.advance(200);
+  EXPECT_EQ(quits, 1);
+  std::vector<Bytes> chunks = plugin.writtenChunks();
+  ASSERT_EQ(chunks.size(), 1u);
+  EXPECT_EQ(toHex(chunks[0]), "eee004020701c2cc") << "gain 450 of output 2 band 7";
+  scheduler.advance(1000);
+  EXPECT_EQ(plugin.writtenChunks().size(), 1u) << "the coalescing timer was spent by the flush";
+}
+
+TEST_F(QuitGuardTest, QuitsAtOnceWhenNothingIsWaiting) {
+  guard.begin();
+  guard.begin();
+  EXPECT_EQ(quits, 1);
+}
+
+TEST_F(QuitGuardTest, GivesUpWaitingAfterTheLimit) {
+  // Two preset slices take about three seconds to write in 20-byte chunks.
+  MessageCenter::instance().sendMessage(ImportMessage(0));
+  MessageCenter::instance().sendMessage(ImportMessage(1));
+  guard.begin();
+  scheduler.advance(QuitGuard::kMaxWaitMs - QuitGuard::kPollMs);
+  EXPECT_EQ(quits, 0);
+  scheduler.advance(QuitGuard::kPollMs);
+  EXPECT_EQ(quits, 1);
+  EXPECT_TRUE(log.capturedContains("quitting with frames still unwritten"));
+}
+
+}  // namespace
+}  // namespace orlivo
