@@ -4,8 +4,10 @@
 #include <QEvent>
 #include <QVBoxLayout>
 
+#include "app/model/pending_edits.h"
 #include "app/platform/app_context.h"
 #include "app/platform/scheduler.h"
+#include "app/ui/bilingual.h"
 #include "app/ui/locale_setting.h"
 #include "app/ui/my_home_page.h"
 #include "app/ui/overlay_host.h"
@@ -28,6 +30,16 @@ VeltraneApp::VeltraneApp(AppContext& context, QWidget* parent)
   layout->addWidget(_home);
   _overlay = new OverlayHost(this, context.get<Scheduler>());
   watch(context.get<LocaleSetting>(), this, [this] { redrawTexts(); });
+  // Edits that could not reach the processor before the link went down are worth a word: the
+  // amplifier no longer plays what the page shows.
+  PendingEdits& pending = context.get<PendingEdits>();
+  watch(pending, this, [this, &pending] {
+    if (pending.lastDropped() > 0) {
+      QString n = QString::number(pending.lastDropped());
+      _overlay->showToast(tr2("Connection lost: " + n + " unsent change(s) did not reach the DSP",
+                              "连接已断开：" + n + " 项修改未发送到DSP"));
+    }
+  });
 }
 
 void VeltraneApp::redrawTexts() {

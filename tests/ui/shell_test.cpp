@@ -36,6 +36,7 @@
 #include "app/ui/qt_scheduler.h"
 #include "app/ui/qt_window_frame.h"
 #include "app/ui/toast.h"
+#include "app/store/broadcast_receiver.h"
 #include "app/ui/top_bar.h"
 #include "app/ui/veltrane_app.h"
 #include "app/ui/watch.h"
@@ -263,6 +264,22 @@ TEST_F(QtSchedulerTest, RunsDueTimersOnTheEventLoopAndForgetsCancelledOnes) {
   QCoreApplication::processEvents();
   EXPECT_EQ(fired, (std::vector<int>{1, 3}));
   EXPECT_EQ(scheduler.pendingCount(), 0u);
+}
+
+}  // namespace
+}  // namespace orlivo
+
+namespace orlivo {
+namespace {
+
+TEST_F(Shell, EditsLostWithTheLinkAreToldToTheUser) {
+  showAndWait(app.get());
+  Equalizer::instance().setGain({4}, 10, -2.0);
+  Volume::instance().setOutput(4, -1.0);
+  BroadcastReceiver::instance().publish(topics::kConnection, 0);
+  Toast* toast = app->overlay()->toast();
+  EXPECT_TRUE(toast->isShowing());
+  EXPECT_TRUE(toast->text().contains("2 unsent")) << toast->text().toStdString();
 }
 
 }  // namespace
