@@ -1,5 +1,6 @@
 #include "app/presets/file_bytes.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -27,7 +28,29 @@ FileBytes readWholeFile(const std::string& path) {
   return {Status::success(), std::move(bytes)};
 }
 
-Status replaceFile(const std::string& path, ByteView bytes) {
+namespace {
+
+constexpr std::size_t kWriteBlock = 4096;
+
+// Writes the bytes in blocks, stopping early where a fault is injected. False when the stream
+// failed or the fault cut the write short.
+bool writeBlocks(std::ofstream& out, ByteView bytes, const SaveFault& fault) {
+  std::size_t limit = fault.failAfterBytes.value_or(bytes.size());
+  for (std::size_t at = 0; at < bytes.size() && out; at += kWriteBlock) {
+    std::size_t n = std::min(kWriteBlock, bytes.size() - at);
+    if (at + n > limit) {
+      out.write(reinterpret_cast<const char*>(bytes.data() + at),
+                static_cast<std::streamsize>(limit > at ? limit - at : 0));
+      return false;
+    }
+    out.write(reinterpret_cast<const char*>(bytes.data() + at), static_cast<std::streamsize>(n));
+  }
+  return static_cast<bool>(out);
+}
+
+}  // namespace
+
+Status replaceFile(const std::string& path, ByteView bytes, const SaveFault& fault) {
   const std::filesystem::path target = fromUtf8(path);
   std::filesystem::path temporary = target;
   temporary += ".saving";
@@ -36,17 +59,20 @@ Status replaceFile(const std::string& path, ByteView bytes) {
     if (!out) {
       return Status::failure("cannot create a temporary file in the target folder");
     }
-    out.write(reinterpret_cast<const char*>(bytes.data()),
-              static_cast<std::streamsize>(bytes.size()));
+    bool written = writeBlocks(out, bytes, fault);
     out.close();
-    if (out.fail()) {
+    if (!written || out.fail()) {
       std::error_code ignored;
       std::filesystem::remove(temporary, ignored);
       return Status::failure("cannot write the temporary file");
     }
   }
   std::error_code error;
-  std::filesystem::rename(temporary, target, error);
+  if (fault.failRename) {
+    error = std::make_error_code(std::errc::io_error);
+  } else {
+    std::filesystem::rename(temporary, target, error);
+  }
   if (error) {
     std::error_code ignored;
     std::filesystem::remove(temporary, ignored);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "app/platform/bytes.h"
@@ -16,8 +17,16 @@ struct FileBytes {
 // Reads the file at the UTF-8 path completely.
 FileBytes readWholeFile(const std::string& path);
 
+// A save cut short on purpose, as a full disk or a pulled drive would cut it: the write of the
+// temporary file fails after `failAfterBytes` bytes, or the final rename fails. Used by the
+// fault-injection tests; a default SaveFault injects nothing.
+struct SaveFault {
+  std::optional<std::size_t> failAfterBytes;
+  bool failRename = false;
+};
+
 // Writes bytes to a temporary file beside the UTF-8 path and renames it over the path, so a
 // failed write never destroys what was there. Reports any failure; the temporary file is removed.
-Status replaceFile(const std::string& path, ByteView bytes);
+Status replaceFile(const std::string& path, ByteView bytes, const SaveFault& fault = {});
 
 }  // namespace orlivo

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iterator>
 #include <optional>
+#include <vector>
 
 #include "app/platform/task_runner.h"
 #include "app/presets/config5.h"
@@ -153,6 +154,30 @@ TEST_F(ConfigTest, TaskRunnerDeliversEachResultOnceInOrder) {
   EXPECT_EQ(delivered, (std::vector<int>{1, 2}));
   scheduler.runAll();
   EXPECT_EQ(delivered.size(), 2u);
+}
+
+TEST_F(ConfigTest, SaveInterruptedAtAnyPointLeavesTheOldFileByteIdentical) {
+  store.modes[2].eqBands[1][4].gain = -325;
+  ASSERT_TRUE(Config6::saveNow(path("keep.tuner")).ok());
+  const Bytes original = read("keep.tuner");
+  store.modes[2].eqBands[1][4].gain = 600;
+  const Bytes replacement = PresetCodec::encode(store);
+
+  std::vector<SaveFault> faults;
+  for (std::size_t cut = 0; cut < replacement.size(); cut += 1013) {
+    faults.push_back({cut, false});
+  }
+  faults.push_back({replacement.size() - 1, false});
+  faults.push_back({std::nullopt, true});  // written completely, then the rename fails
+  for (const SaveFault& fault : faults) {
+    SCOPED_TRACE(fault.failAfterBytes ? "cut after " + std::to_string(*fault.failAfterBytes)
+                                      : std::string("rename fails"));
+    EXPECT_FALSE(replaceFile(path("keep.tuner"), replacement, fault).ok());
+    EXPECT_EQ(read("keep.tuner"), original);
+    EXPECT_FALSE(fs::exists(dir / "keep.tuner.saving")) << "no temporary file is left behind";
+  }
+  EXPECT_TRUE(replaceFile(path("keep.tuner"), replacement).ok());
+  EXPECT_EQ(read("keep.tuner"), replacement);
 }
 
 }  // namespace
