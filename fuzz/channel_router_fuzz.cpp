@@ -17,11 +17,10 @@ constexpr const char* kDevice = "AA:BB:CC:DD:EE:FF";
 void run(const std::uint8_t* data, std::size_t size) {
   Harness harness;
   ChannelMessenger& messenger = AppContext::current().get<ChannelMessenger>();
-  messenger.setMethodCallHandler(
-      "bluetoothle/method",
-      [](const std::string&, const ChannelValue&, MethodReply reply) {
-        reply(MethodResult::success(true));
-      });
+  messenger.setMethodCallHandler("bluetoothle/method",
+                                 [](const std::string&, const ChannelValue&, MethodReply reply) {
+                                   reply(MethodResult::success(true));
+                                 });
   BluetoothLECommunicator& link = BluetoothLECommunicator::instance();
   link.connect(kDevice);
 

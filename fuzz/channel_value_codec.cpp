@@ -9,20 +9,32 @@ namespace {
 
 enum Tag { kNull, kBool, kInt, kDouble, kText, kBytes, kList, kMap, kTagCount };
 
-constexpr std::array<const char*, 26> kKnownTexts = {
-    "type",           "ScanResult",
-    "ConnectionState", "Notifiable",
-    "deviceId",       "state",
-    "connected",      "disconnected",
-    "ready",          "characteristic",
-    "ServiceState",   "discovered",
-    "services",       "characteristicValue",
-    "value",          "mtuConfig",
-    "name",           "manufacturerData",
-    "rssi",           "0000ae00-0000-1000-8000-00805f9b34fb",
-    "0000ae01-0000-1000-8000-00805f9b34fb", "0000ae02-0000-1000-8000-00805f9b34fb",
-    "DSP Simulator",  "AA:BB:CC:DD:EE:FF",
-    "",               "failed"};
+constexpr std::array<const char*, 26> kKnownTexts = {"type",
+                                                     "ScanResult",
+                                                     "ConnectionState",
+                                                     "Notifiable",
+                                                     "deviceId",
+                                                     "state",
+                                                     "connected",
+                                                     "disconnected",
+                                                     "ready",
+                                                     "characteristic",
+                                                     "ServiceState",
+                                                     "discovered",
+                                                     "services",
+                                                     "characteristicValue",
+                                                     "value",
+                                                     "mtuConfig",
+                                                     "name",
+                                                     "manufacturerData",
+                                                     "rssi",
+                                                     "0000ae00-0000-1000-8000-00805f9b34fb",
+                                                     "0000ae01-0000-1000-8000-00805f9b34fb",
+                                                     "0000ae02-0000-1000-8000-00805f9b34fb",
+                                                     "DSP Simulator",
+                                                     "AA:BB:CC:DD:EE:FF",
+                                                     "",
+                                                     "failed"};
 constexpr int kRawText = 255;
 constexpr int kMaxDepth = 6;
 constexpr int kMaxItems = 16;
@@ -93,7 +105,8 @@ void encodeChannelValue(const ChannelValue& value, ByteWriter& out) {
   } else if (value.isInt()) {
     out.u8(kInt).u32(static_cast<std::uint32_t>(value.asInt()));
   } else if (value.isDouble()) {
-    out.u8(kDouble).u32(static_cast<std::uint32_t>(static_cast<std::int32_t>(value.asDouble() * 7)));
+    out.u8(kDouble).u32(
+        static_cast<std::uint32_t>(static_cast<std::int32_t>(value.asDouble() * 7)));
   } else if (value.isString()) {
     out.u8(kText);
     encodeText(value.asString(), out);

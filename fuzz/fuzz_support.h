@@ -12,13 +12,12 @@
 #include "app/platform/recording_communicator.h"
 
 // A property that must hold for every input: a violation is a finding, like a crash.
-#define FUZZ_CHECK(condition)                                                     \
-  do {                                                                            \
-    if (!(condition)) {                                                           \
-      std::fprintf(stderr, "property violated: %s (%s:%d)\n", #condition, __FILE__, \
-                   __LINE__);                                                     \
-      std::abort();                                                               \
-    }                                                                             \
+#define FUZZ_CHECK(condition)                                                                  \
+  do {                                                                                         \
+    if (!(condition)) {                                                                        \
+      std::fprintf(stderr, "property violated: %s (%s:%d)\n", #condition, __FILE__, __LINE__); \
+      std::abort();                                                                            \
+    }                                                                                          \
   } while (0)
 
 namespace orlivo::fuzz {

@@ -35,12 +35,10 @@ void runMessageCenter(const std::uint8_t* data, std::size_t size) {
     harness.scheduler.advance(kStaleFrameTimeoutMs);
   }
   int accepted = 0;
-  BroadcastReceiver::instance().subscribe(topics::kAuthenticate, [&](int v) {
-    accepted += v == 1 ? 1 : 0;
-  });
+  BroadcastReceiver::instance().subscribe(topics::kAuthenticate,
+                                          [&](int v) { accepted += v == 1 ? 1 : 0; });
   center.onReceive(passwordAccepted());
   FUZZ_CHECK(accepted == 1);
 }
 
 }  // namespace orlivo::fuzz
-

@@ -28,7 +28,8 @@ namespace {
 void write(const fs::path& file, const Bytes& bytes) {
   fs::create_directories(file.parent_path());
   std::ofstream out(file, std::ios::binary);
-  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  out.write(reinterpret_cast<const char*>(bytes.data()),
+            static_cast<std::streamsize>(bytes.size()));
 }
 
 // The first byte of a receive-path seed steers the chunking; 0x13 gives mixed chunk sizes.
@@ -43,7 +44,8 @@ Bytes processorSession(int protocolVersion) {
   settings.protocolVersion = protocolVersion;
   VirtualProcessor processor(settings);
   Bytes stream;
-  processor.setOutput([&](const Bytes& frame) { stream.insert(stream.end(), frame.begin(), frame.end()); });
+  processor.setOutput(
+      [&](const Bytes& frame) { stream.insert(stream.end(), frame.begin(), frame.end()); });
   processor.receive(InitMessage().build());
   processor.receive(AuthenticateMessage(ProcessorSettings::kDefaultPassword).build());
   return stream;
@@ -124,15 +126,19 @@ int main(int argc, char** argv) {
   const std::string notify = "0000ae02-0000-1000-8000-00805f9b34fb";
   Bytes reply(v2.begin(), v2.begin() + 7);
   std::vector<ChannelValue> connection = {
-      event({{"type", "ScanResult"}, {"name", "DSP Simulator"}, {"deviceId", device},
-             {"manufacturerData", Bytes{1, 2}}, {"rssi", -60}}),
+      event({{"type", "ScanResult"},
+             {"name", "DSP Simulator"},
+             {"deviceId", device},
+             {"manufacturerData", Bytes{1, 2}},
+             {"rssi", -60}}),
       event({{"type", "ConnectionState"}, {"deviceId", device}, {"state", "connected"}}),
-      event({{"ServiceState", "discovered"}, {"deviceId", device},
+      event({{"ServiceState", "discovered"},
+             {"deviceId", device},
              {"services", ChannelList{ChannelValue(service)}}}),
       event({{"type", "Notifiable"}, {"characteristic", notify}, {"state", "ready"}}),
       event({{"deviceId", device},
-             {"characteristicValue", ChannelMap{{"characteristic", notify},
-                                                {"value", asIntegers(reply)}}}}),
+             {"characteristicValue",
+              ChannelMap{{"characteristic", notify}, {"value", asIntegers(reply)}}}}),
       event({{"mtuConfig", 185}}),
       event({{"type", "ConnectionState"}, {"deviceId", device}, {"state", "disconnected"}}),
   };

@@ -129,17 +129,24 @@ void SimulatedBleBackend::connect() {
 
 void SimulatedBleBackend::disconnect() {
   ++_link;  // pending steps of this connection are void
-  later(kDisconnectDelayMs, [this] {
-    bool wasConnected = _connected;
-    _connected = false;
-    _indicating = false;
-    _outgoing.clear();
-    _pumping = false;
-    _processor.connectionLost();
-    if (wasConnected) {
-      event({{"type", "ConnectionState"}, {"deviceId", kDeviceId}, {"state", "disconnected"}});
-    }
-  });
+  later(kDisconnectDelayMs, [this] { loseLink(); });
+}
+
+void SimulatedBleBackend::dropLink() {
+  ++_link;
+  loseLink();
+}
+
+void SimulatedBleBackend::loseLink() {
+  bool wasConnected = _connected;
+  _connected = false;
+  _indicating = false;
+  _outgoing.clear();
+  _pumping = false;
+  _processor.connectionLost();
+  if (wasConnected) {
+    event({{"type", "ConnectionState"}, {"deviceId", kDeviceId}, {"state", "disconnected"}});
+  }
 }
 
 void SimulatedBleBackend::discoverServices() {

@@ -52,6 +52,8 @@ class SimulatedBleBackend {
   void serve(ChannelMessenger& messenger);
 
   bool connected() const { return _connected; }
+  // The radio link breaks at once (out of range, power lost): the application hears of it now.
+  void dropLink();
 
  private:
   void later(int delayMs, std::function<void()> fn);
@@ -61,6 +63,7 @@ class SimulatedBleBackend {
   void startScan();
   void connect();
   void disconnect();
+  void loseLink();
   void discoverServices();
   void setNotifiable(const ChannelValue& arguments);
   void write(const ChannelValue& arguments);

@@ -16,7 +16,8 @@ std::vector<std::pair<std::string, std::string>>& comparisons() {
   return list;
 }
 
-// Keeps each benchmark's CPU time per iteration (steadier than wall time on a shared machine) next to the normal console output.
+// Keeps each benchmark's CPU time per iteration (steadier than wall time on a shared machine) next
+// to the normal console output.
 class RecordingReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {

@@ -13,7 +13,5 @@ int runWithRatios(int argc, char** argv);
 
 }  // namespace orlivo::bench
 
-#define ORLIVO_BENCHMARK_MAIN()                                   \
-  int main(int argc, char** argv) {                               \
-    return ::orlivo::bench::runWithRatios(argc, argv);            \
-  }
+#define ORLIVO_BENCHMARK_MAIN() \
+  int main(int argc, char** argv) { return ::orlivo::bench::runWithRatios(argc, argv); }

@@ -1,0 +1,138 @@
+// The link breaking at every chunk of the longest transfers in both directions: a preset slice
+// being written and the parameter dump being received. Each break must leave the writer ready,
+// its queue and the receive buffer empty, the store as it was, and the next connection working.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "app/ble/bluetooth_le.h"
+#include "app/ble/bluetooth_le_communicator.h"
+#include "app/device/device.h"
+#include "app/model/volume.h"
+#include "app/platform/app_context.h"
+#include "app/platform/channel_messenger.h"
+#include "app/platform/manual_scheduler.h"
+#include "app/protocol/device_messages.h"
+#include "app/protocol/import_message.h"
+#include "app/protocol/message_center.h"
+#include "app/store/data_center.h"
+#include "simulator/simulated_ble_backend.h"
+#include "simulator/virtual_processor.h"
+
+namespace orlivo {
+namespace {
+
+// One application and one virtual processor on a manual clock; made afresh for every break.
+class Session {
+ public:
+  Session()
+      : scheduler(context.emplace<Scheduler, ManualScheduler>()),
+        backend(scheduler, processor, nullptr) {
+    backend.serve(context.get<ChannelMessenger>());
+    Device::instance();
+  }
+
+  BluetoothLECommunicator& link() { return BluetoothLECommunicator::instance(); }
+
+  void connect() {
+    link().connect(SimulatedBleBackend::kDeviceId);
+    scheduler.runAll();
+  }
+
+  // Connects and enters the password; the dump then streams until `until` says stop.
+  template <class Until>
+  void logInUntil(Until until) {
+    connect();
+    MessageCenter::instance().sendMessage(AuthenticateMessage(ProcessorSettings::kDefaultPassword));
+    while (!until() && scheduler.pendingCount() > 0) {
+      scheduler.advance(1);
+    }
+  }
+
+  void logIn() {
+    logInUntil([] { return false; });
+  }
+
+  // The state a break must leave behind, whatever chunk it hit.
+  void expectCleanBreak() {
+    EXPECT_FALSE(link().busy());
+    EXPECT_EQ(link().queuedFrames(), 0u);
+    EXPECT_FALSE(link().deviceId().has_value());
+    EXPECT_EQ(MessageCenter::instance().bufferedBytes(), 0u);
+    EXPECT_FALSE(Device::instance().connected());
+  }
+
+  // The next connection logs in, loads the dump and carries an edit to the processor.
+  void expectNextSessionWorks() {
+    logIn();
+    ASSERT_TRUE(Device::instance().initialized());
+    EXPECT_TRUE(DataCenter::instance().modes == processor.memory().modes);
+    Volume::instance().setMaster(-13);
+    scheduler.runAll();
+    EXPECT_EQ(processor.memory().activeMode.masterVolume, -13);
+  }
+
+  AppContext context;
+  ManualScheduler& scheduler;
+  VirtualProcessor processor;
+  SimulatedBleBackend backend;
+};
+
+TEST(LinkFault, BreakAtEveryChunkOfAPresetSlice) {
+  std::size_t chunks = 0;
+  {
+    Session probe;
+    chunks = (ImportMessage(0).build().size() + 19) / 20;
+  }
+  ASSERT_GT(chunks, 100u);
+  for (std::size_t k = 0; k < chunks; ++k) {
+    SCOPED_TRACE("break after chunk " + std::to_string(k));
+    Session s;
+    s.logIn();
+    ASSERT_TRUE(Device::instance().initialized());
+    MessageCenter::instance().sendMessage(ImportMessage(0));
+    s.scheduler.advance(static_cast<std::int64_t>(k) * BluetoothLECommunicator::kChunkGapMs);
+    s.backend.dropLink();
+    s.expectCleanBreak();
+    EXPECT_TRUE(s.processor.importedSlices().empty()) << "a partial slice is never taken";
+    s.expectNextSessionWorks();
+    if (::testing::Test::HasFailure()) {
+      return;  // one broken position tells enough
+    }
+  }
+}
+
+TEST(LinkFault, BreakAtEveryChunkOfTheParameterDump) {
+  const DataCenter untouched;
+  std::size_t dumpBytes = 0;
+  {
+    Session probe;
+    probe.logInUntil([&] {
+      dumpBytes = std::max(dumpBytes, MessageCenter::instance().bufferedBytes());
+      return false;
+    });
+    ASSERT_TRUE(Device::instance().initialized());
+  }
+  // Every chunk count the receive buffer reaches before the dump completes.
+  const std::size_t chunks = dumpBytes / 20;
+  ASSERT_GT(chunks, 900u);
+  for (std::size_t k = 1; k <= chunks; ++k) {
+    SCOPED_TRACE("break after " + std::to_string(k) + " chunks of the dump");
+    Session s;
+    s.processor.memory().modes[3].eqBands[5][9].gain = 425;  // something the dump would bring
+    s.logInUntil([&] { return MessageCenter::instance().bufferedBytes() >= k * 20; });
+    s.backend.dropLink();
+    s.expectCleanBreak();
+    EXPECT_FALSE(Device::instance().initialized());
+    EXPECT_TRUE(DataCenter::instance().modes == untouched.modes)
+        << "a partial dump changes nothing";
+    s.expectNextSessionWorks();
+    if (::testing::Test::HasFailure()) {
+      return;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace orlivo
