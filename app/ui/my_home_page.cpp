@@ -3,7 +3,14 @@
 #include <QVBoxLayout>
 #include <array>
 
+#include "app/ble/bluetooth_le_communicator.h"
+#include "app/platform/app_context.h"
+#include "app/store/broadcast_receiver.h"
+#include "app/ui/about/about_page.h"
+#include "app/ui/connection/connection_control.h"
+#include "app/ui/connection/init_dialog.h"
 #include "app/ui/control_strip.h"
+#include "app/ui/overlay_host.h"
 #include "app/ui/theme.h"
 #include "app/ui/top_bar.h"
 
@@ -46,6 +53,26 @@ MyHomePage::MyHomePage(AppContext& context, QString title, QWidget* parent)
   // The strip's shadow falls on the page area.
   _strip->raise();
   setCurrentPage(0);
+  startConnection(context);
+  setPage(kAbout, new AboutPage(context));
+}
+
+MyHomePage::~MyHomePage() {
+  if (AppContext::exists()) {
+    BroadcastReceiver::instance().unsubscribe(topics::kInitStarted);
+  }
+}
+
+void MyHomePage::startConnection(AppContext& context) {
+  // The plug-in client exists from here on, so no event of the plug-in is missed.
+  context.get<BluetoothLECommunicator>();
+  _topBar->connectionArea()->addWidget(new ConnectionControl(context, _topBar));
+  // Only a dump announced after a factory reset (1) may be waited for optionally.
+  context.get<BroadcastReceiver>().subscribe(topics::kInitStarted, [this](int value) {
+    if (OverlayHost* overlay = OverlayHost::of(this)) {
+      InitDialog::open(*overlay, /*dismissible=*/value == 1);
+    }
+  });
 }
 
 void MyHomePage::setCurrentPage(int page) {

@@ -19,6 +19,8 @@ class MyHomePage : public QWidget {
 
   // `title` is the application title; the page keeps it but does not show it.
   MyHomePage(AppContext& context, QString title, QWidget* parent = nullptr);
+  // Ends the subscription to "quill-topic-init-started".
+  ~MyHomePage() override;
 
   // Switches the page area to `page` (0..3) and redraws the page buttons.
   void setCurrentPage(int page);
@@ -34,6 +36,10 @@ class MyHomePage : public QWidget {
   QStackedWidget* pageArea() const { return _pages; }
 
  private:
+  // The connection control, the plug-in client and the initialisation dialog on
+  // "quill-topic-init-started".
+  void startConnection(AppContext& context);
+
   QString _title;
   // The page selector: 0 input/output, 1 equalizer/crossover, 2 delay/phase, 3 about.
   int _tabController = 0;

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <QVBoxLayout>
+#include <QWidget>
+#include <array>
+
+namespace orlivo {
+
+class AppContext;
+class CheckButton;
+class ClickButton;
+class Device;
+class HighlightButton;
+class LabelButton;
+class LocaleSetting;
+
+// The settings page: what the application and the processor report about themselves, the
+// language buttons and the device-wide actions (rename, password, reserve switches, factory
+// reset). Everything is redrawn from Device whenever it notifies.
+class AboutPage : public QWidget {
+  Q_OBJECT
+
+ public:
+  static constexpr const char* kVersion = "v1.1_20230426";
+  static constexpr int kColumnWidth = 280;
+  static constexpr int kReserveCount = 3;
+
+  explicit AboutPage(AppContext& context, QWidget* parent = nullptr);
+
+  LabelButton* versionLabel() const { return _version; }
+  LabelButton* modelLabel() const { return _model; }
+  LabelButton* firmwareLabel() const { return _firmware; }
+  LabelButton* activationLabel() const { return _activation; }
+  ClickButton* chineseButton() const { return _chinese; }
+  ClickButton* englishButton() const { return _english; }
+  ClickButton* renameButton() const { return _rename; }
+  ClickButton* roleButton() const { return _role; }
+  ClickButton* passwordButton() const { return _password; }
+  CheckButton* reserveButton(int index) const { return _reserves.at(index); }
+  HighlightButton* resetButton() const { return _reset; }
+
+ private:
+  QWidget* makeColumn(std::initializer_list<QWidget*> items);
+  void redraw();
+  void chooseLanguage(const char* language, const char* country);
+  void toggleReserve(int index, bool checked);
+  void openDialog(QWidget* dialog);
+
+  Device& _device;
+  LocaleSetting& _locale;
+  LabelButton* _version;
+  LabelButton* _model;
+  LabelButton* _firmware;
+  LabelButton* _activation;
+  ClickButton* _chinese;
+  ClickButton* _english;
+  ClickButton* _rename;
+  ClickButton* _role;
+  ClickButton* _password;
+  std::array<CheckButton*, kReserveCount> _reserves{};
+  HighlightButton* _reset;
+};
+
+}  // namespace orlivo

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "app/ui/connection/dialog_panel.h"
+
+namespace orlivo {
+
+class ClickButton;
+class PasswordField;
+
+// Sets a new connection password: two obscured fields of up to six digits that must agree; OK
+// sends it to the processor and closes with true.
+class ChangePasswordDialog : public DialogPanel {
+  Q_OBJECT
+
+ public:
+  static constexpr int kWidth = 300;
+  static constexpr int kHeight = 200;
+  static constexpr int kMaxDigits = 6;
+
+  explicit ChangePasswordDialog(QWidget* parent = nullptr);
+
+  PasswordField* passwordField() const { return _password; }
+  PasswordField* confirmationField() const { return _confirmation; }
+  ClickButton* okButton() const { return _ok; }
+
+ private:
+  void confirm();
+
+  PasswordField* _password;
+  PasswordField* _confirmation;
+  ClickButton* _ok;
+};
+
+}  // namespace orlivo

@@ -1,0 +1,58 @@
+#include "app/ui/about/name_field.h"
+
+#include <QEvent>
+#include <QValidator>
+
+#include "app/ui/theme.h"
+
+namespace orlivo {
+
+namespace {
+
+// Refuses any text whose UTF-8 form is longer than the processor's name field.
+class Utf8LengthValidator : public QValidator {
+ public:
+  Utf8LengthValidator(int maxBytes, QObject* parent) : QValidator(parent), _maxBytes(maxBytes) {}
+
+  State validate(QString& input, int& /*pos*/) const override {
+    return input.toUtf8().size() <= _maxBytes ? Acceptable : Invalid;
+  }
+
+ private:
+  int _maxBytes;
+};
+
+}  // namespace
+
+NameField::NameField(BiText accessibleName, std::function<std::string()> stored,
+                     std::function<void(const std::string&)> confirm, QWidget* parent)
+    : QLineEdit(parent),
+      _name(std::move(accessibleName)),
+      _stored(std::move(stored)),
+      _confirm(std::move(confirm)) {
+  setValidator(new Utf8LengthValidator(kMaxBytes, this));
+  setFont(theme::font(12));
+  setStyleSheet(QStringLiteral("QLineEdit { color: white; background: rgba(0, 0, 0, 70);"
+                               " border: 1px solid rgba(255, 255, 255, 60); border-radius: 3px;"
+                               " padding: 2px 4px; }"));
+  setAccessibleName(_name.text());
+  connect(this, &QLineEdit::returnPressed, this,
+          [this] { _confirm(text().toUtf8().toStdString()); });
+  showStored();
+}
+
+void NameField::showStored() { setText(QString::fromStdString(_stored())); }
+
+void NameField::focusOutEvent(QFocusEvent* event) {
+  showStored();
+  QLineEdit::focusOutEvent(event);
+}
+
+void NameField::changeEvent(QEvent* event) {
+  if (event->type() == QEvent::LanguageChange) {
+    setAccessibleName(_name.text());
+  }
+  QLineEdit::changeEvent(event);
+}
+
+}  // namespace orlivo

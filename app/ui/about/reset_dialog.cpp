@@ -1,0 +1,46 @@
+#include "app/ui/about/reset_dialog.h"
+
+#include <QHBoxLayout>
+
+#include "app/device/device.h"
+#include "app/protocol/device_messages.h"
+#include "app/protocol/message_center.h"
+#include "app/store/broadcast_receiver.h"
+#include "app/store/data_center.h"
+#include "app/ui/controls/click_button.h"
+#include "app/ui/overlay_host.h"
+
+namespace orlivo {
+
+ResetDialog::ResetDialog(QWidget* parent)
+    : DialogPanel(kWidth, kHeight, {"Restore to factory configuration?", "确定还原为出厂配置？"},
+                  parent),
+      _cancel(new ClickButton({"CANCEL", "取消"}, [this] { closeWith(false); }, this)),
+      _ok(new ClickButton({"OK", "确定"}, [this] { reset(); }, this)) {
+  setObjectName("ResetDialog");
+  _cancel->setObjectName("ResetCancel");
+  _ok->setObjectName("ResetOk");
+  auto* row = new QHBoxLayout();
+  row->setSpacing(8);
+  row->addStretch(1);
+  row->addWidget(_cancel);
+  row->addWidget(_ok);
+  body()->addStretch(1);
+  body()->addLayout(row);
+}
+
+void ResetDialog::closeWith(bool result) {
+  if (OverlayHost* overlay = OverlayHost::of(this)) {
+    overlay->closeContaining(this, result);
+  }
+}
+
+void ResetDialog::reset() {
+  MessageCenter::instance().sendMessage(ResetMessage());
+  DataCenter::instance().reset();
+  Device::instance().refresh();
+  closeWith(true);
+  BroadcastReceiver::instance().publish(topics::kInitStarted, 1);
+}
+
+}  // namespace orlivo

@@ -1,0 +1,175 @@
+#include "app/ui/connection/connection_control.h"
+
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QPainterPath>
+
+#include "app/ble/bluetooth.h"
+#include "app/ble/bluetooth_le_communicator.h"
+#include "app/device/device.h"
+#include "app/platform/app_context.h"
+#include "app/store/broadcast_receiver.h"
+#include "app/ui/connection/device_dialog.h"
+#include "app/ui/controls/click_button.h"
+#include "app/ui/overlay_host.h"
+#include "app/ui/theme.h"
+#include "app/ui/watch.h"
+
+namespace orlivo {
+
+namespace {
+
+// Faint black: the symbol of a radio that cannot be used.
+const QColor kUnavailableColour(0, 0, 0, 97);
+
+// The Bluetooth rune inside `box`: a vertical stroke with two arrow heads to the right and the
+// crossing strokes to the left.
+QPainterPath bluetoothRune(const QRectF& box) {
+  const qreal w = box.width();
+  const qreal h = box.height();
+  const QPointF top(box.left() + w * 0.5, box.top() + h * 0.1);
+  const QPointF bottom(box.left() + w * 0.5, box.top() + h * 0.9);
+  const QPointF upperRight(box.left() + w * 0.75, box.top() + h * 0.3);
+  const QPointF lowerRight(box.left() + w * 0.75, box.top() + h * 0.7);
+  const QPointF upperLeft(box.left() + w * 0.28, box.top() + h * 0.3);
+  const QPointF lowerLeft(box.left() + w * 0.28, box.top() + h * 0.7);
+  QPainterPath path;
+  path.moveTo(upperLeft);
+  path.lineTo(lowerRight);
+  path.lineTo(bottom);
+  path.lineTo(top);
+  path.lineTo(upperRight);
+  path.lineTo(lowerLeft);
+  return path;
+}
+
+// The status symbol, painted from the control's status.
+class StatusSymbol : public QWidget, public AccessibleControl {
+ public:
+  explicit StatusSymbol(const ConnectionControl* control, QWidget* parent)
+      : QWidget(parent), _control(control) {
+    setFixedSize(ConnectionControl::kSymbolSize, ConnectionControl::kSymbolSize);
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+  }
+
+  QAccessible::Role accessibleRole() const override { return QAccessible::Graphic; }
+  QString accessibleText() const override {
+    switch (_control->status()) {
+      case ConnectionControl::Status::kUnavailable:
+        return tr2("Bluetooth unavailable", "蓝牙不可用");
+      case ConnectionControl::Status::kConnected:
+        return tr2("Bluetooth connected", "蓝牙已连接");
+      case ConnectionControl::Status::kDisconnected:
+        break;
+    }
+    return tr2("Bluetooth", "蓝牙");
+  }
+
+ protected:
+  void paintEvent(QPaintEvent* /*event*/) override {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QRectF box = QRectF(rect()).adjusted(2, 2, -2, -2);
+    switch (_control->status()) {
+      case ConnectionControl::Status::kUnavailable:
+        paintBlocked(painter, box);
+        return;
+      case ConnectionControl::Status::kConnected:
+        paintRune(painter, box, theme::kAccent);
+        // Two dots either side of the rune: the link is up.
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(theme::kAccent);
+        painter.drawEllipse(QPointF(box.left() + 1.5, box.center().y()), 1.6, 1.6);
+        painter.drawEllipse(QPointF(box.right() - 1.5, box.center().y()), 1.6, 1.6);
+        return;
+      case ConnectionControl::Status::kDisconnected:
+        paintRune(painter, box, theme::kGrey);
+        return;
+    }
+  }
+
+ private:
+  static void paintRune(QPainter& painter, const QRectF& box, const QColor& colour) {
+    painter.setPen(QPen(colour, 2.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawPath(bluetoothRune(box));
+  }
+
+  static void paintBlocked(QPainter& painter, const QRectF& box) {
+    QRectF circle = box.adjusted(1, 1, -1, -1);
+    painter.setPen(QPen(kUnavailableColour, 2.5));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawEllipse(circle);
+    qreal d = circle.width() / 2 * 0.7071;
+    QPointF c = circle.center();
+    painter.drawLine(c + QPointF(-d, -d), c + QPointF(d, d));
+  }
+
+  const ConnectionControl* _control;
+};
+
+}  // namespace
+
+ConnectionControl::ConnectionControl(AppContext& context, QWidget* parent)
+    : QWidget(parent),
+      _bluetooth(context.get<Bluetooth>()),
+      _device(context.get<Device>()),
+      _symbol(new StatusSymbol(this, this)),
+      _button(new ClickButton({"CONNECT", "连接"}, nullptr, this)) {
+  setObjectName("ConnectionControl");
+  _symbol->setObjectName("ConnectionStatus");
+  _button->setObjectName("ConnectButton");
+  setFocusPolicy(Qt::NoFocus);
+  _button->setFocusPolicy(Qt::NoFocus);
+  auto* layout = new QHBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  layout->addWidget(_symbol, 0, Qt::AlignVCenter);
+  layout->addSpacing(kSymbolGap);
+  layout->addWidget(_button, 0, Qt::AlignVCenter);
+  layout->addSpacing(kTrailingGap);
+  watch(_bluetooth, this, [this] { redraw(); });
+  watch(_device, this, [this] { redraw(); });
+  redraw();
+}
+
+void ConnectionControl::redraw() {
+  // Asking while the radio is unavailable starts a fresh check.
+  bool available = _bluetooth.isAvailable();
+  if (!available) {
+    _status = Status::kUnavailable;
+  } else {
+    _status = _device.connected() ? Status::kConnected : Status::kDisconnected;
+  }
+  _button->setLabel(_device.connected() ? BiText{"DISCONNECT", "断开"} : BiText{"CONNECT", "连接"});
+  if (available) {
+    _button->setAction([this] { connectOrDisconnect(); });
+  } else {
+    _button->setAction(nullptr);
+  }
+  _symbol->update();
+}
+
+void ConnectionControl::connectOrDisconnect() {
+  if (_device.connected()) {
+    BluetoothLECommunicator::instance().disconnect();
+  } else {
+    openDeviceList();
+  }
+}
+
+void ConnectionControl::openDeviceList() {
+  OverlayHost* overlay = OverlayHost::of(this);
+  if (overlay == nullptr) {
+    return;
+  }
+  DeviceDialog::open(*overlay, [](bool accepted) {
+    if (accepted) {
+      BroadcastReceiver::instance().publish(topics::kInitStarted, 0);
+    } else {
+      BluetoothLECommunicator::instance().disconnect();
+    }
+  });
+}
+
+}  // namespace orlivo

@@ -1,0 +1,75 @@
+#include "app/ui/connection/dialog_panel.h"
+
+#include <QEvent>
+#include <QPainter>
+#include <QProgressBar>
+#include <algorithm>
+
+#include "app/ui/controls/text_label.h"
+#include "app/ui/theme.h"
+
+namespace orlivo {
+
+namespace {
+constexpr int kRadius = 8;
+constexpr int kMargin = 16;
+constexpr int kTitlePointSize = 16;
+constexpr int kProgressSteps = 1000;
+constexpr int kProgressHeight = 6;
+}  // namespace
+
+DialogPanel::DialogPanel(int width, int height, BiText title, QWidget* parent)
+    : QWidget(parent),
+      _title(new TextLabel(std::move(title), theme::font(kTitlePointSize, QFont::Medium),
+                           theme::kText, this)),
+      _body(new QVBoxLayout()) {
+  setFixedSize(width, height);
+  // A click inside the panel must not reach the barrier behind it.
+  setAttribute(Qt::WA_NoMousePropagation);
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(kMargin, kMargin - 4, kMargin, kMargin - 4);
+  layout->setSpacing(8);
+  layout->addWidget(_title);
+  _body->setContentsMargins(0, 0, 0, 0);
+  layout->addLayout(_body, 1);
+}
+
+QProgressBar* DialogPanel::addProgressBar() {
+  auto* bar = new QProgressBar(this);
+  bar->setRange(0, kProgressSteps);
+  bar->setValue(0);
+  bar->setTextVisible(false);
+  bar->setFixedHeight(kProgressHeight);
+  bar->setAccessibleName(_title->text());
+  bar->setStyleSheet(QStringLiteral("QProgressBar { background: rgba(255, 255, 255, 60);"
+                                    " border: none; border-radius: 3px; }"
+                                    " QProgressBar::chunk { background: %1; border-radius: 3px; }")
+                         .arg(theme::kAccent.name()));
+  _bar = bar;
+  body()->addStretch(1);
+  body()->addWidget(bar);
+  body()->addStretch(1);
+  return bar;
+}
+
+void DialogPanel::showProgress(QProgressBar* bar, double fraction) {
+  double clamped = std::clamp(fraction, 0.0, 1.0);
+  bar->setValue(static_cast<int>(clamped * kProgressSteps + 0.5));
+}
+
+void DialogPanel::paintEvent(QPaintEvent* /*event*/) {
+  QPainter painter(this);
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setPen(Qt::NoPen);
+  painter.setBrush(theme::kPage);
+  painter.drawRoundedRect(QRectF(rect()), kRadius, kRadius);
+}
+
+void DialogPanel::changeEvent(QEvent* event) {
+  if (event->type() == QEvent::LanguageChange && _bar != nullptr) {
+    _bar->setAccessibleName(_title->text());
+  }
+  QWidget::changeEvent(event);
+}
+
+}  // namespace orlivo

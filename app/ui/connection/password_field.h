@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QLineEdit>
+#include <optional>
+
+#include "app/ui/bilingual.h"
+
+namespace orlivo {
+
+// A centred single-line field for a numeric password: digits only (at most `maxDigits`), shown
+// as "•", with a bilingual hint that is also its accessible name.
+class PasswordField : public QLineEdit {
+  Q_OBJECT
+
+ public:
+  PasswordField(BiText hint, int maxDigits, QWidget* parent = nullptr);
+
+  // The hint in the active language.
+  QString hintText() const { return _hint.text(); }
+  // The digits as a decimal number (leading zeros do not count); none when the field is empty.
+  std::optional<std::uint32_t> number() const;
+
+ protected:
+  void changeEvent(QEvent* event) override;
+
+ private:
+  void showHint();
+
+  BiText _hint;
+};
+
+}  // namespace orlivo

@@ -1,0 +1,150 @@
+#include "app/ui/connection/connection_control.h"
+
+#include <QTest>
+
+#include "app/ble/bluetooth.h"
+#include "app/device/device.h"
+#include "app/store/broadcast_receiver.h"
+#include "app/ui/connection/device_dialog.h"
+#include "app/ui/connection/init_dialog.h"
+#include "app/ui/controls/click_button.h"
+#include "app/ui/my_home_page.h"
+#include "app/ui/theme.h"
+#include "tests/ui_connection/connection_fixture.h"
+
+namespace orlivo::testing {
+namespace {
+
+class ConnectionControlTest : public ConnectionUiTest {
+ protected:
+  ConnectionControl* control() const {
+    return app->findChild<ConnectionControl*>("ConnectionControl");
+  }
+  ClickButton* button() const { return control()->connectButton(); }
+
+  // Connects a device through the list: a tap, then the processor's acceptance.
+  void connectThroughList() {
+    click(button());
+    advertise("DSP", "AA:01");
+    click(top<DeviceDialog>()->row(0));
+    plugin.sendConnection("AA:01", "connected");
+  }
+};
+
+TEST_F(ConnectionControlTest, SymbolAndButtonFollowTheLink) {
+  start();
+  EXPECT_EQ(control()->status(), ConnectionControl::Status::kDisconnected);
+  EXPECT_EQ(button()->labelText(), "CONNECT");
+  EXPECT_TRUE(button()->isEnabled());
+
+  Device::instance().connect();
+  EXPECT_EQ(control()->status(), ConnectionControl::Status::kConnected);
+  EXPECT_EQ(button()->labelText(), "DISCONNECT");
+  EXPECT_TRUE(button()->isEnabled());
+
+  chooseLanguage("zh");
+  EXPECT_EQ(button()->labelText(), "断开");
+  Device::instance().disconnect();
+  EXPECT_EQ(button()->labelText(), "连接");
+}
+
+TEST_F(ConnectionControlTest, SymbolColourMarksTheState) {
+  start();
+  QWidget* symbol = control()->symbol();
+  auto paintsWith = [&](const QColor& colour) {
+    QImage image = render(symbol);
+    for (int y = 0; y < image.height(); ++y) {
+      for (int x = 0; x < image.width(); ++x) {
+        QColor c = image.pixelColor(x, y);
+        if (c.alpha() > 200 && std::abs(c.red() - colour.red()) < 8 &&
+            std::abs(c.green() - colour.green()) < 8 && std::abs(c.blue() - colour.blue()) < 8) {
+          return true;
+        }
+      }
+    }
+    return false;
+  };
+  EXPECT_TRUE(paintsWith(theme::kGrey));
+  EXPECT_FALSE(paintsWith(theme::kAccent));
+  Device::instance().connect();
+  EXPECT_TRUE(paintsWith(theme::kAccent));
+}
+
+TEST_F(ConnectionControlTest, ButtonEnablesItselfWhenALaterCheckFindsTheRadio) {
+  plugin.answers["isAvailable"] = MethodResult::success(ChannelValue(false));
+  start();
+  ASSERT_FALSE(button()->isEnabled());
+  EXPECT_EQ(control()->status(), ConnectionControl::Status::kUnavailable);
+  click(button());
+  EXPECT_EQ(overlay().dialogCount(), 0);
+
+  // The radio's own re-check has passed; a redraw while unavailable asks once more.
+  scheduler.runAll();
+  std::size_t asked = requestCount("isAvailable");
+  Device::instance().notify();
+  EXPECT_EQ(requestCount("isAvailable"), asked + 1);
+
+  plugin.answers["isAvailable"] = MethodResult::success(ChannelValue(true));
+  scheduler.advance(Bluetooth::kRecheckDelayMs);
+  EXPECT_TRUE(button()->isEnabled());
+  EXPECT_EQ(control()->status(), ConnectionControl::Status::kDisconnected);
+}
+
+TEST_F(ConnectionControlTest, TakesNoKeyboardFocus) {
+  start();
+  EXPECT_EQ(control()->focusPolicy(), Qt::NoFocus);
+  EXPECT_EQ(button()->focusPolicy(), Qt::NoFocus);
+  EXPECT_EQ(accessibleName(button()), "CONNECT");
+  chooseLanguage("zh");
+  EXPECT_EQ(accessibleName(button()), "连接");
+}
+
+TEST_F(ConnectionControlTest, DismissingTheListDisconnectsWithoutInitialisation) {
+  start();
+  connectThroughList();
+  ASSERT_NE(top<DeviceDialog>(), nullptr);
+  clickOutside();
+  EXPECT_EQ(overlay().dialogCount(), 0);
+  EXPECT_EQ(requestCount("disconnect"), 1u);
+}
+
+TEST_F(ConnectionControlTest, AcceptanceOpensAnInitialisationDialogThatStaysOnOutsideClicks) {
+  start();
+  connectThroughList();
+  Device::instance().setInitProgressValue(0.5);
+  BroadcastReceiver::instance().publish(topics::kAuthenticate, 1);
+
+  auto* init = top<InitDialog>();
+  ASSERT_NE(init, nullptr);
+  EXPECT_EQ(overlay().dialogCount(), 1);
+  EXPECT_EQ(Device::instance().initProgress(), 0.0);
+  EXPECT_EQ(requestCount("disconnect"), 0u);
+  clickOutside();
+  EXPECT_EQ(top<InitDialog>(), init);
+}
+
+TEST_F(ConnectionControlTest, DisconnectAsksTheLinkToGoDown) {
+  start();
+  connectThroughList();
+  BroadcastReceiver::instance().publish(topics::kAuthenticate, 1);
+  ASSERT_EQ(button()->labelText(), "DISCONNECT");
+  // The initialisation dialog covers the bar until the dump has arrived.
+  BroadcastReceiver::instance().publish(topics::kInitFinished, 0);
+  ASSERT_EQ(overlay().dialogCount(), 0);
+
+  click(button());
+  EXPECT_EQ(requestCount("disconnect"), 1u);
+  EXPECT_EQ(overlay().dialogCount(), 0);
+  plugin.sendConnection("AA:01", "disconnected");
+  EXPECT_EQ(button()->labelText(), "CONNECT");
+}
+
+TEST_F(ConnectionControlTest, HomePageListensToInitStartedOnlyWhileItLives) {
+  start();
+  EXPECT_EQ(BroadcastReceiver::instance().handlerCount(topics::kInitStarted), 1u);
+  app.reset();
+  EXPECT_EQ(BroadcastReceiver::instance().handlerCount(topics::kInitStarted), 0u);
+}
+
+}  // namespace
+}  // namespace orlivo::testing

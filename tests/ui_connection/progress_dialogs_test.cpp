@@ -1,0 +1,94 @@
+#include <QProgressBar>
+
+#include "app/device/device.h"
+#include "app/protocol/import_message.h"
+#include "app/store/broadcast_receiver.h"
+#include "app/ui/connection/import_dialog.h"
+#include "app/ui/connection/init_dialog.h"
+#include "app/ui/controls/text_label.h"
+#include "tests/ui_connection/connection_fixture.h"
+
+namespace orlivo::testing {
+namespace {
+
+class ProgressDialogsTest : public ConnectionUiTest {
+ protected:
+  void SetUp() override {
+    log.startCapture();
+    start();
+  }
+};
+
+TEST_F(ProgressDialogsTest, InitDialogStartsAtZeroAndFollowsTheDump) {
+  Device& device = Device::instance();
+  device.setInitProgressValue(0.8);
+  std::vector<bool> results;
+  InitDialog* dialog =
+      InitDialog::open(overlay(), false, [&](bool done) { results.push_back(done); });
+  EXPECT_EQ(dialog->size(), QSize(300, 100));
+  EXPECT_EQ(dialog->titleLabel()->text(), "Initializing");
+  EXPECT_EQ(device.initProgress(), 0.0);
+  EXPECT_EQ(dialog->progressBar()->value(), 0);
+
+  device.setInitProgress(400, 100);
+  EXPECT_EQ(dialog->progressBar()->value(), dialog->progressBar()->maximum() / 4);
+  EXPECT_TRUE(results.empty());
+
+  device.setInitProgress(400, 400);
+  EXPECT_EQ(results, std::vector{true});
+  EXPECT_EQ(overlay().dialogCount(), 0);
+  EXPECT_EQ(BroadcastReceiver::instance().handlerCount(topics::kInitFinished), 0u);
+}
+
+TEST_F(ProgressDialogsTest, DismissedInitDialogStopsListening) {
+  std::vector<bool> results;
+  InitDialog::open(overlay(), true, [&](bool done) { results.push_back(done); });
+  chooseLanguage("zh");
+  EXPECT_EQ(top<InitDialog>()->titleLabel()->text(), "正在初始化");
+  clickOutside();
+  EXPECT_EQ(results, std::vector{false});
+  EXPECT_EQ(BroadcastReceiver::instance().handlerCount(topics::kInitFinished), 0u);
+}
+
+TEST_F(ProgressDialogsTest, ImportSendsSlicesOneToSevenAndClosesAfterTheSeventh) {
+  std::vector<bool> results;
+  ImportDialog* dialog = ImportDialog::open(overlay(), [&](bool done) { results.push_back(done); });
+  EXPECT_EQ(dialog->size(), QSize(300, 100));
+  EXPECT_EQ(dialog->titleLabel()->text(), "Importing");
+  int refreshes = 0;
+  Device::instance().addListener([&] { ++refreshes; });
+
+  std::vector<std::string> expected;
+  for (int ack = 1; ack <= ImportDialog::kLastSlice; ++ack) {
+    SCOPED_TRACE(ack);
+    EXPECT_EQ(overlay().dialogCount(), 1);
+    BroadcastReceiver::instance().publish(topics::kImport, 0);
+    expected.push_back(frameHex(ImportMessage(ack)));
+    EXPECT_EQ(dialog->counter(), ack);
+    EXPECT_DOUBLE_EQ(dialog->progress(), ack / 7.0);
+  }
+  EXPECT_EQ(sentHex(), expected);
+  EXPECT_EQ(dialog->progressBar()->value(), dialog->progressBar()->maximum());
+  EXPECT_EQ(results, std::vector{true});
+  EXPECT_EQ(overlay().dialogCount(), 0);
+  EXPECT_EQ(refreshes, 1);
+  EXPECT_TRUE(log.capturedContains("ImportDialog true"));
+
+  // A stray acknowledgement after the end sends nothing.
+  BroadcastReceiver::instance().publish(topics::kImport, 0);
+  EXPECT_EQ(sentHex().size(), expected.size());
+}
+
+TEST_F(ProgressDialogsTest, StalledImportCanBeDismissed) {
+  std::vector<bool> results;
+  ImportDialog::open(overlay(), [&](bool done) { results.push_back(done); });
+  BroadcastReceiver::instance().publish(topics::kImport, 0);
+  clickOutside();
+  EXPECT_EQ(results, std::vector{false});
+  EXPECT_TRUE(log.capturedContains("ImportDialog null"));
+  EXPECT_EQ(BroadcastReceiver::instance().handlerCount(topics::kImport), 0u);
+  EXPECT_EQ(sentHex().size(), 1u);
+}
+
+}  // namespace
+}  // namespace orlivo::testing
