@@ -147,8 +147,7 @@ TEST_F(AboutPageTest, FactoryResetRestoresDefaultsAndWaitsDismissiblyForTheDump)
   DataCenter& data = DataCenter::instance();
   data.activeMode.delays[0] = 500;
   data.modes[3].delays[5] = 250;
-  int redraws = 0;
-  Device::instance().addListener([&] { ++redraws; });
+  NotificationCounter redraws(Device::instance());
 
   click(page->resetButton());
   auto* confirmation = top<ResetDialog>();
@@ -162,7 +161,7 @@ TEST_F(AboutPageTest, FactoryResetRestoresDefaultsAndWaitsDismissiblyForTheDump)
   EXPECT_EQ(sentHex(), std::vector{frameHex(ResetMessage())});
   EXPECT_EQ(data.activeMode, ModeModel());
   EXPECT_EQ(data.modes[3], ModeModel());
-  EXPECT_GE(redraws, 1);
+  EXPECT_GE(redraws.count, 1);
   auto* init = top<InitDialog>();
   ASSERT_NE(init, nullptr);
   EXPECT_EQ(overlay().dialogCount(), 1);

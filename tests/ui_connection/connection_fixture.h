@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/platform/bytes.h"
+#include "app/platform/observable.h"
 #include "app/protocol/message.h"
 #include "app/ui/overlay_host.h"
 #include "app/ui/veltrane_app.h"
@@ -15,6 +16,20 @@
 #include "tests/ui/support/ui_fixture.h"
 
 namespace orlivo::testing {
+
+// Counts a model's notifications while it lives.
+class NotificationCounter {
+ public:
+  explicit NotificationCounter(Observable& model)
+      : _model(model), _id(model.addListener([this] { ++count; })) {}
+  ~NotificationCounter() { _model.removeListener(_id); }
+
+  int count = 0;
+
+ private:
+  Observable& _model;
+  ListenerId _id;
+};
 
 // The whole application window on the offscreen platform with a scripted plug-in behind it
 // (Bluetooth available unless a test says otherwise). Frames the application sends are recorded

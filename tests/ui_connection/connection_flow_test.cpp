@@ -31,6 +31,9 @@ class ConnectionFlowTest : public ConnectionUiTest {
     processor.memory().activeMode.delays[3] = 123;
   }
 
+  // The window goes before the radio it talks to.
+  ~ConnectionFlowTest() override { app.reset(); }
+
   void SetUp() override {
     start();
     backend.serve(context.get<ChannelMessenger>());

@@ -55,8 +55,7 @@ TEST_F(ProgressDialogsTest, ImportSendsSlicesOneToSevenAndClosesAfterTheSeventh)
   ImportDialog* dialog = ImportDialog::open(overlay(), [&](bool done) { results.push_back(done); });
   EXPECT_EQ(dialog->size(), QSize(300, 100));
   EXPECT_EQ(dialog->titleLabel()->text(), "Importing");
-  int refreshes = 0;
-  Device::instance().addListener([&] { ++refreshes; });
+  NotificationCounter refreshes(Device::instance());
 
   std::vector<std::string> expected;
   for (int ack = 1; ack <= ImportDialog::kLastSlice; ++ack) {
@@ -71,7 +70,7 @@ TEST_F(ProgressDialogsTest, ImportSendsSlicesOneToSevenAndClosesAfterTheSeventh)
   EXPECT_EQ(dialog->progressBar()->value(), dialog->progressBar()->maximum());
   EXPECT_EQ(results, std::vector{true});
   EXPECT_EQ(overlay().dialogCount(), 0);
-  EXPECT_EQ(refreshes, 1);
+  EXPECT_EQ(refreshes.count, 1);
   EXPECT_TRUE(log.capturedContains("ImportDialog true"));
 
   // A stray acknowledgement after the end sends nothing.

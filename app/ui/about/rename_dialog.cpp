@@ -36,20 +36,20 @@ QWidget* RenameDialog::makeColumn(BiText caption, bool outputs) {
   grid->setHorizontalSpacing(6);
   grid->setVerticalSpacing(4);
   grid->addWidget(new TextLabel(caption, theme::font(13), theme::kText, column), 0, 0, 1, 4);
-  Device& device = Device::instance();
+  Device* device = &Device::instance();
   for (int i = 0; i < kChannels; ++i) {
     QString label = QString::fromStdString(Device::defaultLabel(i));
     BiText name{caption.en + " " + label, caption.zh + " " + label};
     NameField* field;
     if (outputs) {
       field = new NameField(
-          name, [&device, i] { return device.customOutputName(i); },
-          [&device, i](const std::string& text) { device.setOutputName(i, text); }, column);
+          name, [device, i] { return device->customOutputName(i); },
+          [device, i](const std::string& text) { device->setOutputName(i, text); }, column);
       _outputs[i] = field;
     } else {
       field = new NameField(
-          name, [&device, i] { return device.customInputName(i); },
-          [&device, i](const std::string& text) { device.setInputName(i, text); }, column);
+          name, [device, i] { return device->customInputName(i); },
+          [device, i](const std::string& text) { device->setInputName(i, text); }, column);
       _inputs[i] = field;
     }
     field->setObjectName(QStringLiteral("%1Name%2").arg(outputs ? "Output" : "Input").arg(i));

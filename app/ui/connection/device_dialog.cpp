@@ -43,7 +43,6 @@ DeviceDialog::DeviceDialog(QWidget* parent)
   _password->hide();
   body()->addWidget(_password);
   auto* rows = new QWidget();
-  _rowList->setParent(nullptr);
   rows->setLayout(_rowList);
   _rowList->setContentsMargins(0, 0, 0, 0);
   _rowList->setSpacing(0);

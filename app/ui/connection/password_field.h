@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QLineEdit>
+#include <cstdint>
 #include <optional>
 
 #include "app/ui/bilingual.h"
