@@ -136,13 +136,13 @@ void AboutPage::toggleReserve(int index, bool checked) {
   MessageCenter::instance().sendMessage(*message);
 }
 
-void AboutPage::openDialog(QWidget* dialog) {
+void AboutPage::openDialog(DialogPanel* dialog) {
   OverlayHost* overlay = OverlayHost::of(this);
   if (overlay == nullptr) {
     delete dialog;
     return;
   }
-  overlay->open(dialog, nullptr, /*dismissible=*/true);
+  dialog->openOn(*overlay, /*dismissible=*/true);
 }
 
 }  // namespace orlivo

@@ -8,6 +8,7 @@ namespace orlivo {
 
 class AppContext;
 class CheckButton;
+class DialogPanel;
 class ClickButton;
 class Device;
 class HighlightButton;
@@ -44,7 +45,7 @@ class AboutPage : public QWidget {
   void redraw();
   void chooseLanguage(const char* language, const char* country);
   void toggleReserve(int index, bool checked);
-  void openDialog(QWidget* dialog);
+  void openDialog(DialogPanel* dialog);
 
   Device& _device;
   LocaleSetting& _locale;

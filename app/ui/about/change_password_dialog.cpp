@@ -37,9 +37,7 @@ void ChangePasswordDialog::confirm() {
   }
   if (std::optional<std::uint32_t> password = _password->number()) {
     MessageCenter::instance().sendMessage(PasswordMessage(*password));
-    if (OverlayHost* overlay = OverlayHost::of(this)) {
-      overlay->closeContaining(this, true);
-    }
+    closeWith(true);
   }
 }
 

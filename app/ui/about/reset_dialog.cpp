@@ -8,7 +8,6 @@
 #include "app/store/broadcast_receiver.h"
 #include "app/store/data_center.h"
 #include "app/ui/controls/click_button.h"
-#include "app/ui/overlay_host.h"
 
 namespace orlivo {
 
@@ -27,12 +26,6 @@ ResetDialog::ResetDialog(QWidget* parent)
   row->addWidget(_ok);
   body()->addStretch(1);
   body()->addLayout(row);
-}
-
-void ResetDialog::closeWith(bool result) {
-  if (OverlayHost* overlay = OverlayHost::of(this)) {
-    overlay->closeContaining(this, result);
-  }
 }
 
 void ResetDialog::reset() {

@@ -22,7 +22,6 @@ class ResetDialog : public DialogPanel {
   ClickButton* okButton() const { return _ok; }
 
  private:
-  void closeWith(bool result);
   void reset();
 
   ClickButton* _cancel;

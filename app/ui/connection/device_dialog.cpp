@@ -3,7 +3,6 @@
 #include <QScrollArea>
 #include <algorithm>
 
-#include "app/platform/app_context.h"
 #include "app/ble/bluetooth_le.h"
 #include "app/ble/bluetooth_le_communicator.h"
 #include "app/protocol/device_messages.h"
@@ -52,23 +51,18 @@ DeviceDialog::DeviceDialog(QWidget* parent)
 
   BluetoothLECommunicator::instance().startScan(
       [this](const ScanResult& result) { onScanResult(result); });
-  BroadcastReceiver::instance().subscribe(topics::kAuthenticate,
-                                          [this](int verdict) { onAuthenticate(verdict); });
+  listenTo(topics::kAuthenticate, [this](int verdict) { onAuthenticate(verdict); });
 }
 
 DeviceDialog::~DeviceDialog() { finish(); }
 
 DeviceDialog* DeviceDialog::open(OverlayHost& overlay, std::function<void(bool)> onClosed) {
   auto* dialog = new DeviceDialog();
-  overlay.open(
-      dialog,
-      [dialog, onClosed = std::move(onClosed)](const QVariant& result) {
-        dialog->finish();
-        if (onClosed) {
-          onClosed(result.isValid() && result.toBool());
-        }
-      },
-      /*dismissible=*/true);
+  dialog->openOn(overlay, /*dismissible=*/true, [onClosed = std::move(onClosed)](const QVariant& r) {
+    if (onClosed) {
+      onClosed(isTrue(r));
+    }
+  });
   return dialog;
 }
 
@@ -151,31 +145,13 @@ void DeviceDialog::showPassword(bool shown) {
   }
 }
 
-void DeviceDialog::closeWith(bool accepted) {
-  if (OverlayHost* overlay = OverlayHost::of(this)) {
-    overlay->closeContaining(this, accepted);
-  } else {
-    finish();
-  }
-}
-
-void DeviceDialog::finish() {
-  if (_finished) {
-    return;
-  }
-  _finished = true;
-  if (!AppContext::exists()) {
-    return;  // the application is ending: nothing left to stop
-  }
+void DeviceDialog::stopOwnWork() {
   if (_connectTimer) {
     _scheduler.cancel(*_connectTimer);
     _connectTimer.reset();
   }
-  {
-    BluetoothLE::instance().stopScan();
-    BluetoothLECommunicator::instance().stopListen();
-    BroadcastReceiver::instance().unsubscribe(topics::kAuthenticate);
-  }
+  BluetoothLE::instance().stopScan();
+  BluetoothLECommunicator::instance().stopListen();
 }
 
 }  // namespace orlivo

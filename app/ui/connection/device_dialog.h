@@ -51,9 +51,8 @@ class DeviceDialog : public DialogPanel {
   void onAuthenticate(int verdict);
   void onPasswordChanged(const QString& text);
   void showPassword(bool shown);
-  void closeWith(bool accepted);
-  // Cancels the guard, stops the scan and drops both subscriptions; runs once.
-  void finish();
+  // Cancels the guard and stops the scan and its subscription.
+  void stopOwnWork() override;
 
   Scheduler& _scheduler;
   std::vector<ScanResult> _results;
@@ -61,7 +60,6 @@ class DeviceDialog : public DialogPanel {
   bool _passwordShown = false;
   int _connectingIndex = -1;
   std::optional<TimerId> _connectTimer;
-  bool _finished = false;
   PasswordField* _password;
   QVBoxLayout* _rowList;
 };

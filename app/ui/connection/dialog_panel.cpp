@@ -5,7 +5,10 @@
 #include <QProgressBar>
 #include <algorithm>
 
+#include "app/platform/app_context.h"
+#include "app/store/broadcast_receiver.h"
 #include "app/ui/controls/text_label.h"
+#include "app/ui/overlay_host.h"
 #include "app/ui/theme.h"
 
 namespace orlivo {
@@ -32,6 +35,48 @@ DialogPanel::DialogPanel(int width, int height, BiText title, QWidget* parent)
   layout->addWidget(_title);
   _body->setContentsMargins(0, 0, 0, 0);
   layout->addLayout(_body, 1);
+}
+
+DialogPanel::~DialogPanel() { finish(); }
+
+void DialogPanel::openOn(OverlayHost& overlay, bool dismissible,
+                         std::function<void(const QVariant&)> onResult) {
+  overlay.open(
+      this,
+      [this, onResult = std::move(onResult)](const QVariant& result) {
+        finish();
+        if (onResult) {
+          onResult(result);
+        }
+      },
+      dismissible);
+}
+
+void DialogPanel::listenTo(const char* topic, std::function<void(int)> handler) {
+  _topics.emplace_back(topic);
+  BroadcastReceiver::instance().subscribe(topic, std::move(handler));
+}
+
+void DialogPanel::closeWith(const QVariant& result) {
+  if (OverlayHost* overlay = OverlayHost::of(this)) {
+    overlay->closeContaining(this, result);
+  } else {
+    finish();
+  }
+}
+
+void DialogPanel::finish() {
+  if (_finished) {
+    return;
+  }
+  _finished = true;
+  if (!AppContext::exists()) {
+    return;  // the application is ending: nothing left to stop
+  }
+  for (const std::string& topic : _topics) {
+    BroadcastReceiver::instance().unsubscribe(topic);
+  }
+  stopOwnWork();
 }
 
 QProgressBar* DialogPanel::addProgressBar() {

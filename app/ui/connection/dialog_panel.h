@@ -1,7 +1,11 @@
 #pragma once
 
+#include <QVariant>
 #include <QVBoxLayout>
 #include <QWidget>
+#include <functional>
+#include <string>
+#include <vector>
 
 #include "app/ui/bilingual.h"
 
@@ -9,16 +13,26 @@ class QProgressBar;
 
 namespace orlivo {
 
+class OverlayHost;
 class TextLabel;
 
 // The face shared by every dialog of the connection flow and the settings page: a fixed-size
-// rounded panel in the page colour with its title on top and the dialog's own content below.
+// rounded panel in the page colour with its title on top and the dialog's own content below. It
+// also keeps the topics a dialog listens to while it is open and drops them when it closes.
 class DialogPanel : public QWidget {
   Q_OBJECT
 
  public:
   // width x height in logical pixels; `title` is drawn in the active language.
   DialogPanel(int width, int height, BiText title, QWidget* parent = nullptr);
+  ~DialogPanel() override;
+
+  // Shows the panel on `overlay` (which takes ownership). When it closes, the panel stops
+  // listening first, then `onResult` hears the result (invalid when dismissed by a click outside).
+  void openOn(OverlayHost& overlay, bool dismissible,
+              std::function<void(const QVariant&)> onResult = nullptr);
+  // True for a result that is the boolean true.
+  static bool isTrue(const QVariant& result) { return result.isValid() && result.toBool(); }
 
   TextLabel* titleLabel() const { return _title; }
   // Where the dialog puts its content, under the title.
@@ -29,10 +43,22 @@ class DialogPanel : public QWidget {
   static void showProgress(QProgressBar* bar, double fraction);
 
  protected:
+  // Subscribes `handler` to `topic` until the panel closes.
+  void listenTo(const char* topic, std::function<void(int)> handler);
+  // Closes the panel's dialog with `result`; a panel shown nowhere just stops listening.
+  void closeWith(const QVariant& result);
+  // Stops listening, once: drops the topics, then calls stopOwnWork. A subclass with own work
+  // calls it from its destructor too, since the base destructor cannot reach the override.
+  void finish();
+  // What a subclass started besides topics (timers, scans).
+  virtual void stopOwnWork() {}
+
   void paintEvent(QPaintEvent* event) override;
   void changeEvent(QEvent* event) override;
 
  private:
+  std::vector<std::string> _topics;
+  bool _finished = false;
   TextLabel* _title;
   QProgressBar* _bar = nullptr;
   QVBoxLayout* _body;

@@ -20,7 +20,6 @@ class ImportDialog : public DialogPanel {
 
   // Listens on "quill-topic-import"; the opener sends slice 0 itself.
   explicit ImportDialog(QWidget* parent = nullptr);
-  ~ImportDialog() override;
 
   // Opens the dialog on `overlay`, dismissible by clicking outside (acknowledgements may stop
   // coming). `onClosed` (optional) hears true when every slice was sent.
@@ -34,12 +33,10 @@ class ImportDialog : public DialogPanel {
 
  private:
   void onAcknowledged();
-  void finish();
 
   int _counter = 0;
   double _progress = 0.0;
   QProgressBar* _bar;
-  bool _finished = false;
 };
 
 }  // namespace orlivo

@@ -19,7 +19,6 @@ class InitDialog : public DialogPanel {
 
   // Resets Device.initProgress to 0 and waits for "quill-topic-init-finished".
   explicit InitDialog(QWidget* parent = nullptr);
-  ~InitDialog() override;
 
   // Opens the dialog on `overlay`; only a dismissible one closes on a click outside.
   // `onClosed` (optional) hears true when the dump has arrived.
@@ -30,10 +29,8 @@ class InitDialog : public DialogPanel {
 
  private:
   void redraw();
-  void finish();
 
   QProgressBar* _bar;
-  bool _finished = false;
 };
 
 }  // namespace orlivo
