@@ -39,7 +39,7 @@ class AboutPageTest : public ConnectionUiTest {
   void initialise() {
     DeviceState& state = DeviceState::instance();
     state.model = "OV-DSP16";
-    state.firmware = "FW-2.1";
+    state.firmware = std::string("FW-2.1\0\0\0", 9);
     Device::instance().connect();
     Device::instance().init();
   }

@@ -6,6 +6,7 @@
 #include "app/device/device.h"
 #include "app/store/broadcast_receiver.h"
 #include "app/ui/connection/device_dialog.h"
+#include "app/ui/connection/device_row.h"
 #include "app/ui/connection/init_dialog.h"
 #include "app/ui/controls/click_button.h"
 #include "app/ui/my_home_page.h"

@@ -14,6 +14,7 @@
 #include "app/ui/connection/password_field.h"
 #include "app/ui/controls/check_button.h"
 #include "app/ui/controls/click_button.h"
+#include "app/ui/controls/highlight_button.h"
 #include "app/ui/controls/label_button.h"
 #include "app/ui/my_home_page.h"
 #include "app/ui/toast.h"

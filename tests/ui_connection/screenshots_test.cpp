@@ -10,6 +10,8 @@
 #include "app/ui/about/about_page.h"
 #include "app/ui/connection/connection_control.h"
 #include "app/ui/connection/device_dialog.h"
+#include "app/ui/connection/device_row.h"
+#include "app/ui/connection/password_field.h"
 #include "app/ui/controls/click_button.h"
 #include "app/ui/my_home_page.h"
 #include "tests/ui_connection/connection_fixture.h"

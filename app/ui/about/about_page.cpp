@@ -91,8 +91,9 @@ QWidget* AboutPage::makeColumn(std::initializer_list<QWidget*> items) {
 void AboutPage::redraw() {
   _model->setLabel(
       captioned("Model: ", "机型: ", QString::fromStdString(_device.model())));
-  _firmware->setLabel(
-      captioned("Firmware: ", "固件: ", QString::fromStdString(_device.firmware())));
+  // The device keeps the firmware field's zero padding; drawn, it would show as boxes.
+  QString firmware = QString::fromStdString(_device.firmware()).remove(QChar(u'\0'));
+  _firmware->setLabel(captioned("Firmware: ", "固件: ", firmware));
   QString date = QString::fromStdString(_device.activationDate());
   if (_device.expired()) {
     date += kExpiredNote;
