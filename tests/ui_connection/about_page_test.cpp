@@ -79,6 +79,7 @@ TEST_F(AboutPageTest, ActivationDateCarriesTheWarrantyNoteOnceExpired) {
     chooseLanguage("en");
     Device::instance().notify();
     EXPECT_EQ(page->activationLabel()->labelText(), c.english);
+    EXPECT_LE(page->activationLabel()->sizeHint().width(), AboutPage::kColumnWidth);
     chooseLanguage("zh");
     EXPECT_EQ(page->activationLabel()->labelText(), c.chinese);
   }

@@ -79,16 +79,35 @@ TEST_F(ConnectionControlTest, ButtonEnablesItselfWhenALaterCheckFindsTheRadio) {
   click(button());
   EXPECT_EQ(overlay().dialogCount(), 0);
 
-  // The radio's own re-check has passed; a redraw while unavailable asks once more.
+  // The radio's own re-check has passed; a redraw or a paint while unavailable asks once more.
   scheduler.runAll();
   std::size_t asked = requestCount("isAvailable");
   Device::instance().notify();
   EXPECT_EQ(requestCount("isAvailable"), asked + 1);
+  scheduler.runAll();
+  control()->repaint();
+  QCoreApplication::processEvents();
+  EXPECT_GT(requestCount("isAvailable"), asked + 1);
 
   plugin.answers["isAvailable"] = MethodResult::success(ChannelValue(true));
   scheduler.advance(Bluetooth::kRecheckDelayMs);
   EXPECT_TRUE(button()->isEnabled());
   EXPECT_EQ(control()->status(), ConnectionControl::Status::kDisconnected);
+}
+
+TEST_F(ConnectionControlTest, FirstPaintFindsAPlugInRegisteredAfterTheWindowWasBuilt) {
+  plugin.answers["isAvailable"] = MethodResult::failure("no plug-in serves bluetoothle/method");
+  start();
+  ASSERT_FALSE(button()->isEnabled());
+  plugin.answers["isAvailable"] = MethodResult::success(ChannelValue(true));
+  control()->repaint();
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(button()->isEnabled());
+  // Once available, painting asks nothing more.
+  std::size_t asked = requestCount("isAvailable");
+  control()->repaint();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(requestCount("isAvailable"), asked);
 }
 
 TEST_F(ConnectionControlTest, TakesNoKeyboardFocus) {

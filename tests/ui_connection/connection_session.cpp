@@ -3,6 +3,7 @@
 // password and waits until the amplifier's parameters are shown; the exit code tells whether every
 // step was reached. With an argument it saves a picture of the window at the end.
 #include <QApplication>
+#include <QEventLoop>
 #include <QTest>
 #include <QTimer>
 #include <functional>
@@ -31,8 +32,22 @@ using orlivo::Device;
 
 constexpr int kStepTimeoutMs = 15000;
 
+// Runs the event loop until `reached` holds or the step times out. The loop runs freely in
+// between (QTest::qWaitFor would sleep 10 ms per turn and slow the 2 ms indications down).
 bool waitFor(const std::string& step, const std::function<bool()>& reached) {
-  bool ok = QTest::qWaitFor(reached, kStepTimeoutMs);
+  QEventLoop loop;
+  QTimer poll;
+  QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+    if (reached()) {
+      loop.quit();
+    }
+  });
+  poll.start(1);
+  QTimer::singleShot(kStepTimeoutMs, &loop, &QEventLoop::quit);
+  if (!reached()) {
+    loop.exec();
+  }
+  bool ok = reached();
   std::cerr << (ok ? "reached: " : "NOT reached: ") << step << "\n";
   return ok;
 }

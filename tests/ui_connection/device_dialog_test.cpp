@@ -40,11 +40,13 @@ class DeviceDialogTest : public ConnectionUiTest {
 TEST_F(DeviceDialogTest, OpensScanningWithTitleAndSize) {
   EXPECT_EQ(dialog->size(), QSize(300, 500));
   EXPECT_EQ(dialog->titleLabel()->text(), "Device List");
+  EXPECT_EQ(accessibleName(dialog), "Device List");
   EXPECT_EQ(requestCount("startScan"), 1u);
   EXPECT_FALSE(dialog->passwordShown());
   EXPECT_FALSE(dialog->passwordField()->isVisible());
   chooseLanguage("zh");
   EXPECT_EQ(dialog->titleLabel()->text(), "设备列表");
+  EXPECT_EQ(accessibleName(dialog), "设备列表");
 }
 
 TEST_F(DeviceDialogTest, OneRowPerDeviceAndALaterNameFillsTheBlank) {

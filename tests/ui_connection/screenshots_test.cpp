@@ -30,6 +30,7 @@ class ScreenshotsTest : public ConnectionUiTest, public ::testing::WithParamInte
 
   // Saves the whole window and checks that a picture of the window's size was written.
   void shoot(const QString& name) {
+    QCoreApplication::processEvents();  // pending layouts, as a user would see them
     QString path = folder + "/" + name + "_" + GetParam() + ".png";
     ASSERT_TRUE(saveWidgetPng(app.get(), path)) << path.toStdString();
     QImage written(path);

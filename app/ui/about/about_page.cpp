@@ -1,6 +1,8 @@
 #include "app/ui/about/about_page.h"
 
+#include <QFontMetrics>
 #include <QHBoxLayout>
+#include <algorithm>
 #include <memory>
 
 #include "app/device/device.h"
@@ -16,6 +18,7 @@
 #include "app/ui/controls/label_button.h"
 #include "app/ui/locale_setting.h"
 #include "app/ui/overlay_host.h"
+#include "app/ui/theme.h"
 #include "app/ui/watch.h"
 
 namespace orlivo {
@@ -29,6 +32,44 @@ const QString kExpiredNote = QStringLiteral("（已过保修期）");
 BiText captioned(const QString& en, const QString& zh, const QString& value) {
   return {en + value, zh + value};
 }
+
+// The page's texts are measured in the description's logical units (a 14-unit label in a
+// 280-unit column); drawn at 14 points the longest labels would not fit their column.
+QFont compactFont() {
+  QFont font = theme::buttonFont();
+  font.setPixelSize(14);
+  return font;
+}
+
+const QMargins kCompactPadding(8, 10, 8, 10);
+constexpr int kSmallestPixelSize = 10;
+
+// A shared button with the page's compact label, stretched to its column.
+template <class Button>
+class Compact : public Button {
+ public:
+  template <class... Args>
+  explicit Compact(Args&&... args) : Button(std::forward<Args>(args)...) {
+    this->setLabelFont(compactFont());
+    this->setPadding(kCompactPadding);
+    this->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+  }
+
+  // Shrinks the label's font (not below 10 units) until it fits `width` in either language.
+  void fitLabel(int width) {
+    QFont font = compactFont();
+    int room = width - kCompactPadding.left() - kCompactPadding.right();
+    for (int size = font.pixelSize(); size > kSmallestPixelSize; --size) {
+      font.setPixelSize(size);
+      QFontMetrics metrics(font);
+      if (std::max(metrics.horizontalAdvance(this->label().en),
+                   metrics.horizontalAdvance(this->label().zh)) <= room) {
+        break;
+      }
+    }
+    this->setLabelFont(font);
+  }
+};
 
 BiText reserveLabel(const Device& device, int index) {
   if (std::optional<std::string> name = device.reserveButtonName(index)) {
@@ -45,21 +86,26 @@ AboutPage::AboutPage(AppContext& context, QWidget* parent)
     : QWidget(parent),
       _device(context.get<Device>()),
       _locale(context.get<LocaleSetting>()),
-      _version(new LabelButton(captioned("Version: ", "软件版本: ", kVersion), this)),
-      _model(new LabelButton({}, this)),
-      _firmware(new LabelButton({}, this)),
-      _activation(new LabelButton({}, this)),
-      _chinese(new ClickButton({"CHINESE", "中文"}, [this] { chooseLanguage("zh", "CN"); }, this)),
-      _english(new ClickButton({"ENGLISH", "英文"}, [this] { chooseLanguage("en", "US"); }, this)),
-      _rename(new ClickButton({"Channel Rename", "通道重命名"},
-                              [this] { openDialog(new RenameDialog()); }, this)),
-      _role(new ClickButton({"Normal", "普通模式"}, nullptr, this)),
-      _password(new ClickButton({"Connect Password", "设置连接密码"}, nullptr, this)),
-      _reset(new HighlightButton({"Restore Factory Configuration", "恢复出厂设置"}, nullptr, this)) {
+      _version(new Compact<LabelButton>(captioned("Version: ", "软件版本: ", kVersion), this)),
+      _model(new Compact<LabelButton>(BiText{}, this)),
+      _firmware(new Compact<LabelButton>(BiText{}, this)),
+      _activation(new Compact<LabelButton>(BiText{}, this)),
+      _chinese(new Compact<ClickButton>(BiText{"CHINESE", "中文"},
+                                        [this] { chooseLanguage("zh", "CN"); }, this)),
+      _english(new Compact<ClickButton>(BiText{"ENGLISH", "英文"},
+                                        [this] { chooseLanguage("en", "US"); }, this)),
+      _rename(new Compact<ClickButton>(BiText{"Channel Rename", "通道重命名"},
+                                       [this] { openDialog(new RenameDialog()); }, this)),
+      _role(new Compact<ClickButton>(BiText{"Normal", "普通模式"}, nullptr, this)),
+      _password(new Compact<ClickButton>(BiText{"Connect Password", "设置连接密码"}, nullptr, this)),
+      _reset(new Compact<HighlightButton>(BiText{"Restore Factory Configuration", "恢复出厂设置"},
+                                          nullptr, this)) {
   setObjectName("AboutPage");
+  CheckButtonStyle reserveStyle{.enabled = true, .padding = kCompactPadding, .font = compactFont()};
   for (int i = 0; i < kReserveCount; ++i) {
     _reserves[i] = new CheckButton(
-        false, [this, i](bool checked) { toggleReserve(i, checked); }, {}, {}, this);
+        false, [this, i](bool checked) { toggleReserve(i, checked); }, {}, reserveStyle, this);
+    _reserves[i]->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     _reserves[i]->setObjectName(QStringLiteral("Reserve%1").arg(i + 1));
   }
   auto* layout = new QHBoxLayout(this);
@@ -99,6 +145,8 @@ void AboutPage::redraw() {
     date += kExpiredNote;
   }
   _activation->setLabel(captioned("Activation Date: ", "激活日期: ", date));
+  // With the warranty note the line is longer than its column at the page's size.
+  static_cast<Compact<LabelButton>*>(_activation)->fitLabel(kColumnWidth);
   if (_device.initialized()) {
     _password->setAction([this] { openDialog(new ChangePasswordDialog()); });
     _reset->setAction([this] { openDialog(new ResetDialog()); });

@@ -128,6 +128,9 @@ ConnectionControl::ConnectionControl(AppContext& context, QWidget* parent)
   layout->addSpacing(kSymbolGap);
   layout->addWidget(_button, 0, Qt::AlignVCenter);
   layout->addSpacing(kTrailingGap);
+  // As wide as its longest label, so connecting never moves the top bar.
+  _button->setLabel({"DISCONNECT", "断开"});
+  _button->setFixedWidth(_button->sizeHint().width());
   watch(_bluetooth, this, [this] { redraw(); });
   watch(_device, this, [this] { redraw(); });
   redraw();
@@ -148,6 +151,21 @@ void ConnectionControl::redraw() {
     _button->setAction(nullptr);
   }
   _symbol->update();
+}
+
+void ConnectionControl::paintEvent(QPaintEvent* /*event*/) {
+  if (_status != Status::kUnavailable) {
+    return;
+  }
+  // Queued: an answer that arrives at once redraws the control, which must not happen mid-paint.
+  QMetaObject::invokeMethod(
+      this,
+      [this] {
+        if (_bluetooth.available() != true) {
+          _bluetooth.checkAvailable();
+        }
+      },
+      Qt::QueuedConnection);
 }
 
 void ConnectionControl::connectOrDisconnect() {

@@ -31,6 +31,11 @@ class ConnectionControl : public QWidget {
   ClickButton* connectButton() const { return _button; }
   QWidget* symbol() const { return _symbol; }
 
+ protected:
+  // While the radio is unavailable, every paint asks again: the first paint comes after the
+  // host has registered the plug-in, which the first check at construction may have missed.
+  void paintEvent(QPaintEvent* event) override;
+
  private:
   void redraw();
   void connectOrDisconnect();

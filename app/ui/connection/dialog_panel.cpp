@@ -39,6 +39,8 @@ DialogPanel::DialogPanel(int width, int height, BiText title, QWidget* parent)
 
 DialogPanel::~DialogPanel() { finish(); }
 
+QString DialogPanel::accessibleText() const { return _title->text(); }
+
 void DialogPanel::openOn(OverlayHost& overlay, bool dismissible,
                          std::function<void(const QVariant&)> onResult) {
   overlay.open(

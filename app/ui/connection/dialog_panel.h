@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/ui/accessible_control.h"
 #include "app/ui/bilingual.h"
 
 class QProgressBar;
@@ -19,7 +20,7 @@ class TextLabel;
 // The face shared by every dialog of the connection flow and the settings page: a fixed-size
 // rounded panel in the page colour with its title on top and the dialog's own content below. It
 // also keeps the topics a dialog listens to while it is open and drops them when it closes.
-class DialogPanel : public QWidget {
+class DialogPanel : public QWidget, public AccessibleControl {
   Q_OBJECT
 
  public:
@@ -31,6 +32,10 @@ class DialogPanel : public QWidget {
   // listening first, then `onResult` hears the result (invalid when dismissed by a click outside).
   void openOn(OverlayHost& overlay, bool dismissible,
               std::function<void(const QVariant&)> onResult = nullptr);
+  // Assistive technology sees a dialog named by its title.
+  QAccessible::Role accessibleRole() const override { return QAccessible::Dialog; }
+  QString accessibleText() const override;
+
   // True for a result that is the boolean true.
   static bool isTrue(const QVariant& result) { return result.isValid() && result.toBool(); }
 
