@@ -56,7 +56,9 @@ void OutlinedButton::paintEvent(QPaintEvent* /*event*/) {
   }
   painter.setFont(_font);
   painter.setPen(textColor());
-  painter.drawText(rect().marginsRemoved(_padding), Qt::AlignCenter, labelText());
+  // Labels taller than the padded box (the light font's underscore) must not be cut off.
+  painter.drawText(rect().marginsRemoved(_padding), Qt::AlignCenter | Qt::TextDontClip,
+                   labelText());
 }
 
 }  // namespace orlivo
