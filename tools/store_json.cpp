@@ -279,10 +279,11 @@ Status presetFromJson(const json& document, DataCenter& store) {
   r.integer(r.member(document, "source", ""), 0, kSourceCount - 1, "source", scratch.source);
   r.boolean(r.member(document, "bluetoothSlave", ""), "bluetoothSlave", scratch.bluetoothSlave);
   r.integer(r.member(document, "savedModes", ""), 0, 63, "savedModes", scratch.savedModes);
-  for (auto [key, names] : {std::pair{"inputNames", &scratch.inputNames},
+  for (const auto& entry : {std::pair{"inputNames", &scratch.inputNames},
                             std::pair{"outputNames", &scratch.outputNames}}) {
-    const json& list = r.member(document, key, "");
-    r.array(list, kOutputCount, key,
+    auto* names = entry.second;
+    const json& list = r.member(document, entry.first, "");
+    r.array(list, kOutputCount, entry.first,
             [&](const json& n, const std::string& path, auto i) { r.name(n, path, (*names)[i]); });
   }
   if (!r.ok()) {
