@@ -4,12 +4,29 @@
 #include "app/store/data_center.h"
 #include "fuzz/fuzz_support.h"
 
+namespace {
+
+// The store as it stands before each load: factory values plus an unsaved edit, which must
+// survive a failed load. Built once; each input starts from a copy.
+const orlivo::DataCenter& storeBeforeLoad() {
+  static const orlivo::DataCenter store = [] {
+    orlivo::DataCenter edited;
+    edited.activeMode.masterVolume = -3;
+    return edited;
+  }();
+  return store;
+}
+
+}  // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace orlivo;
-  fuzz::Harness harness;
-  DataCenter& store = DataCenter::instance();
-  store.activeMode.masterVolume = -3;  // unsaved edit: must survive a failed load
-  const DataCenter before = store;
+  fuzz::Harness harness;  // the reader logs what it refuses
+  const DataCenter& before = storeBeforeLoad();
+  // Kept between inputs only to reuse their memory; both are reset from `before` each time.
+  static DataCenter store;
+  static DataCenter reloaded;
+  store = before;
 
   Status status = PresetCodec::decode(ByteView(data, size), store);
   if (!status.ok()) {
@@ -20,7 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   Bytes saved = PresetCodec::encode(store);
   FUZZ_CHECK(saved.size() == PresetCodec::kFileSizeV6);
-  DataCenter reloaded = before;
+  reloaded = before;
   FUZZ_CHECK(PresetCodec::decode(saved, reloaded).ok());
   FUZZ_CHECK(reloaded == store);
   FUZZ_CHECK(PresetCodec::encode(reloaded) == saved);

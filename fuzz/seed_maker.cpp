@@ -150,17 +150,7 @@ int main(int argc, char** argv) {
   Bytes appFrames = InitMessage().build();
   Bytes login = AuthenticateMessage(ProcessorSettings::kDefaultPassword).build();
   appFrames.insert(appFrames.end(), login.begin(), login.end());
-  MessageAddress address;
-  address.channel = 3;
-  address.band = 12;
-  address.group = 3;
-  address.input = 1;
-  address.output = 4;
-  address.slot = 2;
-  address.kind = 1;
-  address.index = 5;
-  address.flag = 1;
-  address.password = 654321;
+  const MessageAddress address = addressForEveryMessage();
   for (const std::string& name : outgoingMessageNames()) {
     std::string error;
     Bytes frame = makeOutgoingMessage(name, address, error)->build();

@@ -27,12 +27,26 @@ bool wellFormed(const Bytes& frame) {
   return false;
 }
 
+// A processor as it stands after power-up, for each protocol version. Built once (seven modes of
+// factory values); each input starts from a copy.
+const VirtualProcessor& poweredUp(int protocolVersion) {
+  static const auto make = [](int version) {
+    ProcessorSettings settings;
+    settings.protocolVersion = version;
+    return VirtualProcessor(settings);
+  };
+  static const VirtualProcessor version1 = make(1);
+  static const VirtualProcessor version2 = make(2);
+  return protocolVersion == 1 ? version1 : version2;
+}
+
 }  // namespace
 
 void runVirtualProcessor(const std::uint8_t* data, std::size_t size) {
-  ProcessorSettings settings;
-  settings.protocolVersion = size > 0 && (data[0] & 0x80) != 0 ? 1 : 2;
-  VirtualProcessor processor(settings);
+  int protocolVersion = size > 0 && (data[0] & 0x80) != 0 ? 1 : 2;
+  // Kept between inputs only to reuse its memory; reset to the powered-up state each time.
+  static VirtualProcessor processor;
+  processor = poweredUp(protocolVersion);
   std::vector<Bytes> answers;
   processor.setOutput([&](const Bytes& frame) { answers.push_back(frame); });
   for (ByteView chunk : chunksOf(data, size)) {
@@ -41,6 +55,7 @@ void runVirtualProcessor(const std::uint8_t* data, std::size_t size) {
       processor.connectionLost();
     }
   }
+  processor.setOutput(nullptr);
   for (const Bytes& frame : answers) {
     FUZZ_CHECK(wellFormed(frame));
   }

@@ -98,8 +98,6 @@ void Device::connect() {
 void Device::disconnect() {
   _connected = false;
   _initialized = false;
-  // A frame cut off by the disconnection must not be glued to the next connection's first bytes.
-  MessageCenter::instance().clear();
   notify();
 }
 

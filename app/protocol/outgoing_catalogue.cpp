@@ -152,4 +152,19 @@ std::vector<std::string> outgoingMessageNames() {
   return names;
 }
 
+MessageAddress addressForEveryMessage() {
+  MessageAddress address;
+  address.channel = 3;
+  address.band = 12;
+  address.group = 3;
+  address.input = 1;
+  address.output = 4;
+  address.slot = 2;
+  address.kind = 1;
+  address.index = 5;
+  address.flag = 1;
+  address.password = 654321;
+  return address;
+}
+
 }  // namespace orlivo

@@ -32,4 +32,8 @@ std::unique_ptr<Message> makeOutgoingMessage(const std::string& name, const Mess
 // Every outgoing class name, in code order.
 std::vector<std::string> outgoingMessageNames();
 
+// One address with every role set to a value every outgoing class accepts, for building one
+// frame of each class.
+MessageAddress addressForEveryMessage();
+
 }  // namespace orlivo

@@ -25,7 +25,7 @@ const std::map<std::string, std::set<std::string>> kAllowed = {
     {"app/store", {"app/platform"}},
     {"app/protocol", {"app/platform", "app/store"}},
     {"app/device", {"app/platform", "app/store", "app/protocol"}},
-    {"app/model", {"app/platform", "app/store", "app/protocol", "app/device", "app/filters"}},
+    {"app/model", {"app/platform", "app/store", "app/protocol", "app/device"}},
     {"app/ble", {"app/platform", "app/store", "app/protocol"}},
     {"app/presets", {"app/platform", "app/store"}},
     {"app/filters", {"app/platform", "app/store"}},

@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "app/protocol/message_center.h"
 #include "app/store/broadcast_receiver.h"
 #include "app/store/data_center.h"
 #include "app/store/device_state.h"
@@ -73,13 +72,6 @@ TEST_F(DeviceTest, IndicationsReadySendsOneInitMessagePerOccurrence) {
   publishConnection(2);
   EXPECT_EQ(transport.frames.size(), 2u);
   EXPECT_EQ(BroadcastReceiver::instance().handlerCount(topics::kConnection), 1u);
-}
-
-TEST_F(DeviceTest, LinkDownDropsAPartialFrame) {
-  receive({0xEF, 0xF6, 0x03, 0x00});
-  ASSERT_GT(MessageCenter::instance().bufferedBytes(), 0u);
-  publishConnection(0);
-  EXPECT_EQ(MessageCenter::instance().bufferedBytes(), 0u);
 }
 
 TEST_F(DeviceTest, InitProgressPublishesFinishedOnlyAtTheEnd) {

@@ -131,17 +131,7 @@ TEST_F(OutgoingMessageTest, PayloadIsReadWhenTheFrameIsBuilt) {
 }
 
 TEST_F(OutgoingMessageTest, EveryCatalogueFrameIsWellFormed) {
-  MessageAddress address;
-  address.channel = 4;
-  address.band = 7;
-  address.group = 1;
-  address.input = 2;
-  address.output = 9;
-  address.slot = 3;
-  address.kind = 1;
-  address.index = 5;
-  address.flag = 1;
-  address.password = 654321;
+  const MessageAddress address = addressForEveryMessage();
   for (const std::string& name : outgoingMessageNames()) {
     std::string error;
     std::unique_ptr<Message> message = makeOutgoingMessage(name, address, error);
