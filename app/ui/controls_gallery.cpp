@@ -87,9 +87,11 @@ QWidget* ControlsGallery::buttonsRow() {
       }
     });
   });
+  CheckButtonStyle disabled;
+  disabled.enabled = false;
   return titledRow({"Buttons", "按钮"},
                    {toast, new ClickButton({"WRITE", "写入DSP"}, nullptr), linked,
-                    new CheckButton(true, nullptr, {"RESERVE 1", "预留1"}, {.enabled = false}),
+                    new CheckButton(true, nullptr, {"RESERVE 1", "预留1"}, disabled),
                     new HighlightButton({"FACTORY RESET", "恢复出厂"}, [] {}),
                     new HighlightButton({"RESET", "复位"}, nullptr),
                     new LabelButton({"Version: 1.0.0", "版本：1.0.0"}), onOff,

@@ -1,5 +1,6 @@
 #include "app/ui/overlay_host.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -33,6 +34,19 @@ class Barrier : public QWidget {
   std::function<void()> _onClick;
 };
 
+// The widgets inside `dialog` that Tab can reach, in focus-chain order.
+QList<QWidget*> tabStopsIn(QWidget* dialog) {
+  QList<QWidget*> stops;
+  for (QWidget* w = dialog->nextInFocusChain(); w != nullptr && w != dialog;
+       w = w->nextInFocusChain()) {
+    if (dialog->isAncestorOf(w) && w->isVisibleTo(dialog) && w->isEnabled() &&
+        (w->focusPolicy() & Qt::TabFocus) != 0) {
+      stops.append(w);
+    }
+  }
+  return stops;
+}
+
 }  // namespace
 
 OverlayHost::OverlayHost(QWidget* covered, Scheduler& scheduler)
@@ -40,6 +54,7 @@ OverlayHost::OverlayHost(QWidget* covered, Scheduler& scheduler)
   setObjectName("OverlayHost");
   setGeometry(covered->rect());
   covered->installEventFilter(this);
+  connect(qApp, &QApplication::focusChanged, this, &OverlayHost::keepFocusInTopDialog);
   hide();
 }
 
@@ -59,7 +74,7 @@ void OverlayHost::open(QWidget* content, ResultCallback onResult, bool dismissib
   barrier->setObjectName(dismissible ? "DismissibleBarrier" : "Barrier");
   barrier->setGeometry(rect());
   content->setParent(barrier);
-  _dialogs.push_back({barrier, content, std::move(onResult)});
+  _dialogs.push_back({barrier, content, std::move(onResult), QApplication::focusWidget()});
   layoutDialogs();
   show();
   raise();
@@ -80,6 +95,9 @@ void OverlayHost::close(QWidget* content, const QVariant& result) {
     dialog.barrier->deleteLater();
     if (_dialogs.empty()) {
       hide();
+    }
+    if (dialog.focusBefore && dialog.focusBefore->isVisible()) {
+      dialog.focusBefore->setFocus(Qt::PopupFocusReason);
     }
     if (dialog.onResult) {
       dialog.onResult(result);
@@ -111,6 +129,25 @@ bool OverlayHost::eventFilter(QObject* watched, QEvent* event) {
     layoutDialogs();
   }
   return QWidget::eventFilter(watched, event);
+}
+
+void OverlayHost::keepFocusInTopDialog(QWidget* old, QWidget* now) {
+  QWidget* top = topDialog();
+  if (top == nullptr || now == nullptr || now == top || top->isAncestorOf(now) ||
+      now->window() != window()) {
+    return;
+  }
+  const QList<QWidget*> stops = tabStopsIn(top);
+  if (stops.isEmpty()) {
+    top->setFocus(Qt::TabFocusReason);
+    return;
+  }
+  const bool backwards = old != nullptr && old == stops.front();
+  if (backwards) {
+    stops.back()->setFocus(Qt::BacktabFocusReason);
+  } else {
+    stops.front()->setFocus(Qt::TabFocusReason);
+  }
 }
 
 void OverlayHost::layoutDialogs() {

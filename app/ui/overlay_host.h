@@ -28,7 +28,9 @@ class OverlayHost : public QWidget {
   static OverlayHost* of(const QWidget* widget);
 
   // Shows `content` centred on a barrier above everything else (the host takes ownership). When
-  // dismissible, a click on the barrier closes it with an invalid QVariant.
+  // dismissible, a click on the barrier closes it with an invalid QVariant. While it is the top
+  // dialog, keyboard focus stays inside it (Tab and Shift+Tab wrap around); when it closes, focus
+  // returns to the widget that had it before.
   void open(QWidget* content, ResultCallback onResult, bool dismissible = false);
   // Closes the dialog showing `content` and reports `result` to its callback. The content is
   // deleted later, so a button inside it may call this from its own action.
@@ -52,8 +54,12 @@ class OverlayHost : public QWidget {
     QWidget* barrier;
     QPointer<QWidget> content;
     ResultCallback onResult;
+    QPointer<QWidget> focusBefore;
   };
   void layoutDialogs();
+  // Brings focus that left the top dialog back into it: to its last control when it left
+  // backwards from the first one (Shift+Tab), otherwise to its first.
+  void keepFocusInTopDialog(QWidget* old, QWidget* now);
 
   std::vector<Dialog> _dialogs;
   Toast* _toast;

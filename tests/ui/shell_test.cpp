@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QStackedWidget>
 #include <QTest>
 #include <string>
@@ -220,6 +221,37 @@ TEST_F(Shell, DismissibleDialogClosesOnAClickOutside) {
   QTest::mouseClick(barrier, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
   ASSERT_EQ(results.size(), 1u);
   EXPECT_FALSE(results[0].isValid());
+}
+
+TEST_F(Shell, KeyboardFocusStaysInTheOpenDialogAndComesBackWhenItCloses) {
+  auto* behind = new QLineEdit(home());
+  showAndWait(app.get());
+  focus(behind);
+  auto* dialog = new QWidget();
+  dialog->resize(300, 160);
+  auto* first = new QLineEdit(dialog);
+  auto* second = new QLineEdit(dialog);
+  second->move(0, 40);
+  app->overlay()->open(dialog, nullptr);
+  first->setFocus(Qt::OtherFocusReason);
+  ASSERT_EQ(QApplication::focusWidget(), first);
+
+  // Each row: the key pressed and where focus must be afterwards.
+  const struct {
+    Qt::Key key;
+    QWidget* expected;
+  } steps[] = {{Qt::Key_Tab, second}, {Qt::Key_Tab, first},   // wraps at the end
+               {Qt::Key_Backtab, second},                     // wraps at the start
+               {Qt::Key_Backtab, first}, {Qt::Key_Tab, second}};
+  for (const auto& step : steps) {
+    QTest::keyClick(QApplication::focusWidget(), step.key);
+    EXPECT_EQ(QApplication::focusWidget(), step.expected) << "after key " << step.key;
+  }
+  behind->setFocus(Qt::OtherFocusReason);
+  EXPECT_EQ(QApplication::focusWidget(), first) << "nothing behind the barrier takes focus";
+
+  app->overlay()->close(dialog);
+  EXPECT_EQ(QApplication::focusWidget(), behind);
 }
 
 TEST_F(Shell, PublishesEveryModelOnce) {
