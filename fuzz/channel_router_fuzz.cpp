@@ -16,6 +16,7 @@ constexpr const char* kDevice = "AA:BB:CC:DD:EE:FF";
 
 void run(const std::uint8_t* data, std::size_t size) {
   Harness harness;
+  provideFactoryStore(harness.context);
   ChannelMessenger& messenger = AppContext::current().get<ChannelMessenger>();
   messenger.setMethodCallHandler("bluetoothle/method",
                                  [](const std::string&, const ChannelValue&, MethodReply reply) {

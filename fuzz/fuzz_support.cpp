@@ -4,12 +4,20 @@
 
 #include "app/protocol/message.h"
 #include "app/protocol/message_v2.h"
+#include "app/store/data_center.h"
 
 namespace orlivo::fuzz {
 
 Harness::Harness()
     : scheduler(context.emplace<Scheduler, ManualScheduler>()),
       transport(context.emplace<RecordingCommunicator>()) {}
+
+void provideFactoryStore(AppContext& context) {
+  static const DataCenter factory;
+  static DataCenter store;
+  store = factory;
+  context.provide<DataCenter>(store);
+}
 
 std::vector<ByteView> chunksOf(const std::uint8_t* data, std::size_t size) {
   std::vector<ByteView> chunks;

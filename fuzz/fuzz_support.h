@@ -30,6 +30,10 @@ struct Harness {
   RecordingCommunicator& transport;
 };
 
+// Gives `context` a store of factory values. The store object is kept between inputs and only
+// reset, so an input that needs the store does not allocate and build seven modes again.
+void provideFactoryStore(AppContext& context);
+
 // Cuts the input into chunks of 1..64 bytes whose sizes follow from the input's first byte, so
 // the fuzzer explores how frames straddle chunk borders. The first byte itself is not data.
 std::vector<ByteView> chunksOf(const std::uint8_t* data, std::size_t size);

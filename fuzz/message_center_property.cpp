@@ -20,6 +20,7 @@ Bytes passwordAccepted() {
 
 void runMessageCenter(const std::uint8_t* data, std::size_t size) {
   Harness harness;
+  provideFactoryStore(harness.context);
   Device::instance();
   MessageCenter& center = MessageCenter::instance();
   for (ByteView chunk : chunksOf(data, size)) {
