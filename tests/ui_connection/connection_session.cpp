@@ -30,7 +30,9 @@ namespace {
 
 using orlivo::Device;
 
-constexpr int kStepTimeoutMs = 15000;
+// Generous: the parameter dump alone is 925 indications, and a loaded machine (a parallel test
+// run, a build beside it) stretches real time many times over. A passing run never waits this long.
+constexpr int kStepTimeoutMs = 60000;
 
 // Runs the event loop until `reached` holds or the step times out. The loop runs freely in
 // between (QTest::qWaitFor would sleep 10 ms per turn and slow the 2 ms indications down).
