@@ -1,6 +1,5 @@
 // orlivo-tool: inspect, convert and debug frames, captures and presets without a window.
 #include <CLI/CLI.hpp>
-
 #include <iostream>
 
 #include "tools/commands.h"

@@ -12,7 +12,8 @@ void ChannelMessenger::invokeMethod(const std::string& channel, const std::strin
     return;
   }
   MethodCallHandler handler = it->second;
-  handler(method, arguments, reply ? std::move(reply) : [](const MethodResult&) {});
+  handler(
+      method, arguments, reply ? std::move(reply) : [](const MethodResult&) {});
 }
 
 void ChannelMessenger::setMessageHandler(const std::string& channel, MessageHandler handler) {

@@ -19,8 +19,8 @@ struct MethodResult {
 };
 
 using MethodReply = std::function<void(const MethodResult&)>;
-using MethodCallHandler =
-    std::function<void(const std::string& method, const ChannelValue& arguments, MethodReply reply)>;
+using MethodCallHandler = std::function<void(const std::string& method,
+                                             const ChannelValue& arguments, MethodReply reply)>;
 using MessageHandler = std::function<void(const ChannelValue& message)>;
 
 // Named channels between the application and its native plug-ins, in one process: method

@@ -7,9 +7,9 @@ namespace orlivo {
 // A local calendar date and time, as the processor exchanges it.
 struct LocalDateTime {
   int year = 0;
-  int month = 1;   // 1..12
-  int day = 1;     // 1..31
-  int hour = 0;    // 0..23
+  int month = 1;  // 1..12
+  int day = 1;    // 1..31
+  int hour = 0;   // 0..23
   int minute = 0;
   int second = 0;
 

@@ -22,8 +22,6 @@ Bytes MuteMessage::payload() const {
   return ByteWriter().u8(_channel).u8(DataCenter::instance().mutes[_channel]).take();
 }
 
-Bytes MasterVolumeMessage::payload() const {
-  return ByteWriter().u8(active().masterVolume).take();
-}
+Bytes MasterVolumeMessage::payload() const { return ByteWriter().u8(active().masterVolume).take(); }
 
 }  // namespace orlivo

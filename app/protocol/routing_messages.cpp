@@ -35,7 +35,9 @@ Bytes FrequencyMixMessage::payload() const {
   return ByteWriter().u8(mix[0]).u8(mix[1]).u8(mix[2]).take();
 }
 
-Bytes SourceMessage::payload() const { return ByteWriter().u8(DataCenter::instance().source).take(); }
+Bytes SourceMessage::payload() const {
+  return ByteWriter().u8(DataCenter::instance().source).take();
+}
 
 Bytes EffectMessage::payload() const {
   return ByteWriter().u8(DataCenter::instance().activeModeIndex).take();

@@ -9,8 +9,8 @@ namespace orlivo {
 
 // Default centre frequency (Hz) of each band, the same on every output.
 inline constexpr std::array<int, kBandCount> kFactoryBandFrequencies = {
-    20,   25,   31,   40,   50,   63,   80,   100,  125,  160,  200,   250,
-    315,  400,  500,  565,  630,  715,  800,  1000, 1250, 1425, 1600,  2000,
+    20,   25,   31,   40,   50,   63,   80,   100,  125,   160,   200,   250,
+    315,  400,  500,  565,  630,  715,  800,  1000, 1250,  1425,  1600,  2000,
     2500, 3150, 4000, 5000, 6300, 6800, 7300, 8000, 10000, 12500, 16000, 20000};
 
 // Default Q x 10 of a band: 70, except 90 for bands 15, 17, 21 and 100 for bands 29, 30.
@@ -54,7 +54,6 @@ inline constexpr FactoryRoute kFactoryRoutes[] = {
 
 // Default channel labels for inputs and outputs 0..15.
 inline constexpr std::array<const char*, kOutputCount> kDefaultChannelLabels = {
-    "1L", "1R", "2L", "2R", "3L", "3R", "4L", "4R",
-    "5L", "5R", "6L", "6R", "7L", "7R", "8L", "8R"};
+    "1L", "1R", "2L", "2R", "3L", "3R", "4L", "4R", "5L", "5R", "6L", "6R", "7L", "7R", "8L", "8R"};
 
 }  // namespace orlivo

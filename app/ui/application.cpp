@@ -156,8 +156,7 @@ int Application::run() {
   // before the event loop ends.
   _quitGuard = std::make_unique<QuitGuard>([] { QApplication::quit(); });
   QApplication::setQuitOnLastWindowClosed(false);
-  QObject::connect(qApp, &QGuiApplication::lastWindowClosed, qApp,
-                   [this] { _quitGuard->begin(); });
+  QObject::connect(qApp, &QGuiApplication::lastWindowClosed, qApp, [this] { _quitGuard->begin(); });
   return QApplication::exec();
 }
 

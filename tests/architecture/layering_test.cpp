@@ -2,9 +2,9 @@
 // only downwards, so the module graph has no cycle.
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <regex>
 #include <set>

@@ -23,13 +23,13 @@ TEST(Utf8, ValidationRejectsMalformedSequences) {
     bool valid;
   } cases[] = {
       {"plain", true},
-      {"\xE4\xB8\xAD", true},          // CJK
-      {"\xF0\x9F\x8E\xB5", true},      // outside the BMP
-      {"\xC3\x28", false},             // bad continuation
-      {"\xC0\xAF", false},             // overlong
-      {"\xED\xA0\x80", false},         // surrogate
-      {"\xF4\x90\x80\x80", false},     // above U+10FFFF
-      {"\xE4\xB8", false},             // truncated
+      {"\xE4\xB8\xAD", true},       // CJK
+      {"\xF0\x9F\x8E\xB5", true},   // outside the BMP
+      {"\xC3\x28", false},          // bad continuation
+      {"\xC0\xAF", false},          // overlong
+      {"\xED\xA0\x80", false},      // surrogate
+      {"\xF4\x90\x80\x80", false},  // above U+10FFFF
+      {"\xE4\xB8", false},          // truncated
   };
   for (const Case& c : cases) {
     EXPECT_EQ(isValidUtf8(c.text), c.valid) << c.text;
@@ -39,7 +39,10 @@ TEST(Utf8, ValidationRejectsMalformedSequences) {
 TEST(Utf8, TrimRemovesAsciiAndIdeographicSpace) {
   EXPECT_EQ(trimmed("   "), "");
   EXPECT_EQ(trimmed("  SUB \t"), "SUB");
-  EXPECT_EQ(trimmed("\xE3\x80\x80" "Front L" "\xE3\x80\x80"), "Front L");
+  EXPECT_EQ(trimmed("\xE3\x80\x80"
+                    "Front L"
+                    "\xE3\x80\x80"),
+            "Front L");
 }
 
 }  // namespace

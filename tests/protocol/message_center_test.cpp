@@ -121,7 +121,8 @@ TEST_F(MessageCenterTest, ClearDropsAPartialFrameSoTheNextConnectionStartsClean)
 class DumpProgressTest : public MessageCenterTest {
  protected:
   DumpProgressTest() {
-    Device::instance().addListener([this] { progress.push_back(Device::instance().initProgress()); });
+    Device::instance().addListener(
+        [this] { progress.push_back(Device::instance().initProgress()); });
     BroadcastReceiver::instance().subscribe(topics::kInitFinished, [this](int) { ++finished; });
     Bytes payload(static_cast<std::size_t>(kMaxV2FrameLength - 5), 0x5A);
     payload[0] = 0;

@@ -45,9 +45,9 @@ INSTANTIATE_TEST_SUITE_P(
         FrameCase{"volume truncates toward zero: -1037/25 = -41 = 0xD7",
                   [](DataCenter& s) { s.activeMode.outputVolumes[3] = -1037; },
                   make<VolumeMessage>(3), "ee1301d7d7"},
-        FrameCase{"volume -1063 truncates to -42", [](DataCenter& s) {
-                    s.activeMode.outputVolumes[0] = -1063;
-                  }, make<VolumeMessage>(0), "ee1001d6d6"},
+        FrameCase{"volume -1063 truncates to -42",
+                  [](DataCenter& s) { s.activeMode.outputVolumes[0] = -1063; },
+                  make<VolumeMessage>(0), "ee1001d6d6"},
         FrameCase{"delay 1000 steps on channel 15",
                   [](DataCenter& s) { s.activeMode.delays[15] = 1000; }, make<DelayMessage>(15),
                   "ee2f0203e8eb"},
@@ -65,14 +65,14 @@ INSTANTIATE_TEST_SUITE_P(
                     s.activeMode.noiseGates[1].on = 1;
                     s.activeMode.noiseGates[2].standby = true;
                   },
-                  make<NoiseMessage>(), "ee0e0722bf0abf0abf0a"
-                                        "7d"},
-        FrameCase{"init carries the local clock 2024-03-05 07:08:09", nothing,
-                  make<InitMessage>(), "eef7081007e80305070809"
-                                       "1f"},
-        FrameCase{"rename output 2 to SUB",
-                  [](DataCenter& s) { s.outputNames[2] = "SUB"; }, make<RenameMessage>(1, 2),
-                  "eef40c010253554200000000000000ed"},
+                  make<NoiseMessage>(),
+                  "ee0e0722bf0abf0abf0a"
+                  "7d"},
+        FrameCase{"init carries the local clock 2024-03-05 07:08:09", nothing, make<InitMessage>(),
+                  "eef7081007e80305070809"
+                  "1f"},
+        FrameCase{"rename output 2 to SUB", [](DataCenter& s) { s.outputNames[2] = "SUB"; },
+                  make<RenameMessage>(1, 2), "eef40c010253554200000000000000ed"},
         FrameCase{"ack of equal band masks", nothing, make<AckMessage>(0), "eefd02f900f9"},
         FrameCase{"master volume is a signed byte",
                   [](DataCenter& s) { s.activeMode.masterVolume = -7; },
@@ -81,15 +81,16 @@ INSTANTIATE_TEST_SUITE_P(
                   [](DataCenter& s) {
                     s.activeMode.crossOvers[2] = CrossOverModel{80, -24, 5000, -12};
                   },
-                  make<CrossOverMessage>(2), "ee5107020050e81388f4"
-                                             "c9"},
+                  make<CrossOverMessage>(2),
+                  "ee5107020050e81388f4"
+                  "c9"},
         FrameCase{"authenticate 123456", nothing, make<AuthenticateMessage>(123456u),
                   "eef009100001e24001000000"
                   "34"},
         FrameCase{"mix mask with an empty slot",
-                  [](DataCenter& s) { s.activeMode.mixSources[4] = 255; },
-                  make<MixMaskMessage>(), "eef80600010203ff05"
-                                          "0a"},
+                  [](DataCenter& s) { s.activeMode.mixSources[4] = 255; }, make<MixMaskMessage>(),
+                  "eef80600010203ff05"
+                  "0a"},
         FrameCase{"mix of the low-level group keeps its numbering",
                   [](DataCenter& s) { s.activeMode.lowLevelInputs[2].phase = 1; },
                   make<MixMessage>(1, 2, 10), "ee0d0401020ae4f1"},
@@ -127,7 +128,9 @@ TEST_F(OutgoingMessageTest, WholeChannelMessagesCarryAll36Values) {
 TEST_F(OutgoingMessageTest, PayloadIsReadWhenTheFrameIsBuilt) {
   GainMessage message(2, 3);
   DataCenter::instance().activeMode.eqBands[2][3].gain = 150;
-  EXPECT_EQ(toHex(message.build()), "eee00402030096" "9b");
+  EXPECT_EQ(toHex(message.build()),
+            "eee00402030096"
+            "9b");
 }
 
 TEST_F(OutgoingMessageTest, EveryCatalogueFrameIsWellFormed) {

@@ -1,14 +1,13 @@
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <sstream>
-#include <sys/wait.h>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "app/protocol/import_message.h"
 #include "app/store/data_center.h"
@@ -39,7 +38,8 @@ class ToolCommandsTest : public testing::ToolTest {
   }
 
   json replay(const Bytes& capture, const std::string& chunk) {
-    ToolRun run = tool("replay " + writeCapture(capture) + (chunk.empty() ? "" : " --chunk " + chunk));
+    ToolRun run =
+        tool("replay " + writeCapture(capture) + (chunk.empty() ? "" : " --chunk " + chunk));
     EXPECT_EQ(run.exitCode, 0) << run.err;
     return json::parse(run.out);
   }

@@ -25,6 +25,7 @@
 #include "app/model/source.h"
 #include "app/model/volume.h"
 #include "app/platform/observable.h"
+#include "app/store/broadcast_receiver.h"
 #include "app/ui/application.h"
 #include "app/ui/close_button.h"
 #include "app/ui/control_strip.h"
@@ -37,7 +38,6 @@
 #include "app/ui/qt_scheduler.h"
 #include "app/ui/qt_window_frame.h"
 #include "app/ui/toast.h"
-#include "app/store/broadcast_receiver.h"
 #include "app/ui/top_bar.h"
 #include "app/ui/veltrane_app.h"
 #include "app/ui/watch.h"
@@ -240,9 +240,11 @@ TEST_F(Shell, KeyboardFocusStaysInTheOpenDialogAndComesBackWhenItCloses) {
   const struct {
     Qt::Key key;
     QWidget* expected;
-  } steps[] = {{Qt::Key_Tab, second}, {Qt::Key_Tab, first},   // wraps at the end
-               {Qt::Key_Backtab, second},                     // wraps at the start
-               {Qt::Key_Backtab, first}, {Qt::Key_Tab, second}};
+  } steps[] = {{Qt::Key_Tab, second},
+               {Qt::Key_Tab, first},       // wraps at the end
+               {Qt::Key_Backtab, second},  // wraps at the start
+               {Qt::Key_Backtab, first},
+               {Qt::Key_Tab, second}};
   for (const auto& step : steps) {
     QTest::keyClick(QApplication::focusWidget(), step.key);
     EXPECT_EQ(QApplication::focusWidget(), step.expected) << "after key " << step.key;

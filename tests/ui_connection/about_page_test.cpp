@@ -70,7 +70,8 @@ TEST_F(AboutPageTest, ActivationDateCarriesTheWarrantyNoteOnceExpired) {
   };
   const Case cases[] = {
       {{2023, 12, 1, 0, 0, 0}, "Activation Date: 2023-12-01", "激活日期: 2023-12-01"},
-      {{2022, 1, 7, 0, 0, 0}, "Activation Date: 2022-01-07（已过保修期）",
+      {{2022, 1, 7, 0, 0, 0},
+       "Activation Date: 2022-01-07（已过保修期）",
        "激活日期: 2022-01-07（已过保修期）"},
   };
   for (const Case& c : cases) {
@@ -139,8 +140,8 @@ TEST_F(AboutPageTest, ReserveSwitchesNeedANameAndSendTheirState) {
   EXPECT_TRUE(page->reserveButton(2)->isChecked());
   click(page->reserveButton(2));
   EXPECT_FALSE(page->reserveButton(2)->isChecked());
-  EXPECT_EQ(sentHex(), (std::vector{frameHex(Reserve3Message(true)),
-                                    frameHex(Reserve3Message(false))}));
+  EXPECT_EQ(sentHex(),
+            (std::vector{frameHex(Reserve3Message(true)), frameHex(Reserve3Message(false))}));
 }
 
 TEST_F(AboutPageTest, FactoryResetRestoresDefaultsAndWaitsDismissiblyForTheDump) {

@@ -45,7 +45,8 @@ void ConnectionUiTest::clickOutside() {
 void ConnectionUiTest::typeText(QWidget* widget, const QString& text) {
   for (QChar c : text) {
     // A key without an ASCII key code still carries its text, like an input method's.
-    Qt::Key key = c.unicode() < 0x80 ? static_cast<Qt::Key>(c.toUpper().unicode()) : Qt::Key_unknown;
+    Qt::Key key =
+        c.unicode() < 0x80 ? static_cast<Qt::Key>(c.toUpper().unicode()) : Qt::Key_unknown;
     QTest::sendKeyEvent(QTest::Click, widget, key, QString(c), Qt::NoModifier);
   }
   QCoreApplication::processEvents();

@@ -90,14 +90,16 @@ AboutPage::AboutPage(AppContext& context, QWidget* parent)
       _model(new Compact<LabelButton>(BiText{}, this)),
       _firmware(new Compact<LabelButton>(BiText{}, this)),
       _activation(new Compact<LabelButton>(BiText{}, this)),
-      _chinese(new Compact<ClickButton>(BiText{"CHINESE", "中文"},
-                                        [this] { chooseLanguage("zh", "CN"); }, this)),
-      _english(new Compact<ClickButton>(BiText{"ENGLISH", "英文"},
-                                        [this] { chooseLanguage("en", "US"); }, this)),
-      _rename(new Compact<ClickButton>(BiText{"Channel Rename", "通道重命名"},
-                                       [this] { openDialog(new RenameDialog()); }, this)),
+      _chinese(new Compact<ClickButton>(
+          BiText{"CHINESE", "中文"}, [this] { chooseLanguage("zh", "CN"); }, this)),
+      _english(new Compact<ClickButton>(
+          BiText{"ENGLISH", "英文"}, [this] { chooseLanguage("en", "US"); }, this)),
+      _rename(new Compact<ClickButton>(
+          BiText{"Channel Rename", "通道重命名"}, [this] { openDialog(new RenameDialog()); },
+          this)),
       _role(new Compact<ClickButton>(BiText{"Normal", "普通模式"}, nullptr, this)),
-      _password(new Compact<ClickButton>(BiText{"Connect Password", "设置连接密码"}, nullptr, this)),
+      _password(
+          new Compact<ClickButton>(BiText{"Connect Password", "设置连接密码"}, nullptr, this)),
       _reset(new Compact<HighlightButton>(BiText{"Restore Factory Configuration", "恢复出厂设置"},
                                           nullptr, this)) {
   setObjectName("AboutPage");
@@ -113,8 +115,8 @@ AboutPage::AboutPage(AppContext& context, QWidget* parent)
   layout->addStretch(1);
   layout->addWidget(makeColumn({_version, _model, _firmware, _activation, _chinese, _english}));
   layout->addStretch(1);
-  layout->addWidget(makeColumn({_rename, _role, _password, _reserves[0], _reserves[1],
-                                _reserves[2], _reset}));
+  layout->addWidget(
+      makeColumn({_rename, _role, _password, _reserves[0], _reserves[1], _reserves[2], _reset}));
   layout->addStretch(1);
   watch(_device, this, [this] { redraw(); });
   redraw();
@@ -135,8 +137,7 @@ QWidget* AboutPage::makeColumn(std::initializer_list<QWidget*> items) {
 }
 
 void AboutPage::redraw() {
-  _model->setLabel(
-      captioned("Model: ", "机型: ", QString::fromStdString(_device.model())));
+  _model->setLabel(captioned("Model: ", "机型: ", QString::fromStdString(_device.model())));
   // The device keeps the firmware field's zero padding; drawn, it would show as boxes.
   QString firmware = QString::fromStdString(_device.firmware()).remove(QChar(u'\0'));
   _firmware->setLabel(captioned("Firmware: ", "固件: ", firmware));

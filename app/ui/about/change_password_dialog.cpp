@@ -12,7 +12,8 @@ ChangePasswordDialog::ChangePasswordDialog(QWidget* parent)
     : DialogPanel(kWidth, kHeight, {"Changing Password", "修改密码"}, parent),
       _password(new PasswordField({"Enter new password", "输入新密码"}, kMaxDigits, this)),
       _confirmation(new PasswordField({"Confirm new password", "确认新密码"}, kMaxDigits, this)),
-      _ok(new ClickButton({"OK", "确定"}, [this] { confirm(); }, this)) {
+      _ok(new ClickButton(
+          {"OK", "确定"}, [this] { confirm(); }, this)) {
   setObjectName("ChangePasswordDialog");
   _password->setObjectName("NewPassword");
   _confirmation->setObjectName("ConfirmPassword");

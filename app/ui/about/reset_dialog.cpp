@@ -14,8 +14,10 @@ namespace orlivo {
 ResetDialog::ResetDialog(QWidget* parent)
     : DialogPanel(kWidth, kHeight, {"Restore to factory configuration?", "确定还原为出厂配置？"},
                   parent),
-      _cancel(new ClickButton({"CANCEL", "取消"}, [this] { closeWith(false); }, this)),
-      _ok(new ClickButton({"OK", "确定"}, [this] { reset(); }, this)) {
+      _cancel(new ClickButton(
+          {"CANCEL", "取消"}, [this] { closeWith(false); }, this)),
+      _ok(new ClickButton(
+          {"OK", "确定"}, [this] { reset(); }, this)) {
   setObjectName("ResetDialog");
   _cancel->setObjectName("ResetCancel");
   _ok->setObjectName("ResetOk");

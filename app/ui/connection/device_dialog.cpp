@@ -25,8 +25,9 @@ QScrollArea* makeScrollArea(QWidget* content, QWidget* parent) {
   area->setFrameShape(QFrame::NoFrame);
   area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   area->setFocusPolicy(Qt::NoFocus);
-  area->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget"
-                                     " { background: transparent; }"));
+  area->setStyleSheet(
+      QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget"
+                     " { background: transparent; }"));
   return area;
 }
 
@@ -58,11 +59,12 @@ DeviceDialog::~DeviceDialog() { finish(); }
 
 DeviceDialog* DeviceDialog::open(OverlayHost& overlay, std::function<void(bool)> onClosed) {
   auto* dialog = new DeviceDialog();
-  dialog->openOn(overlay, /*dismissible=*/true, [onClosed = std::move(onClosed)](const QVariant& r) {
-    if (onClosed) {
-      onClosed(isTrue(r));
-    }
-  });
+  dialog->openOn(overlay, /*dismissible=*/true,
+                 [onClosed = std::move(onClosed)](const QVariant& r) {
+                   if (onClosed) {
+                     onClosed(isTrue(r));
+                   }
+                 });
   return dialog;
 }
 
@@ -76,9 +78,9 @@ void DeviceDialog::onScanResult(const ScanResult& result) {
   if (it == _results.end()) {
     int index = static_cast<int>(_results.size());
     _results.push_back(result);
-    auto* row = new DeviceRow(QString::fromStdString(result.name),
-                              QString::fromStdString(result.deviceId),
-                              [this, index] { tapRow(index); });
+    auto* row =
+        new DeviceRow(QString::fromStdString(result.name), QString::fromStdString(result.deviceId),
+                      [this, index] { tapRow(index); });
     row->setObjectName(QStringLiteral("DeviceRow%1").arg(index));
     _rows.push_back(row);
     _rowList->insertWidget(index, row);
@@ -116,7 +118,8 @@ void DeviceDialog::onAuthenticate(int verdict) {
       break;
     case kWrongPassword:
       if (OverlayHost* overlay = OverlayHost::of(this)) {
-        overlay->showToast(tr2("The password is incorrect, please re-enter", "密码错误，请重新输入"));
+        overlay->showToast(
+            tr2("The password is incorrect, please re-enter", "密码错误，请重新输入"));
       }
       BluetoothLECommunicator::instance().disconnect();
       break;

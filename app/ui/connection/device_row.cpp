@@ -13,8 +13,7 @@ constexpr int kTitlePointSize = 14;
 constexpr int kSubtitlePointSize = 10;
 }  // namespace
 
-DeviceRow::DeviceRow(QString name, QString deviceId, std::function<void()> onTap,
-                     QWidget* parent)
+DeviceRow::DeviceRow(QString name, QString deviceId, std::function<void()> onTap, QWidget* parent)
     : QWidget(parent),
       _name(std::move(name)),
       _deviceId(std::move(deviceId)),

@@ -15,8 +15,7 @@ class DeviceRow : public QWidget, public AccessibleControl {
  public:
   static constexpr int kHeight = 56;
 
-  DeviceRow(QString name, QString deviceId, std::function<void()> onTap,
-            QWidget* parent = nullptr);
+  DeviceRow(QString name, QString deviceId, std::function<void()> onTap, QWidget* parent = nullptr);
 
   // A later advertisement may bring the name the first one lacked.
   void setName(QString name);

@@ -1,7 +1,7 @@
 #pragma once
 
-#include <QVariant>
 #include <QVBoxLayout>
+#include <QVariant>
 #include <QWidget>
 #include <functional>
 #include <string>

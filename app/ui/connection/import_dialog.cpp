@@ -19,12 +19,14 @@ ImportDialog::ImportDialog(QWidget* parent)
 
 ImportDialog* ImportDialog::open(OverlayHost& overlay, std::function<void(bool)> onClosed) {
   auto* dialog = new ImportDialog();
-  dialog->openOn(overlay, /*dismissible=*/true, [onClosed = std::move(onClosed)](const QVariant& r) {
-    logLine(std::string("ImportDialog ") + (r.isValid() ? (isTrue(r) ? "true" : "false") : "null"));
-    if (onClosed) {
-      onClosed(isTrue(r));
-    }
-  });
+  dialog->openOn(overlay, /*dismissible=*/true,
+                 [onClosed = std::move(onClosed)](const QVariant& r) {
+                   logLine(std::string("ImportDialog ") +
+                           (r.isValid() ? (isTrue(r) ? "true" : "false") : "null"));
+                   if (onClosed) {
+                     onClosed(isTrue(r));
+                   }
+                 });
   return dialog;
 }
 

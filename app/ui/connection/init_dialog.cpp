@@ -10,8 +10,7 @@
 namespace orlivo {
 
 InitDialog::InitDialog(QWidget* parent)
-    : DialogPanel(kWidth, kHeight, {"Initializing", "正在初始化"}, parent),
-      _bar(addProgressBar()) {
+    : DialogPanel(kWidth, kHeight, {"Initializing", "正在初始化"}, parent), _bar(addProgressBar()) {
   setObjectName("InitDialog");
   Device& device = Device::instance();
   watch(device, this, [this] { redraw(); });

@@ -16,9 +16,10 @@ PasswordField::PasswordField(BiText hint, int maxDigits, QWidget* parent)
       QRegularExpression(QStringLiteral("[0-9]{0,%1}").arg(maxDigits)), this));
   setMaxLength(maxDigits);
   // 8226 is U+2022, the bullet every obscured digit is drawn as.
-  setStyleSheet(QStringLiteral("QLineEdit { lineedit-password-character: 8226; color: white;"
-                               " background: rgba(0, 0, 0, 70); border: 1px solid"
-                               " rgba(255, 255, 255, 60); border-radius: 4px; padding: 4px; }"));
+  setStyleSheet(
+      QStringLiteral("QLineEdit { lineedit-password-character: 8226; color: white;"
+                     " background: rgba(0, 0, 0, 70); border: 1px solid"
+                     " rgba(255, 255, 255, 60); border-radius: 4px; padding: 4px; }"));
   setContextMenuPolicy(Qt::NoContextMenu);
   showHint();
 }
