@@ -128,7 +128,7 @@ void BluetoothLECommunicator::abandonWriting() {
 void BluetoothLECommunicator::onConnectionChange(const std::string& deviceId,
                                                  BlueConnectionState state) {
   if (state == BlueConnectionState::kConnected) {
-    BroadcastReceiver::instance().publish(topics::kConnection, 1);
+    BroadcastReceiver::instance().publish(topics::kConnection, ConnectionStage::kLinkUp);
     _ble.discoverServices(deviceId);
     return;
   }
@@ -138,7 +138,7 @@ void BluetoothLECommunicator::onConnectionChange(const std::string& deviceId,
   // any partial frame received are dropped, and the writer is ready again.
   abandonWriting();
   MessageCenter::instance().clear();
-  BroadcastReceiver::instance().publish(topics::kConnection, 0);
+  BroadcastReceiver::instance().publish(topics::kConnection, ConnectionStage::kDown);
 }
 
 void BluetoothLECommunicator::onServiceDiscovered(const std::string& deviceId,
@@ -154,7 +154,7 @@ void BluetoothLECommunicator::onServiceDiscovered(const std::string& deviceId,
 void BluetoothLECommunicator::onNotifiableChange(const std::string& characteristic, bool ready) {
   logLine("_handleNotifiableChange " + characteristic + ", " + (ready ? "true" : "false"));
   if (ready) {
-    BroadcastReceiver::instance().publish(topics::kConnection, 2);
+    BroadcastReceiver::instance().publish(topics::kConnection, ConnectionStage::kIndicationsReady);
   }
 }
 

@@ -18,8 +18,6 @@ constexpr int kInputKind = 0;
 constexpr int kOutputKind = 1;
 constexpr int kWarrantyMonths = 18;
 
-enum ConnectionValue { kLinkDown = 0, kLinkUp = 1, kIndicationsReady = 2, kDumpApplied = 3 };
-
 // Days since 1970-01-01 of a proleptic Gregorian date; day and month may lie outside their
 // usual range, which rolls over (H. Hinnant's days_from_civil).
 long daysFromCivil(long year, long month, long day) {
@@ -59,17 +57,17 @@ Device::Device() {
 Device& Device::instance() { return AppContext::current().get<Device>(); }
 
 void Device::onConnectionTopic(int value) {
-  switch (value) {
-    case kLinkDown:
+  switch (static_cast<ConnectionStage>(value)) {
+    case ConnectionStage::kDown:
       disconnect();
       break;
-    case kLinkUp:
+    case ConnectionStage::kLinkUp:
       connect();
       break;
-    case kIndicationsReady:
+    case ConnectionStage::kIndicationsReady:
       MessageCenter::instance().sendMessage(InitMessage());
       break;
-    case kDumpApplied:
+    case ConnectionStage::kInitialised:
       init();
       break;
     default:
@@ -86,7 +84,7 @@ void Device::setInitProgress(int total, int received) {
   _initProgress = total > 0 ? static_cast<double>(received) / total : 0.0;
   notify();
   if (received == total) {
-    BroadcastReceiver::instance().publish(topics::kInitFinished, 0);
+    BroadcastReceiver::instance().publish(topics::kInitFinished);
   }
 }
 

@@ -19,7 +19,7 @@ bool Effect::isSaved(int m) const { return (store().savedModes & (1 << m)) != 0;
 void Effect::set(int m) {
   store().selectMode(m, /*save=*/true);
   Device::instance().refresh();
-  BroadcastReceiver::instance().publish(topics::kDataUpdated, 0);
+  BroadcastReceiver::instance().publish(topics::kDataUpdated);
   MessageCenter::instance().sendMessage(EffectMessage());
 }
 

@@ -10,8 +10,8 @@
 namespace orlivo {
 
 PendingEdits::PendingEdits() {
-  BroadcastReceiver::instance().subscribe(topics::kConnection, [this](int state) {
-    if (state == 0) {
+  BroadcastReceiver::instance().subscribe(topics::kConnection, [this](int stage) {
+    if (static_cast<ConnectionStage>(stage) == ConnectionStage::kDown) {
       dropAll();
     }
   });

@@ -50,7 +50,7 @@ Status DeviceMessage::receive() {
   state.protocolVersion = version;
   state.model = byteCharacters(model, true);
   state.firmware = byteCharacters(firmware, false);
-  BroadcastReceiver::instance().publish(topics::kAuthenticate, 1);
+  BroadcastReceiver::instance().publish(topics::kAuthenticate, AuthVerdict::kAccepted);
   return Status::success();
 }
 
@@ -63,9 +63,11 @@ Status ReplyMessage::receive() {
   }
   struct Verdict {
     const char* line;
-    int outcome;
+    AuthVerdict outcome;
   };
-  static constexpr Verdict kVerdicts[] = {{"密码正确", 1}, {"需要密码", 0}, {"密码错误", -1}};
+  static constexpr Verdict kVerdicts[] = {{"密码正确", AuthVerdict::kAccepted},
+                                          {"需要密码", AuthVerdict::kPasswordNeeded},
+                                          {"密码错误", AuthVerdict::kWrongPassword}};
   if (status < 3) {
     logLine(kVerdicts[status].line);
     BroadcastReceiver::instance().publish(topics::kAuthenticate, kVerdicts[status].outcome);

@@ -228,8 +228,8 @@ Status LoadMessage::receive() {
   DataCenter::instance() = std::move(store);
   DeviceState::instance() = std::move(state);
   BroadcastReceiver& bus = BroadcastReceiver::instance();
-  bus.publish(topics::kConnection, 3);
-  bus.publish(topics::kDataUpdated, 0);
+  bus.publish(topics::kConnection, ConnectionStage::kInitialised);
+  bus.publish(topics::kDataUpdated);
   return Status::success();
 }
 

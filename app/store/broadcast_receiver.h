@@ -3,6 +3,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace orlivo {
@@ -17,6 +18,33 @@ inline constexpr const char* kAuthenticate = "quill-topic-authenticate";
 inline constexpr const char* kImport = "quill-topic-import";
 }  // namespace topics
 
+// Values of "quill-topic-connection": how far the link and the initialisation have come.
+enum class ConnectionStage : int {
+  kDown = 0,              // the link went down
+  kLinkUp = 1,            // connected, services not yet discovered
+  kIndicationsReady = 2,  // the processor's indications are enabled
+  kInitialised = 3,       // the parameter dump has been applied
+};
+
+// Values of "quill-topic-authenticate": the processor's verdict on the connection.
+enum class AuthVerdict : int {
+  kWrongPassword = -1,
+  kPasswordNeeded = 0,
+  kAccepted = 1,
+};
+
+// Values of "quill-topic-init-started": why the processor is about to send its parameters.
+enum class InitKind : int {
+  kAfterConnection = 0,    // the device list closed with a connection
+  kAfterFactoryReset = 1,  // the user confirmed the factory reset
+};
+
+// The value of "quill-topic-import": the acknowledgement's code byte, which is always this.
+inline constexpr int kImportAcknowledged = 1;
+
+// The value of topics that only signal an event ("init-finished", "data-updated").
+inline constexpr int kNoTopicValue = 0;
+
 // Publish/subscribe bus keyed by topic name. Handlers run synchronously in subscription order;
 // a failing handler is logged and skipped, the publisher never sees it.
 class BroadcastReceiver {
@@ -29,6 +57,12 @@ class BroadcastReceiver {
   void subscribe(const std::string& topic, Handler handler);
   // Calls every handler of the topic with the value; nothing when the topic has none.
   void publish(const std::string& topic, int value);
+  // Publishes a named value (one of the enums above) as its integer.
+  template <class Value>
+  requires std::is_enum_v<Value>
+  void publish(const std::string& topic, Value value) { publish(topic, static_cast<int>(value)); }
+  // Publishes a topic that only signals an event.
+  void publish(const std::string& topic) { publish(topic, kNoTopicValue); }
   // Removes every handler of the topic, whoever subscribed it.
   void unsubscribe(const std::string& topic);
   std::size_t handlerCount(const std::string& topic) const;

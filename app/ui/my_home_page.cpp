@@ -67,10 +67,11 @@ void MyHomePage::startConnection(AppContext& context) {
   // The plug-in client exists from here on, so no event of the plug-in is missed.
   context.get<BluetoothLECommunicator>();
   _topBar->connectionArea()->addWidget(new ConnectionControl(context, _topBar));
-  // Only a dump announced after a factory reset (1) may be waited for optionally.
-  context.get<BroadcastReceiver>().subscribe(topics::kInitStarted, [this](int value) {
+  // Only a dump announced after a factory reset may be waited for optionally.
+  context.get<BroadcastReceiver>().subscribe(topics::kInitStarted, [this](int kind) {
     if (OverlayHost* overlay = OverlayHost::of(this)) {
-      InitDialog::open(*overlay, /*dismissible=*/value == 1);
+      InitDialog::open(*overlay,
+                       /*dismissible=*/static_cast<InitKind>(kind) == InitKind::kAfterFactoryReset);
     }
   });
 }

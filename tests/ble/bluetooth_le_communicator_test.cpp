@@ -141,8 +141,8 @@ TEST_F(BluetoothLECommunicatorTest, FrameBeforeConnectIsDroppedForGood) {
 TEST_F(BluetoothLECommunicatorTest, DisconnectionClearsTheDeviceBeforeAnnouncingIt) {
   connectDevice();
   bool sentFromSubscriber = false;
-  BroadcastReceiver::instance().subscribe(topics::kConnection, [&](int value) {
-    if (value == 0) {
+  BroadcastReceiver::instance().subscribe(topics::kConnection, [&](int stage) {
+    if (static_cast<ConnectionStage>(stage) == ConnectionStage::kDown) {
       EXPECT_FALSE(link.deviceId().has_value());
       link.sendData(frameOfLength(4, 7));
       sentFromSubscriber = true;

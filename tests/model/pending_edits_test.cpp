@@ -37,7 +37,7 @@ TEST_F(PendingEditsTest, QuittingSendsTheLastValueOfEveryBurstAtOnce) {
 TEST_F(PendingEditsTest, LinkGoingDownDropsWaitingEditsVisibly) {
   testing::NotifyCounter notified(pending);
   startBurst();
-  BroadcastReceiver::instance().publish(topics::kConnection, 0);
+  BroadcastReceiver::instance().publish(topics::kConnection, ConnectionStage::kDown);
   scheduler.advance(1000);
   EXPECT_EQ(sentCount(), 0u);
   EXPECT_EQ(pending.lastDropped(), 3u);
@@ -54,7 +54,7 @@ TEST_F(PendingEditsTest, LinkGoingDownDropsWaitingEditsVisibly) {
 
 TEST_F(PendingEditsTest, NothingWaitingMeansNothingToReport) {
   testing::NotifyCounter notified(pending);
-  BroadcastReceiver::instance().publish(topics::kConnection, 0);
+  BroadcastReceiver::instance().publish(topics::kConnection, ConnectionStage::kDown);
   EXPECT_EQ(notified.count, 0);
   EXPECT_EQ(pending.flushAll(), 0u);
 }

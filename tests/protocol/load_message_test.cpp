@@ -50,7 +50,9 @@ class LoadMessageTest : public testing::CoreTest {
     std::vector<Topic> applied;
     std::copy_if(published.begin(), published.end(), std::back_inserter(applied),
                  [](const Topic& t) { return t.first != topics::kInitFinished; });
-    EXPECT_EQ(applied, (std::vector<Topic>{{topics::kConnection, 3}, {topics::kDataUpdated, 0}}));
+    EXPECT_EQ(applied, (std::vector<Topic>{
+                           {topics::kConnection, static_cast<int>(ConnectionStage::kInitialised)},
+                           {topics::kDataUpdated, kNoTopicValue}}));
   }
 
   int count(const char* topic) const {

@@ -49,7 +49,7 @@ class ProcessorExchangeTest : public testing::CoreTest, public ::testing::WithPa
   }
 
   void connect() {
-    BroadcastReceiver::instance().publish(topics::kConnection, 2);
+    BroadcastReceiver::instance().publish(topics::kConnection, ConnectionStage::kIndicationsReady);
     deliverToProcessor();
     MessageCenter::instance().sendMessage(AuthenticateMessage(ProcessorSettings::kDefaultPassword));
     deliverToProcessor();

@@ -20,7 +20,7 @@ TEST_F(BroadcastReceiverTest, HandlersRunInOrderAndAFailingOneIsLoggedAndSkipped
     throw std::runtime_error("handler broke");
   });
   bus.subscribe(topics::kConnection, [&](int v) { calls.push_back(v * 10); });
-  bus.publish(topics::kConnection, 2);
+  bus.publish(topics::kConnection, ConnectionStage::kIndicationsReady);
   EXPECT_EQ(calls, (std::vector<int>{2, 20}));
   EXPECT_TRUE(log.capturedContains(
       "Error Occured while executing handler for topic quill-topic-connection"));
@@ -28,7 +28,7 @@ TEST_F(BroadcastReceiverTest, HandlersRunInOrderAndAFailingOneIsLoggedAndSkipped
 }
 
 TEST_F(BroadcastReceiverTest, PublishingWithoutSubscribersDoesNothing) {
-  BroadcastReceiver::instance().publish(topics::kImport, 1);
+  BroadcastReceiver::instance().publish(topics::kImport, kImportAcknowledged);
   EXPECT_EQ(BroadcastReceiver::instance().handlerCount(topics::kImport), 0u);
 }
 
@@ -38,7 +38,7 @@ TEST_F(BroadcastReceiverTest, HandlerSubscribedTwiceRunsTwice) {
   auto handler = [&](int) { ++calls; };
   bus.subscribe(topics::kImport, handler);
   bus.subscribe(topics::kImport, handler);
-  bus.publish(topics::kImport, 1);
+  bus.publish(topics::kImport, kImportAcknowledged);
   EXPECT_EQ(calls, 2);
 }
 
@@ -50,8 +50,8 @@ TEST_F(BroadcastReceiverTest, UnsubscribeRemovesEveryHandlerOfTheTopicOnly) {
   bus.subscribe(topics::kAuthenticate, [&](int) { ++authenticate; });
   bus.subscribe(topics::kDataUpdated, [&](int) { ++dataUpdated; });
   bus.unsubscribe(topics::kAuthenticate);
-  bus.publish(topics::kAuthenticate, 1);
-  bus.publish(topics::kDataUpdated, 0);
+  bus.publish(topics::kAuthenticate, AuthVerdict::kAccepted);
+  bus.publish(topics::kDataUpdated);
   EXPECT_EQ(authenticate, 0);
   EXPECT_EQ(dataUpdated, 1);
 }
@@ -64,8 +64,8 @@ TEST_F(BroadcastReceiverTest, AHandlerMayUnsubscribeItsTopicWhileItRuns) {
     bus.unsubscribe(topics::kInitFinished);
   });
   bus.subscribe(topics::kInitFinished, [&](int) { calls.push_back(2); });
-  bus.publish(topics::kInitFinished, 0);
-  bus.publish(topics::kInitFinished, 0);
+  bus.publish(topics::kInitFinished);
+  bus.publish(topics::kInitFinished);
   EXPECT_EQ(calls, (std::vector<int>{1, 2}));
 }
 

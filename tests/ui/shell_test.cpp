@@ -310,7 +310,7 @@ TEST_F(Shell, EditsLostWithTheLinkAreToldToTheUser) {
   showAndWait(app.get());
   Equalizer::instance().setGain({4}, 10, -2.0);
   Volume::instance().setOutput(4, -1.0);
-  BroadcastReceiver::instance().publish(topics::kConnection, 0);
+  BroadcastReceiver::instance().publish(topics::kConnection, ConnectionStage::kDown);
   Toast* toast = app->overlay()->toast();
   EXPECT_TRUE(toast->isShowing());
   EXPECT_TRUE(toast->text().contains("2 unsent")) << toast->text().toStdString();

@@ -132,7 +132,7 @@ TEST_F(ConnectionControlTest, AcceptanceOpensAnInitialisationDialogThatStaysOnOu
   start();
   connectThroughList();
   Device::instance().setInitProgressValue(0.5);
-  BroadcastReceiver::instance().publish(topics::kAuthenticate, 1);
+  BroadcastReceiver::instance().publish(topics::kAuthenticate, AuthVerdict::kAccepted);
 
   auto* init = top<InitDialog>();
   ASSERT_NE(init, nullptr);
@@ -146,10 +146,10 @@ TEST_F(ConnectionControlTest, AcceptanceOpensAnInitialisationDialogThatStaysOnOu
 TEST_F(ConnectionControlTest, DisconnectAsksTheLinkToGoDown) {
   start();
   connectThroughList();
-  BroadcastReceiver::instance().publish(topics::kAuthenticate, 1);
+  BroadcastReceiver::instance().publish(topics::kAuthenticate, AuthVerdict::kAccepted);
   ASSERT_EQ(button()->labelText(), "DISCONNECT");
   // The initialisation dialog covers the bar until the dump has arrived.
-  BroadcastReceiver::instance().publish(topics::kInitFinished, 0);
+  BroadcastReceiver::instance().publish(topics::kInitFinished);
   ASSERT_EQ(overlay().dialogCount(), 0);
 
   click(button());

@@ -31,7 +31,7 @@ class DeviceDialogTest : public ConnectionUiTest {
   // The processor asks for the password.
   void askForPassword() {
     click(dialog->row(0));
-    BroadcastReceiver::instance().publish(topics::kAuthenticate, 0);
+    BroadcastReceiver::instance().publish(topics::kAuthenticate, AuthVerdict::kPasswordNeeded);
   }
 
   DeviceDialog* dialog = nullptr;
@@ -130,7 +130,7 @@ TEST_F(DeviceDialogTest, LettersAreRefused) {
 TEST_F(DeviceDialogTest, WrongPasswordShowsTheNoticeAndDisconnects) {
   askForPassword();
   typeText(dialog->passwordField(), "654321");
-  BroadcastReceiver::instance().publish(topics::kAuthenticate, -1);
+  BroadcastReceiver::instance().publish(topics::kAuthenticate, AuthVerdict::kWrongPassword);
   EXPECT_TRUE(overlay().toast()->isShowing());
   EXPECT_EQ(overlay().toast()->text(), "The password is incorrect, please re-enter");
   EXPECT_EQ(requestCount("disconnect"), 1u);
@@ -146,20 +146,21 @@ TEST_F(DeviceDialogTest, WrongPasswordShowsTheNoticeAndDisconnects) {
 TEST_F(DeviceDialogTest, WrongPasswordNoticeInChinese) {
   chooseLanguage("zh");
   askForPassword();
-  BroadcastReceiver::instance().publish(topics::kAuthenticate, -1);
+  BroadcastReceiver::instance().publish(topics::kAuthenticate, AuthVerdict::kWrongPassword);
   EXPECT_EQ(overlay().toast()->text(), "密码错误，请重新输入");
 }
 
 TEST_F(DeviceDialogTest, AcceptanceWithTheFieldShownClosesTheList) {
   askForPassword();
   ASSERT_TRUE(dialog->passwordShown());
-  BroadcastReceiver::instance().publish(topics::kAuthenticate, 1);
+  BroadcastReceiver::instance().publish(topics::kAuthenticate, AuthVerdict::kAccepted);
   EXPECT_EQ(top<DeviceDialog>(), nullptr);
 }
 
 TEST_F(DeviceDialogTest, OtherVerdictsAreIgnored) {
+  constexpr int kUnknownVerdict = 2;
   askForPassword();
-  BroadcastReceiver::instance().publish(topics::kAuthenticate, 2);
+  BroadcastReceiver::instance().publish(topics::kAuthenticate, kUnknownVerdict);
   EXPECT_EQ(top<DeviceDialog>(), dialog);
   EXPECT_TRUE(dialog->passwordShown());
   EXPECT_EQ(requestCount("disconnect"), 0u);

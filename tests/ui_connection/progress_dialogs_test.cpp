@@ -61,7 +61,7 @@ TEST_F(ProgressDialogsTest, ImportSendsSlicesOneToSevenAndClosesAfterTheSeventh)
   for (int ack = 1; ack <= ImportDialog::kLastSlice; ++ack) {
     SCOPED_TRACE(ack);
     EXPECT_EQ(overlay().dialogCount(), 1);
-    BroadcastReceiver::instance().publish(topics::kImport, 0);
+    BroadcastReceiver::instance().publish(topics::kImport, kImportAcknowledged);
     expected.push_back(frameHex(ImportMessage(ack)));
     EXPECT_EQ(dialog->counter(), ack);
     EXPECT_DOUBLE_EQ(dialog->progress(), ack / 7.0);
@@ -74,14 +74,14 @@ TEST_F(ProgressDialogsTest, ImportSendsSlicesOneToSevenAndClosesAfterTheSeventh)
   EXPECT_TRUE(log.capturedContains("ImportDialog true"));
 
   // A stray acknowledgement after the end sends nothing.
-  BroadcastReceiver::instance().publish(topics::kImport, 0);
+  BroadcastReceiver::instance().publish(topics::kImport, kImportAcknowledged);
   EXPECT_EQ(sentHex().size(), expected.size());
 }
 
 TEST_F(ProgressDialogsTest, StalledImportCanBeDismissed) {
   std::vector<bool> results;
   ImportDialog::open(overlay(), [&](bool done) { results.push_back(done); });
-  BroadcastReceiver::instance().publish(topics::kImport, 0);
+  BroadcastReceiver::instance().publish(topics::kImport, kImportAcknowledged);
   clickOutside();
   EXPECT_EQ(results, std::vector{false});
   EXPECT_TRUE(log.capturedContains("ImportDialog null"));

@@ -57,7 +57,7 @@ TEST_P(ScreenshotsTest, DeviceListWithPasswordField) {
   auto* list = top<DeviceDialog>();
   ASSERT_NE(list, nullptr);
   click(list->row(0));
-  BroadcastReceiver::instance().publish(topics::kAuthenticate, 0);
+  BroadcastReceiver::instance().publish(topics::kAuthenticate, AuthVerdict::kPasswordNeeded);
   typeText(list->passwordField(), "123");
   shoot("device_list");
 }
@@ -65,7 +65,7 @@ TEST_P(ScreenshotsTest, DeviceListWithPasswordField) {
 TEST_P(ScreenshotsTest, InitialisationDialog) {
   describeProcessor();
   Device::instance().connect();
-  BroadcastReceiver::instance().publish(topics::kInitStarted, 0);
+  BroadcastReceiver::instance().publish(topics::kInitStarted, InitKind::kAfterConnection);
   Device::instance().setInitProgress(1000, 420);
   shoot("init_dialog");
 }

@@ -35,7 +35,7 @@ void ResetDialog::reset() {
   DataCenter::instance().reset();
   Device::instance().refresh();
   closeWith(true);
-  BroadcastReceiver::instance().publish(topics::kInitStarted, 1);
+  BroadcastReceiver::instance().publish(topics::kInitStarted, InitKind::kAfterFactoryReset);
 }
 
 }  // namespace orlivo

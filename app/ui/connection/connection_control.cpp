@@ -183,7 +183,7 @@ void ConnectionControl::openDeviceList() {
   }
   DeviceDialog::open(*overlay, [](bool accepted) {
     if (accepted) {
-      BroadcastReceiver::instance().publish(topics::kInitStarted, 0);
+      BroadcastReceiver::instance().publish(topics::kInitStarted, InitKind::kAfterConnection);
     } else {
       BluetoothLECommunicator::instance().disconnect();
     }

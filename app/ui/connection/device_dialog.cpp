@@ -16,8 +16,6 @@ namespace orlivo {
 
 namespace {
 
-enum Verdict { kWrongPassword = -1, kPasswordNeeded = 0, kAccepted = 1 };
-
 QScrollArea* makeScrollArea(QWidget* content, QWidget* parent) {
   auto* area = new QScrollArea(parent);
   area->setWidget(content);
@@ -109,14 +107,14 @@ void DeviceDialog::tapRow(int index) {
 }
 
 void DeviceDialog::onAuthenticate(int verdict) {
-  switch (verdict) {
-    case kPasswordNeeded:
+  switch (static_cast<AuthVerdict>(verdict)) {
+    case AuthVerdict::kPasswordNeeded:
       showPassword(true);
       break;
-    case kAccepted:
+    case AuthVerdict::kAccepted:
       closeWith(true);
       break;
-    case kWrongPassword:
+    case AuthVerdict::kWrongPassword:
       if (OverlayHost* overlay = OverlayHost::of(this)) {
         overlay->showToast(
             tr2("The password is incorrect, please re-enter", "密码错误，请重新输入"));
