@@ -2,36 +2,28 @@
 
 #include <cmath>
 
+#include "simulator/processor_codes.h"
+
 namespace orlivo {
+
+namespace codes = processor_codes;
 
 namespace {
 
-constexpr int kQuarterDb = 25;  // 1/100 dB per step of the processor's level bytes
-constexpr int kAbsentInput = 255;
-
-int toQuarterDb(int hundredths) {
-  return static_cast<int>(std::lround(static_cast<double>(hundredths) / kQuarterDb));
+// 1/100 dB to the processor's 0.25 dB steps, to the nearest step.
+int toSteps(int hundredths) {
+  return static_cast<int>(std::lround(static_cast<double>(hundredths) / codes::kHundredthsPerStep));
 }
 
-void writeBandMask(ByteWriter& out, const std::array<EqualizerModel, kBandCount>& bands) {
-  std::uint64_t mask = 0;
-  for (int i = 0; i < kBandCount; ++i) {
-    if (bands[i].active != 0) {
-      mask |= std::uint64_t{1} << i;
-    }
-  }
-  out.u8(static_cast<int>(mask >> 32)).u32(static_cast<std::uint32_t>(mask & 0xFFFFFFFFu));
-}
+int fromSteps(int steps) { return steps * codes::kHundredthsPerStep; }
 
-void readBandMask(ByteReader& in, std::array<EqualizerModel, kBandCount>& bands) {
-  std::uint64_t mask = std::uint64_t{in.u8("band mask")} << 32;
-  mask |= in.u32("band mask");
-  for (int i = 0; i < kBandCount; ++i) {
-    bands[i].active = static_cast<int>((mask >> i) & 1u);
-  }
-}
+constexpr std::uint32_t kLow32Bits = 0xFFFFFFFFu;
 
 }  // namespace
+
+int ProcessorLayout::modeBlockBytes(int version) {
+  return version == 1 ? codes::kModeBlockBytesV1 : codes::kModeBlockBytes;
+}
 
 std::uint8_t ProcessorLayout::checksum(ByteView bytes) {
   unsigned sum = 0;
@@ -42,18 +34,46 @@ std::uint8_t ProcessorLayout::checksum(ByteView bytes) {
 }
 
 Bytes ProcessorLayout::deviceFrame(int code, ByteView payload) {
-  ByteWriter out(payload.size() + 4);
-  out.u8(kDeviceStart).u8(code).u8(static_cast<int>(payload.size())).bytes(payload);
+  ByteWriter out(payload.size() + codes::kV1OverheadBytes);
+  out.u8(codes::kDeviceStart).u8(code).u8(static_cast<int>(payload.size())).bytes(payload);
   out.u8(checksum(payload));
   return out.take();
 }
 
 Bytes ProcessorLayout::v2Frame(ByteView payload) {
-  ByteWriter out(payload.size() + 5);
-  out.u8(kV2Start).u16(static_cast<int>(payload.size() + 1));
+  ByteWriter out(payload.size() + codes::kV2OverheadBytes + 1);
+  out.u8(codes::kV2Start).u16(static_cast<int>(payload.size() + 1));
   out.u8(checksum(out.data()));
   out.bytes(payload).u8(checksum(payload));
   return out.take();
+}
+
+void ProcessorLayout::writeBandMask(ByteWriter& out, const Bands& bands) {
+  std::uint64_t mask = 0;
+  for (int i = 0; i < kBandCount; ++i) {
+    if (bands[i].active != 0) {
+      mask |= std::uint64_t{1} << i;
+    }
+  }
+  out.u8(static_cast<int>(mask >> codes::kBandMaskHighShift));
+  out.u32(static_cast<std::uint32_t>(mask & kLow32Bits));
+}
+
+void ProcessorLayout::readBandMask(ByteReader& in, Bands& bands) {
+  std::uint64_t mask = std::uint64_t{in.u8("band mask")} << codes::kBandMaskHighShift;
+  mask |= in.u32("band mask");
+  for (int i = 0; i < kBandCount; ++i) {
+    bands[i].active = static_cast<int>((mask >> i) & 1u);
+  }
+}
+
+CrossOverModel ProcessorLayout::readCrossOver(ByteReader& in) {
+  CrossOverModel c;
+  c.highFrequency = in.u16("high-pass corner");
+  c.highSlope = in.s8("high-pass slope");
+  c.lowFrequency = in.u16("low-pass corner");
+  c.lowSlope = in.s8("low-pass slope");
+  return c;
 }
 
 void ProcessorLayout::writeRoutes(ByteWriter& out, std::span<const RouteRow> routes,
@@ -61,9 +81,10 @@ void ProcessorLayout::writeRoutes(ByteWriter& out, std::span<const RouteRow> rou
   for (std::size_t r = 0; r < routes.size(); ++r) {
     for (int percentage : routes[r]) {
       if (inputs[r].unavailable != 0) {
-        out.u8(kAbsentInput);
+        out.u8(codes::kAbsentInputRoute);
       } else {
-        out.u8((percentage & 0x7F) | (inputs[r].phase != 0 ? 0x80 : 0));
+        out.u8((percentage & codes::kRoutePercentMask) |
+               (inputs[r].phase != 0 ? codes::kRoutePhaseBit : 0));
       }
     }
   }
@@ -74,19 +95,17 @@ void ProcessorLayout::readRoutes(ByteReader& in, std::span<RouteRow> routes,
   for (std::size_t r = 0; r < routes.size(); ++r) {
     for (int& percentage : routes[r]) {
       int b = in.u8("route");
-      bool absent = b == kAbsentInput;
-      percentage = absent ? 0 : (b & 0x7F);
+      bool absent = b == codes::kAbsentInputRoute;
+      percentage = absent ? 0 : (b & codes::kRoutePercentMask);
       inputs[r].unavailable = absent ? 1 : 0;
-      inputs[r].phase = !absent && (b & 0x80) != 0 ? 1 : 0;
+      inputs[r].phase = !absent && (b & codes::kRoutePhaseBit) != 0 ? 1 : 0;
     }
   }
 }
 
-void ProcessorLayout::writeModeBlock(ByteWriter& out, const ModeModel& mode, int number,
-                                     int version) {
-  out.u8(number);
+void ProcessorLayout::writeOutputs(ByteWriter& out, const ModeModel& mode) {
   for (int v : mode.outputVolumes) {
-    out.u8(toQuarterDb(v));
+    out.u8(toSteps(v));
   }
   for (int d : mode.delays) {
     out.u16(d);
@@ -94,43 +113,73 @@ void ProcessorLayout::writeModeBlock(ByteWriter& out, const ModeModel& mode, int
   for (int p : mode.phases) {
     out.u8(p);
   }
-  for (const auto& bands : mode.eqBands) {
+}
+
+void ProcessorLayout::readOutputs(ByteReader& in, ModeModel& mode) {
+  for (int& v : mode.outputVolumes) {
+    v = fromSteps(in.s8("output level"));
+  }
+  for (int& d : mode.delays) {
+    d = in.u16("delay");
+  }
+  for (int& p : mode.phases) {
+    p = in.u8("phase");
+  }
+}
+
+void ProcessorLayout::writeBands(ByteWriter& out, const ModeModel& mode) {
+  for (const Bands& bands : mode.eqBands) {
     writeBandMask(out, bands);
   }
   for (const CrossOverModel& c : mode.crossOvers) {
     out.u16(c.highFrequency).u8(c.highSlope).u16(c.lowFrequency).u8(c.lowSlope);
   }
-  for (const auto& bands : mode.eqBands) {
+  for (const Bands& bands : mode.eqBands) {
     for (const EqualizerModel& band : bands) {
-      out.u8(toQuarterDb(band.gain));
+      out.u8(toSteps(band.gain));
     }
   }
-  for (const auto& bands : mode.eqBands) {
+  for (const Bands& bands : mode.eqBands) {
     for (const EqualizerModel& band : bands) {
       out.u8(band.qValue);
     }
   }
-  for (const auto& bands : mode.eqBands) {
+  for (const Bands& bands : mode.eqBands) {
     for (const EqualizerModel& band : bands) {
       out.u16(band.frequency);
     }
   }
-  for (int r : mode.reserved) {
-    out.u8(r);
+}
+
+void ProcessorLayout::readBands(ByteReader& in, ModeModel& mode) {
+  for (Bands& bands : mode.eqBands) {
+    readBandMask(in, bands);
   }
-  out.u8(mode.masterVolume).zeros(4);
+  for (CrossOverModel& c : mode.crossOvers) {
+    c = readCrossOver(in);
+  }
+  for (Bands& bands : mode.eqBands) {
+    for (EqualizerModel& band : bands) {
+      band.gain = fromSteps(in.s8("band gain"));
+    }
+  }
+  for (Bands& bands : mode.eqBands) {
+    for (EqualizerModel& band : bands) {
+      band.qValue = in.u8("band Q");
+    }
+  }
+  for (Bands& bands : mode.eqBands) {
+    for (EqualizerModel& band : bands) {
+      band.frequency = in.u16("band frequency");
+    }
+  }
+}
+
+void ProcessorLayout::writeRouting(ByteWriter& out, const ModeModel& mode, int version) {
   writeRoutes(out, mode.highLevelRoutes, mode.highLevelInputs);
   writeRoutes(out, mode.lowLevelRoutes, mode.lowLevelInputs);
   writeRoutes(out, mode.digitalRoutes, mode.digitalInputs);
-  int flags = 0;
-  for (int g = 0; g < kNoiseGateCount; ++g) {
-    flags |= (mode.noiseGates[g].on != 0 ? 1 : 0) << g;
-    flags |= (mode.noiseGates[g].standby ? 1 : 0) << (3 + g);
-  }
-  out.u8(flags);
-  for (const NoiseModel& gate : mode.noiseGates) {
-    out.u8(gate.value).u8(gate.time);
-  }
+  writeGates(out, mode.noiseGates);
   for (int f : mode.frequencyMix) {
     out.u8(f);
   }
@@ -142,58 +191,11 @@ void ProcessorLayout::writeModeBlock(ByteWriter& out, const ModeModel& mode, int
   }
 }
 
-int ProcessorLayout::readModeBlock(ByteReader& in, ModeModel& mode, int version) {
-  int number = in.u8("mode number");
-  for (int& v : mode.outputVolumes) {
-    v = in.s8("output level") * kQuarterDb;
-  }
-  for (int& d : mode.delays) {
-    d = in.u16("delay");
-  }
-  for (int& p : mode.phases) {
-    p = in.u8("phase");
-  }
-  for (auto& bands : mode.eqBands) {
-    readBandMask(in, bands);
-  }
-  for (CrossOverModel& c : mode.crossOvers) {
-    c.highFrequency = in.u16("high-pass corner");
-    c.highSlope = in.s8("high-pass slope");
-    c.lowFrequency = in.u16("low-pass corner");
-    c.lowSlope = in.s8("low-pass slope");
-  }
-  for (auto& bands : mode.eqBands) {
-    for (EqualizerModel& band : bands) {
-      band.gain = in.s8("band gain") * kQuarterDb;
-    }
-  }
-  for (auto& bands : mode.eqBands) {
-    for (EqualizerModel& band : bands) {
-      band.qValue = in.u8("band Q");
-    }
-  }
-  for (auto& bands : mode.eqBands) {
-    for (EqualizerModel& band : bands) {
-      band.frequency = in.u16("band frequency");
-    }
-  }
-  for (int& r : mode.reserved) {
-    r = in.u8("reserved");
-  }
-  mode.masterVolume = in.s8("master level");
-  in.skip(4);
+void ProcessorLayout::readRouting(ByteReader& in, ModeModel& mode, int version) {
   readRoutes(in, mode.highLevelRoutes, mode.highLevelInputs);
   readRoutes(in, mode.lowLevelRoutes, mode.lowLevelInputs);
   readRoutes(in, mode.digitalRoutes, mode.digitalInputs);
-  int flags = in.u8("gate flags");
-  for (int g = 0; g < kNoiseGateCount; ++g) {
-    mode.noiseGates[g].on = (flags >> g) & 1;
-    mode.noiseGates[g].standby = ((flags >> (3 + g)) & 1) != 0;
-  }
-  for (NoiseModel& gate : mode.noiseGates) {
-    gate.value = in.s8("gate threshold");
-    gate.time = in.s8("gate time");
-  }
+  readGates(in, mode.noiseGates);
   for (int& f : mode.frequencyMix) {
     f = in.u8("frequency mix");
   }
@@ -203,6 +205,54 @@ int ProcessorLayout::readModeBlock(ByteReader& in, ModeModel& mode, int version)
     }
     readRoutes(in, mode.mixRoutes, mode.mixInputs);
   }
+}
+
+void ProcessorLayout::writeGates(ByteWriter& out, const Gates& gates) {
+  int flags = 0;
+  for (int g = 0; g < kNoiseGateCount; ++g) {
+    flags |= (gates[g].on != 0 ? 1 : 0) << g;
+    flags |= (gates[g].standby ? 1 : 0) << (codes::kGateStandbyShift + g);
+  }
+  out.u8(flags);
+  for (const NoiseModel& gate : gates) {
+    out.u8(gate.value).u8(gate.time);
+  }
+}
+
+void ProcessorLayout::readGates(ByteReader& in, Gates& gates) {
+  int flags = in.u8("gate flags");
+  for (int g = 0; g < kNoiseGateCount; ++g) {
+    gates[g].on = (flags >> g) & 1;
+    gates[g].standby = ((flags >> (codes::kGateStandbyShift + g)) & 1) != 0;
+  }
+  for (NoiseModel& gate : gates) {
+    gate.value = in.s8("gate threshold");
+    gate.time = in.s8("gate time");
+  }
+}
+
+void ProcessorLayout::writeModeBlock(ByteWriter& out, const ModeModel& mode, int number,
+                                     int version) {
+  out.u8(number);
+  writeOutputs(out, mode);
+  writeBands(out, mode);
+  for (int r : mode.reserved) {
+    out.u8(r);
+  }
+  out.u8(mode.masterVolume).zeros(codes::kModeBlockUnusedBytes);
+  writeRouting(out, mode, version);
+}
+
+int ProcessorLayout::readModeBlock(ByteReader& in, ModeModel& mode, int version) {
+  int number = in.u8("mode number");
+  readOutputs(in, mode);
+  readBands(in, mode);
+  for (int& r : mode.reserved) {
+    r = in.u8("reserved");
+  }
+  mode.masterVolume = in.s8("master level");
+  in.skip(codes::kModeBlockUnusedBytes);
+  readRouting(in, mode, version);
   return number;
 }
 
@@ -228,24 +278,25 @@ void ProcessorLayout::readDeviceValues(ByteReader& in, DataCenter& memory) {
   }
 }
 
-Bytes ProcessorLayout::dumpPayload(const DataCenter& memory, const ProcessorSettings& settings) {
+void ProcessorLayout::writeDumpHeader(ByteWriter& out, const DataCenter& memory,
+                                      const ProcessorSettings& settings) {
   const int version = settings.protocolVersion;
-  ByteWriter out(static_cast<std::size_t>(kHeaderBytes + 6 * modeBlockBytes(version) + 325));
-  out.u8(0).u8(version);
-  out.u16((settings.routingEditable ? 0x0001 : 0) | (settings.channelsLinked ? 0x0004 : 0));
-  out.zeros(2);
+  out.u8(codes::kDump).u8(version);
+  out.u16((settings.routingEditable ? codes::kDumpRoutingEditable : 0) |
+          (settings.channelsLinked ? codes::kDumpChannelsLinked : 0));
+  out.zeros(codes::kDumpUnusedFlagBytes);
   if (settings.activation) {
     const LocalDateTime& at = *settings.activation;
     out.u16(at.year).u8(at.month).u8(at.day).u8(at.hour).u8(at.minute).u8(at.second);
   } else {
-    out.zeros(7);
+    out.zeros(codes::kDumpActivationBytes);
   }
-  out.zeros(8);
+  out.zeros(codes::kDumpUnusedDateBytes);
   for (int m : memory.mutes) {
     out.u8(m);
   }
   if (version == 1) {
-    out.zeros(16);
+    out.zeros(codes::kDumpMaskBytesV1);
   } else {
     for (int mask : memory.masks) {
       out.u16(mask);
@@ -255,6 +306,13 @@ Bytes ProcessorLayout::dumpPayload(const DataCenter& memory, const ProcessorSett
   for (int p = 0; p < kOutputCount / 2; ++p) {
     out.u8(memory.eqValidNumbers[2 * p]);
   }
+}
+
+Bytes ProcessorLayout::dumpPayload(const DataCenter& memory, const ProcessorSettings& settings) {
+  const int version = settings.protocolVersion;
+  ByteWriter out(static_cast<std::size_t>(
+      codes::kDumpHeaderBytes + kModeCount * modeBlockBytes(version) + codes::kDumpTailBytes));
+  writeDumpHeader(out, memory, settings);
   for (int k = 0; k < kModeCount; ++k) {
     writeModeBlock(out, memory.modes[k], k, version);
   }

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <span>
 
 #include "app/platform/byte_reader.h"
 #include "app/platform/byte_writer.h"
@@ -15,18 +17,28 @@ namespace orlivo {
 // independently of the application's message classes, so each side checks the other.
 class ProcessorLayout {
  public:
-  static constexpr std::uint8_t kAppStart = 0xEE;
-  static constexpr std::uint8_t kDeviceStart = 0xEF;
-  static constexpr std::uint8_t kV2Start = 0xFA;
-  static constexpr int kHeaderBytes = 62;
+  using Bands = std::array<EqualizerModel, kBandCount>;
+  using Gates = std::array<NoiseModel, kNoiseGateCount>;
+
   // Mode block bytes: 2916 with protocol version 1, 3018 otherwise.
-  static int modeBlockBytes(int version) { return version == 1 ? 2916 : 3018; }
+  static int modeBlockBytes(int version);
 
   static std::uint8_t checksum(ByteView bytes);
   // A v1 frame as the processor sends it (start byte 0xEF).
   static Bytes deviceFrame(int code, ByteView payload);
   // A v2 frame around a payload that begins with its code.
   static Bytes v2Frame(ByteView payload);
+
+  // The 5-byte in-use mask of one output's bands (bits 39..32 first).
+  static void writeBandMask(ByteWriter& out, const Bands& bands);
+  // Reads a band mask into the bands' `active` flags; errors stay in the reader.
+  static void readBandMask(ByteReader& in, Bands& bands);
+  // One output's crossover: high-pass corner and slope, low-pass corner and slope (6 bytes).
+  static CrossOverModel readCrossOver(ByteReader& in);
+  // The noise gates: one flags byte (bit g on, bit 3+g standby), then each gate's threshold
+  // and time.
+  static void writeGates(ByteWriter& out, const Gates& gates);
+  static void readGates(ByteReader& in, Gates& gates);
 
   // One mode: its number, levels, delays, phases, band masks, crossovers, band gains, Qs and
   // frequencies, reserved bytes, master level, routing, gates, frequency mix and (not with
@@ -43,6 +55,14 @@ class ProcessorLayout {
   static Bytes dumpPayload(const DataCenter& memory, const ProcessorSettings& settings);
 
  private:
+  static void writeDumpHeader(ByteWriter& out, const DataCenter& memory,
+                              const ProcessorSettings& settings);
+  static void writeOutputs(ByteWriter& out, const ModeModel& mode);
+  static void readOutputs(ByteReader& in, ModeModel& mode);
+  static void writeBands(ByteWriter& out, const ModeModel& mode);
+  static void readBands(ByteReader& in, ModeModel& mode);
+  static void writeRouting(ByteWriter& out, const ModeModel& mode, int version);
+  static void readRouting(ByteReader& in, ModeModel& mode, int version);
   static void writeRoutes(ByteWriter& out, std::span<const RouteRow> routes,
                           std::span<const InputModel> inputs);
   static void readRoutes(ByteReader& in, std::span<RouteRow> routes, std::span<InputModel> inputs);

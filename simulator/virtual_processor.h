@@ -9,6 +9,7 @@
 #include "app/platform/bytes.h"
 #include "app/platform/status.h"
 #include "app/store/data_center.h"
+#include "simulator/processor_context.h"
 #include "simulator/processor_settings.h"
 
 namespace orlivo {
@@ -18,16 +19,18 @@ namespace orlivo {
 // password, answers with its self-description and parameter dump, applies every parameter
 // message to the live mode, stores on WRITE, switches modes, takes import slices and resets to
 // factory defaults. Bytes arrive in any chunking through receive(); whole frames leave through
-// the output callback.
+// the output callback. This class cuts frames and hands each message to the handler of its
+// family.
 class VirtualProcessor {
  public:
-  using Output = std::function<void(const Bytes& frame)>;
-  using LogSink = std::function<void(const std::string& line)>;
+  using Output = ProcessorContext::Output;
+  using LogSink = ProcessorContext::LogSink;
 
-  // Loads the memory file named in the settings when there is one.
+  // Loads the memory file named in the settings when there is one. A file that cannot be read
+  // is reported, left as it is and never written over.
   explicit VirtualProcessor(ProcessorSettings settings = {}, LogSink logSink = nullptr);
 
-  void setOutput(Output output) { _output = std::move(output); }
+  void setOutput(Output output) { _context.setOutput(std::move(output)); }
 
   // Bytes written by the application, in arrival order; frames may span calls.
   void receive(ByteView bytes);
@@ -36,48 +39,31 @@ class VirtualProcessor {
 
   // Stored modes (`modes`), the live mode (`activeMode`, playing `activeModeIndex`) and the
   // device-wide values.
-  const DataCenter& memory() const { return _memory; }
-  DataCenter& memory() { return _memory; }
-  const ProcessorSettings& settings() const { return _settings; }
-  bool authenticated() const { return _authenticated; }
-  bool checkPassword(std::uint32_t candidate) const { return candidate == _settings.password; }
+  const DataCenter& memory() const { return _context.memory(); }
+  DataCenter& memory() { return _context.memory(); }
+  const ProcessorSettings& settings() const { return _context.settings(); }
+  bool authenticated() const { return _context.authenticated(); }
+  bool checkPassword(std::uint32_t candidate) const {
+    return candidate == _context.settings().password;
+  }
   // Slice indexes taken since start, in arrival order.
-  const std::vector<int>& importedSlices() const { return _importedSlices; }
+  const std::vector<int>& importedSlices() const { return _context.importedSlices(); }
 
   // Writes / reads the memory file (password, modes, live mode and device-wide values).
-  Status saveState() const;
-  Status loadState();
+  Status saveState() const { return _context.saveMemoryFile(); }
+  Status loadState() { return _context.loadMemoryFile(); }
 
  private:
   void takeFrames();
+  // Each returns the bytes the frame at the head of `rest` takes, or 0 while it is incomplete.
+  std::size_t takeV1Frame(ByteView rest);
+  std::size_t takeV2Frame(ByteView rest);
   void handleV1(int code, ByteView payload);
   void handleV2(ByteView payload);
   Status applyParameter(int code, ByteReader& in);
-  Status applyOutputMessage(int code, ByteReader& in);
-  Status applyEqualizerChannel(int code, ByteReader& in);
-  Status applyBand(int code, ByteReader& in);
-  Status applyMix(ByteReader& in);
-  void setBandGain(int channel, int band, int gain);
-  void onInit();
-  void onAuthenticate(ByteReader& in);
-  void onImportSlice(ByteView payload);
-  void switchMode(int mode);
-  void factoryReset();
-  void sendReply(int status);
-  void sendIdentity();
-  void sendDump();
-  void send(const Bytes& frame);
-  void log(const std::string& line) const;
-  void persist() const;
-  void markAbsentInputs();
 
-  ProcessorSettings _settings;
-  LogSink _log;
-  Output _output;
-  DataCenter _memory;
+  ProcessorContext _context;
   Bytes _buffer;
-  bool _authenticated = false;
-  std::vector<int> _importedSlices;
 };
 
 }  // namespace orlivo

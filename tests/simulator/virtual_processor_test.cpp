@@ -9,43 +9,16 @@
 #include <vector>
 
 #include "app/platform/bytes.h"
+#include "tests/simulator/app_frames.h"
 
 namespace orlivo {
 namespace {
 
-// Frames as the application sends them, written out by hand from the byte tables.
-Bytes appFrame(int code, const Bytes& payload) {
-  Bytes frame{0xEE, static_cast<std::uint8_t>(code), static_cast<std::uint8_t>(payload.size())};
-  unsigned sum = 0;
-  for (std::uint8_t b : payload) {
-    frame.push_back(b);
-    sum += b;
-  }
-  frame.push_back(static_cast<std::uint8_t>(sum));
-  return frame;
-}
+using testing::appFrame;
+using testing::authenticate;
+using testing::v2AppFrame;
 
-Bytes v2AppFrame(const Bytes& payload) {
-  std::size_t l = payload.size() + 1;
-  Bytes frame{0xFA, static_cast<std::uint8_t>(l >> 8), static_cast<std::uint8_t>(l)};
-  frame.push_back(static_cast<std::uint8_t>(0xFA + frame[1] + frame[2]));
-  unsigned sum = 0;
-  for (std::uint8_t b : payload) {
-    frame.push_back(b);
-    sum += b;
-  }
-  frame.push_back(static_cast<std::uint8_t>(sum));
-  return frame;
-}
-
-const Bytes kInit = appFrame(0xF7, {0x10, 0x07, 0xE8, 0x03, 0x05, 0x07, 0x08, 0x09});
-
-Bytes authenticate(std::uint32_t password) {
-  return appFrame(
-      0xF0,
-      {0x10, static_cast<std::uint8_t>(password >> 24), static_cast<std::uint8_t>(password >> 16),
-       static_cast<std::uint8_t>(password >> 8), static_cast<std::uint8_t>(password), 1, 0, 0, 0});
-}
+const Bytes kInit = testing::initFrame();
 
 // A processor whose output frames are collected.
 class VirtualProcessorTest : public ::testing::Test {
