@@ -23,13 +23,25 @@ ProcessorContext::ProcessorContext(ProcessorSettings settings, LogSink logSink)
 }
 
 void ProcessorContext::openMemoryFile() {
-  _keepsMemory = !_settings.stateFile.empty();
-  if (_keepsMemory && std::filesystem::exists(_settings.stateFile)) {
-    Status loaded = loadMemoryFile();
-    if (!loaded.ok()) {
-      log("simulator: memory file not used: " + loaded.describe());
-    }
+  const std::string& path = _settings.stateFile;
+  if (path.empty()) {
+    return;
   }
+  std::error_code error;
+  const bool present = std::filesystem::exists(path, error);
+  std::string problem;
+  if (error) {
+    problem = error.message();
+  } else if (present) {
+    Status loaded = loadMemoryFile();
+    problem = loaded.ok() ? "" : loaded.describe();
+  }
+  if (!problem.empty()) {
+    log("simulator: memory file " + path + " not used (" + problem +
+        "); it is left as it is and this run keeps no memory");
+    return;
+  }
+  _keepsMemory = true;
 }
 
 void ProcessorContext::send(const Bytes& frame) const {

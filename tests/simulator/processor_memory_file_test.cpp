@@ -122,5 +122,94 @@ TEST(ProcessorMemoryFile, RefusesAFileCutShortAnywhereAndChangesNothing) {
   EXPECT_EQ(password, 111111u);
 }
 
+// A memory file the processor cannot read: refused with a line, and never written over, however
+// the processor is used afterwards (it may be a file of another program, named by mistake).
+struct UnreadableFile {
+  const char* name;
+  std::function<Bytes()> bytes;
+};
+
+class UnreadableMemoryFileTest : public ::testing::TestWithParam<UnreadableFile> {};
+
+TEST_P(UnreadableMemoryFileTest, IsRefusedAndLeftAsItIs) {
+  const fs::path path =
+      fs::path(::testing::TempDir()) / (std::string("orlivo-unreadable-") + GetParam().name);
+  const Bytes bytes = GetParam().bytes();
+  writeFile(path, bytes);
+  ProcessorSettings settings;
+  settings.stateFile = path.string();
+  std::vector<std::string> lines;
+  {
+    VirtualProcessor processor(settings, [&](const std::string& l) { lines.push_back(l); });
+    EXPECT_EQ(processor.memory(), VirtualProcessor().memory());
+    EXPECT_TRUE(processor.checkPassword(ProcessorSettings::kDefaultPassword));
+    processor.receive(testing::initFrame());
+    processor.receive(testing::authenticate(ProcessorSettings::kDefaultPassword));
+    processor.receive(testing::appFrame(0x07, {0x04}));
+    processor.receive(testing::appFrame(0xF3, {0x01}));
+    processor.receive(testing::appFrame(0xF4, {0x00, 0x03, 'B', 'A', 'S', 'S', 0, 0, 0, 0, 0, 0}));
+    processor.receive(testing::appFrame(0xF1, {0x00, 0x01, 0xE2, 0x41}));
+    EXPECT_EQ(processor.memory().modes[1].masterVolume, 4);  // it works, only from memory
+  }
+  ASSERT_FALSE(lines.empty());
+  EXPECT_NE(lines.front().find("memory file " + path.string() + " not used"), std::string::npos)
+      << lines.front();
+  const Bytes after = readFile(path);
+  EXPECT_EQ(after.size(), bytes.size());
+  EXPECT_TRUE(after == bytes) << "the file was written over";
+  fs::remove(path);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, UnreadableMemoryFileTest,
+                         ::testing::Values(UnreadableFile{"Empty", [] { return Bytes{}; }},
+                                           UnreadableFile{"Foreign",
+                                                          [] {
+                                                            const std::string text =
+                                                                "a preset, not a memory file";
+                                                            return Bytes(text.begin(), text.end());
+                                                          }},
+                                           UnreadableFile{"Truncated",
+                                                          [] {
+                                                            Bytes f = handMadeFile();
+                                                            f.resize(kLiveAt + 100);
+                                                            return f;
+                                                          }},
+                                           UnreadableFile{"NewerFormat",
+                                                          [] {
+                                                            Bytes f = handMadeFile();
+                                                            f[4] = 3;
+                                                            return f;
+                                                          }},
+                                           UnreadableFile{"ActiveModeOutOfRange",
+                                                          [] {
+                                                            Bytes f = handMadeFile();
+                                                            f[kActiveAt] = 6;
+                                                            return f;
+                                                          }},
+                                           UnreadableFile{"NameNotUtf8",
+                                                          [] {
+                                                            Bytes f = handMadeFile();
+                                                            f[kDeviceAt + 3] = 0xFF;
+                                                            return f;
+                                                          }}),
+                         [](const ::testing::TestParamInfo<UnreadableFile>& info) {
+                           return info.param.name;
+                         });
+
+TEST(ProcessorMemoryFile, APathTheSystemCannotLookAtIsReportedNotThrown) {
+  ProcessorSettings settings;
+  settings.stateFile = (fs::path(::testing::TempDir()) / std::string(300, 'x')).string();
+  std::vector<std::string> lines;
+  EXPECT_NO_THROW({
+    VirtualProcessor processor(settings, [&](const std::string& l) { lines.push_back(l); });
+    processor.receive(testing::initFrame());
+    processor.receive(testing::authenticate(ProcessorSettings::kDefaultPassword));
+    processor.receive(testing::appFrame(0xF3, {0x01}));
+    EXPECT_TRUE(processor.authenticated());
+  });
+  ASSERT_FALSE(lines.empty());
+  EXPECT_NE(lines.front().find("not used"), std::string::npos) << lines.front();
+}
+
 }  // namespace
 }  // namespace orlivo
