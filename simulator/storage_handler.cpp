@@ -79,6 +79,8 @@ void StorageHandler::takeImportSlice(ByteView payload, ProcessorContext& process
   if (slice == memory.activeModeIndex) {
     memory.activeMode = memory.modes[slice];
   }
+  // Slices carry every input like a present one; the hardware still lacks the absent ones.
+  processor.markAbsentInputs();
   processor.recordImportedSlice(slice);
   processor.keepMemory();
   processor.send(

@@ -390,6 +390,41 @@ TEST_F(VirtualProcessorTest, RejectsAShortSliceWithoutAcknowledging) {
   EXPECT_EQ(processor.memory().modes[1], ModeModel());
 }
 
+// Low-level input 3 missing from the processor's hardware.
+ProcessorSettings withoutLowLevelInput3() {
+  ProcessorSettings settings;
+  settings.masks[2] = 0x0007;
+  return settings;
+}
+
+class VirtualProcessorAbsentInputTest : public VirtualProcessorTest {
+ protected:
+  VirtualProcessorAbsentInputTest() : VirtualProcessorTest(withoutLowLevelInput3()) {}
+};
+
+TEST_F(VirtualProcessorAbsentInputTest, AnImportedModeKeepsAnAbsentInputAbsent) {
+  login();
+  // Slices carry every input like a present one: row 3 of the low-level routing at 50 %.
+  Bytes slice = handMadeModeSlice(0);
+  slice[2811 + 16 * 3 + 4] = 0x32;
+  slice[2811 + 16 * 2 + 4] = 0x28;
+  processor.receive(v2AppFrame(slice));
+  ASSERT_EQ(processor.importedSlices(), std::vector<int>{0});
+  for (const ModeModel* mode : {&processor.memory().modes[0], &processor.memory().activeMode}) {
+    EXPECT_EQ(mode->lowLevelInputs[3].unavailable, 1);
+    EXPECT_EQ(mode->lowLevelRoutes[3][4], 0);
+    EXPECT_EQ(mode->lowLevelInputs[2].unavailable, 0);
+    EXPECT_EQ(mode->lowLevelRoutes[2][4], 40);
+  }
+  // The next dump reports the input absent (route bytes 255), as before the import.
+  out.clear();
+  processor.receive(kInit);
+  processor.receive(authenticate(123456));
+  ASSERT_EQ(out.size(), 5u);
+  const std::size_t lowLevelRow3 = 4 + 62 + 2810 + 16 * 3;
+  EXPECT_EQ(out.back()[lowLevelRow3], 0xFF);
+}
+
 // The dump written by the processor, checked at the offsets of the dump table.
 struct DumpCase {
   int version;
