@@ -22,6 +22,7 @@ inline constexpr std::size_t kV1HeaderBytes = 3;
 inline constexpr std::size_t kV1OverheadBytes = 4;  // header and checksum
 // v2 frame: start, 16-bit body length L, header checksum, body (code, data), body checksum.
 // L counts the code, the data and the body checksum.
+inline constexpr std::size_t kV2LengthOffset = 1;  // most significant byte first
 inline constexpr std::size_t kV2HeaderBytes = 4;
 inline constexpr std::size_t kV2OverheadBytes = 4;  // the frame is L + 4 bytes long
 inline constexpr std::size_t kV2SmallestBody = 2;   // a code and the checksum

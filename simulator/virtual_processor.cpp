@@ -64,7 +64,8 @@ std::size_t VirtualProcessor::takeV2Frame(ByteView rest) {
   if (rest.size() < codes::kV2HeaderBytes) {
     return 0;
   }
-  const std::size_t bodyLength = static_cast<std::size_t>(rest[1]) << 8 | rest[2];
+  const std::size_t bodyLength = static_cast<std::size_t>(rest[codes::kV2LengthOffset]) << 8 |
+                                 rest[codes::kV2LengthOffset + 1];
   const std::size_t headerChecksumAt = codes::kV2HeaderBytes - 1;
   if (ProcessorLayout::checksum(rest.first(headerChecksumAt)) != rest[headerChecksumAt] ||
       bodyLength < codes::kV2SmallestBody) {
