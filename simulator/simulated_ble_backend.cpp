@@ -113,7 +113,7 @@ void SimulatedBleBackend::startScan() {
 }
 
 void SimulatedBleBackend::connect() {
-  if (_connected) {
+  if (_connected && !_disconnecting) {
     return;
   }
   std::uint64_t link = _link;
@@ -129,6 +129,7 @@ void SimulatedBleBackend::connect() {
 
 void SimulatedBleBackend::disconnect() {
   ++_link;  // pending steps of this connection are void
+  _disconnecting = true;
   later(kDisconnectDelayMs, [this] { loseLink(); });
 }
 
@@ -140,6 +141,7 @@ void SimulatedBleBackend::dropLink() {
 void SimulatedBleBackend::loseLink() {
   bool wasConnected = _connected;
   _connected = false;
+  _disconnecting = false;
   _indicating = false;
   _outgoing.clear();
   _pumping = false;

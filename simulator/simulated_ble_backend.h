@@ -78,6 +78,9 @@ class SimulatedBleBackend {
   std::shared_ptr<int> _alive = std::make_shared<int>(0);
   std::uint64_t _link = 0;  // bumped on every disconnection, so stale steps do nothing
   bool _connected = false;
+  // A disconnection was asked for and the link is still up until it takes effect; a connection
+  // asked for meanwhile follows it instead of being taken for the old one.
+  bool _disconnecting = false;
   bool _indicating = false;
   std::deque<std::uint8_t> _outgoing;
   bool _pumping = false;

@@ -126,6 +126,22 @@ TEST_F(SimulatedBleBackendTest, DisconnectionStopsIndicationsAndForgetsTheLogin)
   EXPECT_FALSE(backend.connected());
 }
 
+TEST_F(SimulatedBleBackendTest, ConnectsAgainWhenAskedWhileADisconnectionIsUnderWay) {
+  openLink();
+  call("disconnect", device());
+  call("connect", device());  // before the radio has let go of the old link
+  events.clear();
+  scheduler.runAll();
+  std::vector<std::string> states;
+  for (const ChannelValue& e : events) {
+    if (const ChannelValue* state = e.find("state"); state != nullptr && state->isString()) {
+      states.push_back(state->asString());
+    }
+  }
+  EXPECT_EQ(states, (std::vector<std::string>{"disconnected", "connected"}));
+  EXPECT_TRUE(backend.connected());
+}
+
 TEST_F(SimulatedBleBackendTest, RefusesOtherDevices) {
   EXPECT_FALSE(call("connect", {{"deviceId", "AA:BB"}}).ok);
   scheduler.runAll();
