@@ -5,7 +5,8 @@
 #include <string>
 
 #include "app/ble/event_stream.h"
-#include "app/ble/scan_result.h"
+#include "app/ble/blue_connection_state.h"
+#include "app/platform/scan_result.h"
 #include "app/platform/bytes.h"
 #include "app/platform/channel_value.h"
 

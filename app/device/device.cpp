@@ -163,19 +163,24 @@ const std::string& Device::customOutputName(int index) const {
   return DataCenter::instance().outputNames.at(index);
 }
 
-void Device::setInputName(int index, const std::string& text) { rename(kInputKind, index, text); }
+bool Device::setInputName(int index, const std::string& text) {
+  return rename(kInputKind, index, text);
+}
 
-void Device::setOutputName(int index, const std::string& text) { rename(kOutputKind, index, text); }
+bool Device::setOutputName(int index, const std::string& text) {
+  return rename(kOutputKind, index, text);
+}
 
-void Device::rename(int kind, int index, const std::string& text) {
+bool Device::rename(int kind, int index, const std::string& text) {
   std::string name = trimmed(text);
   if (name.empty()) {
-    return;
+    return false;
   }
   DataCenter& store = DataCenter::instance();
   (kind == kInputKind ? store.inputNames : store.outputNames).at(index) = name;
   notify();
   MessageCenter::instance().sendMessage(RenameMessage(kind, index));
+  return true;
 }
 
 std::optional<std::string> Device::reserveButtonName(int index) const {
@@ -197,6 +202,25 @@ bool Device::reserveButtonChecked(int index) const {
 void Device::setReserveButtonChecked(int index, bool checked) {
   DataCenter::instance().reserveFlags.at(index) = checked;
   notify();
+}
+
+void Device::switchReserveButton(int index, bool checked) {
+  setReserveButtonChecked(index, checked);
+  MessageCenter::instance().sendMessage(ReserveMessage(index, checked));
+}
+
+void Device::authenticate(std::uint32_t password) {
+  MessageCenter::instance().sendMessage(AuthenticateMessage(password));
+}
+
+void Device::changePassword(std::uint32_t password) {
+  MessageCenter::instance().sendMessage(PasswordMessage(password));
+}
+
+void Device::factoryReset() {
+  MessageCenter::instance().sendMessage(ResetMessage());
+  DataCenter::instance().reset();
+  refresh();
 }
 
 void Device::setBluetoothSlave(bool on) {

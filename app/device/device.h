@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -76,17 +77,28 @@ class Device : public Observable {
   const std::string& customInputName(int index) const;
   const std::string& customOutputName(int index) const;
   // Stores the trimmed name, notifies and sends it to the processor; an empty or blank name is
-  // ignored (a custom name cannot be cleared back to the default this way).
-  void setInputName(int index, const std::string& text);
-  void setOutputName(int index, const std::string& text);
+  // ignored (a custom name cannot be cleared back to the default this way). True when stored.
+  bool setInputName(int index, const std::string& text);
+  bool setOutputName(int index, const std::string& text);
 
   // Name of reserve button 0..2, or none when the processor gave it no name.
   std::optional<std::string> reserveButtonName(int index) const;
   // A reserve button can be used only when the processor named it.
   bool reserveButtonEnabled(int index) const;
   bool reserveButtonChecked(int index) const;
-  // Stores the checked state and notifies; the settings page sends the reserve message itself.
+  // Stores the checked state and notifies.
   void setReserveButtonChecked(int index, bool checked);
+  // The user switched reserve button 0..2: stores the state, notifies and sends it to the
+  // processor.
+  void switchReserveButton(int index, bool checked);
+
+  // Answers the processor's password request with the six-digit password as a number.
+  void authenticate(std::uint32_t password);
+  // Gives the processor a new connection password (1 to 6 digits, as a number).
+  void changePassword(std::uint32_t password);
+  // Resets the processor to its factory configuration, puts the factory defaults into every
+  // mode and the working copy, and redraws every model.
+  void factoryReset();
 
   // Stores the Bluetooth slave switch, notifies and sends it to the processor.
   void setBluetoothSlave(bool on);
@@ -103,7 +115,7 @@ class Device : public Observable {
   };
 
   void onConnectionTopic(int value);
-  void rename(int kind, int index, const std::string& text);
+  bool rename(int kind, int index, const std::string& text);
 
   bool _connected = false;
   bool _initialized = false;

@@ -6,6 +6,7 @@
 #include <QScreen>
 #include <QTimer>
 
+#include "app/device/bluetooth.h"
 #include "app/platform/app_context.h"
 #include "app/platform/channel_messenger.h"
 #include "app/platform/log.h"
@@ -149,6 +150,9 @@ int Application::run() {
   if (_frame == nullptr) {
     return 1;
   }
+  // The host has registered its plug-ins by now, so the first question about the radio reaches
+  // the Bluetooth plug-in and its answer is true to the machine.
+  _context->get<Bluetooth>().checkAvailable();
   if (_options.screenshotPath) {
     saveScreenshotWhenDrawn(*_options.screenshotPath);
   }

@@ -49,8 +49,9 @@ class Application {
   void registerWindowFrame(WindowFrame& frame);
   // Registers a native plug-in under `name`, handing it the registrar.
   void registerPlugin(const std::string& name, PluginRegisterFunction registerFunction);
-  // Sizes, centres and shows the window once it is ready, then runs the event loop until the
-  // window is closed. Returns the exit code.
+  // Asks for the radio's availability (the plug-ins are registered by now), sizes, centres and
+  // shows the window once it is ready, then runs the event loop until the window is closed.
+  // Returns the exit code.
   int run();
 
   // The window-ready action: minimum size and size 1280 x 600, centred, shown.

@@ -3,8 +3,8 @@
 #include <QVBoxLayout>
 #include <array>
 
-#include "app/ble/bluetooth_le_communicator.h"
 #include "app/platform/app_context.h"
+#include "app/platform/device_link.h"
 #include "app/store/broadcast_receiver.h"
 #include "app/ui/about/about_page.h"
 #include "app/ui/connection/connection_control.h"
@@ -64,8 +64,8 @@ MyHomePage::~MyHomePage() {
 }
 
 void MyHomePage::startConnection(AppContext& context) {
-  // The plug-in client exists from here on, so no event of the plug-in is missed.
-  context.get<BluetoothLECommunicator>();
+  // The link listens from here on, so no event of the plug-in is missed.
+  DeviceLink::current().open();
   _topBar->connectionArea()->addWidget(new ConnectionControl(context, _topBar));
   // Only a dump announced after a factory reset may be waited for optionally.
   context.get<BroadcastReceiver>().subscribe(topics::kInitStarted, [this](int kind) {

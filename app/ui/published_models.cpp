@@ -1,6 +1,7 @@
 #include "app/ui/published_models.h"
 
-#include "app/ble/bluetooth.h"
+#include "app/ble/ble_device_link.h"
+#include "app/device/bluetooth.h"
 #include "app/device/device.h"
 #include "app/model/bass.h"
 #include "app/model/cross_over.h"
@@ -15,11 +16,16 @@
 #include "app/model/source.h"
 #include "app/model/volume.h"
 #include "app/platform/app_context.h"
+#include "app/platform/device_link.h"
 #include "app/ui/locale_setting.h"
 
 namespace orlivo {
 
 void publishModels(AppContext& context) {
+  // Beneath the models: the link they reach the processor through.
+  if (!context.has<DeviceLink>()) {
+    context.emplace<DeviceLink, BleDeviceLink>();
+  }
   context.get<LocaleSetting>();
   context.get<Bluetooth>();
   context.get<Device>();

@@ -1,8 +1,7 @@
 #include "app/ui/quit_guard.h"
 
-#include "app/ble/bluetooth_le_communicator.h"
 #include "app/model/pending_edits.h"
-#include "app/platform/app_context.h"
+#include "app/platform/device_link.h"
 #include "app/platform/log.h"
 #include "app/platform/scheduler.h"
 
@@ -17,13 +16,7 @@ void QuitGuard::begin() {
   poll();
 }
 
-bool QuitGuard::linkIdle() {
-  if (!AppContext::current().has<BluetoothLECommunicator>()) {
-    return true;
-  }
-  const BluetoothLECommunicator& link = BluetoothLECommunicator::instance();
-  return !link.busy() && link.queuedFrames() == 0;
-}
+bool QuitGuard::linkIdle() { return DeviceLink::current().everythingWritten(); }
 
 void QuitGuard::poll() {
   if (linkIdle() || _waitedMs >= kMaxWaitMs) {

@@ -1,5 +1,6 @@
-// Guards the shape of the tree: the core includes no Qt, and includes between core modules point
-// only downwards, so the module graph has no cycle.
+// Guards the shape of the tree: the core includes no Qt, includes between core modules point
+// only downwards, so the module graph has no cycle, and the user interface talks to models, the
+// device, the store and the platform, never to the protocol or the link directly.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -31,6 +32,12 @@ const std::map<std::string, std::set<std::string>> kAllowed = {
     {"app/filters", {"app/platform", "app/store"}},
     {"simulator", {"app/platform", "app/store"}},
 };
+
+// What no file of the user interface includes: screens call models, which build and send frames.
+const std::set<std::string> kForbiddenToUi = {"app/protocol", "app/ble"};
+// The composition root wires the process-wide instances, the link among them: only it may.
+const std::set<std::string> kCompositionRoot = {"app/ui/application.cpp",
+                                                "app/ui/published_models.cpp"};
 
 fs::path sourceRoot() { return fs::path(ORLIVO_SOURCE_DIR); }
 
@@ -92,6 +99,20 @@ TEST(Layering, CoreIncludesNoQtAndOnlyLowerModules) {
       EXPECT_TRUE(kAllowed.at(module).count(target))
           << inc.file << " (" << module << ") includes " << inc.target;
     }
+  }
+}
+
+TEST(Layering, UserInterfaceReachesNeitherProtocolNorLink) {
+  std::vector<Include> includes = includesOf("app/ui");
+  ASSERT_FALSE(includes.empty());
+  for (const Include& inc : includes) {
+    std::string file = fs::relative(inc.file, sourceRoot()).generic_string();
+    if (kCompositionRoot.count(file) != 0) {
+      continue;
+    }
+    EXPECT_FALSE(kForbiddenToUi.count(moduleOf(inc.target)))
+        << file << " includes " << inc.target
+        << ": screens call models; only the composition root may reach the protocol or the link";
   }
 }
 

@@ -1,8 +1,12 @@
-#include "app/ble/bluetooth.h"
+#include "app/device/bluetooth.h"
 
 #include <gtest/gtest.h>
 
 #include <deque>
+
+#include "app/ble/ble_device_link.h"
+#include "app/platform/device_link.h"
+#include "app/platform/manual_scheduler.h"
 
 #include "tests/ble/fake_ble_plugin.h"
 #include "tests/support/core_fixture.h"
@@ -12,10 +16,12 @@ namespace {
 
 using testing::FakeBlePlugin;
 
-// The availability model over a plug-in whose "isAvailable" answers come from a script.
+// The availability model over the Bluetooth LE link to a plug-in whose "isAvailable" answers
+// come from a script.
 class BluetoothTest : public testing::CoreTest {
  protected:
   BluetoothTest() : plugin(context.get<ChannelMessenger>()), bluetooth(Bluetooth::instance()) {
+    context.emplace<DeviceLink, BleDeviceLink>();
     plugin.onRequest = [this](const std::string& method, const ChannelValue&) {
       if (method == "isAvailable" && !script.empty()) {
         plugin.answers["isAvailable"] = script.front();
@@ -35,11 +41,13 @@ class BluetoothTest : public testing::CoreTest {
 
 TEST_F(BluetoothTest, FalseThenTrueAfterTwoSecondsNotifiesOnce) {
   script = {MethodResult::success(false), MethodResult::success(true)};
+  bluetooth.checkAvailable();
   EXPECT_FALSE(bluetooth.isAvailable());
   EXPECT_EQ(queries(), 1u);
   scheduler.advance(1999);
   EXPECT_EQ(queries(), 1u);
-  EXPECT_FALSE(bluetooth.isAvailable());  // a rebuild during the wait asks nothing new
+  bluetooth.checkAvailable();  // a rebuild during the wait asks nothing new
+  EXPECT_FALSE(bluetooth.isAvailable());
   scheduler.advance(1);
   EXPECT_EQ(queries(), 2u);
   EXPECT_TRUE(bluetooth.isAvailable());
@@ -48,12 +56,22 @@ TEST_F(BluetoothTest, FalseThenTrueAfterTwoSecondsNotifiesOnce) {
   EXPECT_EQ(queries(), 2u);
 }
 
+TEST_F(BluetoothTest, ReadingTheValueAsksNothing) {
+  script = {MethodResult::success(true)};
+  EXPECT_FALSE(bluetooth.isAvailable());
+  EXPECT_EQ(bluetooth.available(), std::nullopt);
+  EXPECT_EQ(queries(), 0u);
+  bluetooth.checkAvailable();
+  EXPECT_EQ(queries(), 1u);
+  EXPECT_TRUE(bluetooth.isAvailable());
+}
+
 TEST_F(BluetoothTest, TrueIsNeverAskedAgain) {
   script = {MethodResult::success(true)};
   bluetooth.checkAvailable();
   EXPECT_EQ(notifications, 1);
   EXPECT_TRUE(bluetooth.isAvailable());
-  EXPECT_TRUE(bluetooth.isAvailable());
+  bluetooth.checkAvailable();
   EXPECT_EQ(queries(), 1u);
 }
 
@@ -78,6 +96,16 @@ TEST_F(BluetoothTest, FailedQueryKeepsThePreviousValueAndSchedulesNothing) {
   bluetooth.checkAvailable();
   EXPECT_EQ(bluetooth.available(), true);
   EXPECT_EQ(notifications, 1);
+}
+
+TEST_F(BluetoothTest, WithoutALinkNothingIsAskedAndNothingWaits) {
+  AppContext bare;
+  ManualScheduler& timers = bare.emplace<Scheduler, ManualScheduler>();
+  Bluetooth& alone = Bluetooth::instance();
+  alone.checkAvailable();
+  EXPECT_FALSE(alone.isAvailable());
+  EXPECT_EQ(timers.pendingCount(), 0u);
+  EXPECT_EQ(queries(), 0u);
 }
 
 }  // namespace

@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 #include <vector>
 
+#include "app/protocol/device_messages.h"
 #include "app/store/broadcast_receiver.h"
 #include "app/store/data_center.h"
 #include "app/store/device_state.h"
@@ -116,7 +118,8 @@ TEST_F(DeviceTest, RenameStoresTrimmedNameNotifiesAndSends) {
 TEST_F(DeviceTest, BlankRenameChangesAndSendsNothing) {
   DataCenter::instance().outputNames[5] = "Door";
   for (const char* blank : {"", "   ", "\t \n", "\xE3\x80\x80"}) {
-    device.setOutputName(5, blank);
+    EXPECT_FALSE(device.setOutputName(5, blank)) << "refused, so the page can say so";
+    EXPECT_FALSE(device.setInputName(5, blank));
   }
   EXPECT_EQ(device.customOutputName(5), "Door");
   EXPECT_EQ(notifications, 0);
@@ -140,6 +143,48 @@ TEST_F(DeviceTest, ReserveButtonsAndBluetoothSlave) {
   EXPECT_TRUE(store.bluetoothSlave);
   EXPECT_EQ(notifications, 2);
   EXPECT_EQ(sentHex(), std::vector<std::string>{"eef5010101"});
+}
+
+TEST_F(DeviceTest, SwitchedReserveButtonIsStoredAndSent) {
+  DataCenter& store = DataCenter::instance();
+  store.reserveButtons = {"Fog", "Horn", "AUX"};
+  device.switchReserveButton(0, true);
+  device.switchReserveButton(1, true);
+  device.switchReserveButton(2, true);
+  device.switchReserveButton(1, false);
+  EXPECT_EQ(store.reserveFlags, (std::array<bool, 3>{true, false, true}));
+  EXPECT_EQ(notifications, 4);
+  EXPECT_EQ(sentHex(),
+            (std::vector{toHex(Reserve1Message(true).build()), toHex(Reserve2Message(true).build()),
+                         toHex(Reserve3Message(true).build()),
+                         toHex(Reserve2Message(false).build())}));
+  EXPECT_EQ(transport.frames[0][1], 0xFA);
+  EXPECT_EQ(transport.frames[3][1], 0xFB);
+}
+
+TEST_F(DeviceTest, PasswordsGoOutAsNumbers) {
+  device.authenticate(123);
+  device.changePassword(654321);
+  EXPECT_EQ(sentHex(), (std::vector{toHex(AuthenticateMessage(123).build()),
+                                    toHex(PasswordMessage(654321).build())}));
+}
+
+TEST_F(DeviceTest, FactoryResetSendsRestoresDefaultsAndRedrawsEverything) {
+  struct Model : Observable {};
+  Model feature;
+  int featureNotifications = 0;
+  feature.addListener([&] { ++featureNotifications; });
+  device.joinRefresh(feature, RefreshOrder::kNoise);
+  DataCenter& store = DataCenter::instance();
+  store.activeMode.delays[0] = 500;
+  store.modes[4].delays[7] = 120;
+
+  device.factoryReset();
+  EXPECT_EQ(sentHex(), std::vector{toHex(ResetMessage().build())});
+  EXPECT_EQ(store.activeMode, ModeModel());
+  EXPECT_EQ(store.modes[4], ModeModel());
+  EXPECT_EQ(notifications, 1);
+  EXPECT_EQ(featureNotifications, 1);
 }
 
 TEST_F(DeviceTest, ReportedValuesComeFromTheDeviceState) {

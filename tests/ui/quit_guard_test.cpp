@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/ble/ble_device_link.h"
 #include "app/ble/bluetooth_le_communicator.h"
 #include "app/model/equalizer.h"
 #include "app/platform/channel_messenger.h"
@@ -17,6 +18,7 @@ namespace {
 class QuitGuardTest : public testing::CoreTest {
  protected:
   QuitGuardTest() : plugin(context.get<ChannelMessenger>()) {
+    context.emplace<DeviceLink, BleDeviceLink>();
     BluetoothLECommunicator::instance().connect("DEV");
   }
   testing::FakeBlePlugin plugin;

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "app/ble/bluetooth.h"
+#include "app/device/bluetooth.h"
 #include "app/device/device.h"
 #include "app/model/bass.h"
 #include "app/model/cross_over.h"

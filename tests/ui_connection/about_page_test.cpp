@@ -115,6 +115,18 @@ TEST_F(AboutPageTest, DeviceActionsWaitForAnInitialisedProcessor) {
   EXPECT_FALSE(page->passwordButton()->isEnabled());
 }
 
+TEST_F(AboutPageTest, ButtonsThatNeedAConnectionSaySo) {
+  EXPECT_EQ(page->passwordButton()->toolTip(), "Connect to an amplifier first");
+  EXPECT_EQ(page->resetButton()->toolTip(), "Connect to an amplifier first");
+  EXPECT_EQ(page->renameButton()->toolTip(), "");
+  chooseLanguage("zh");
+  EXPECT_EQ(page->passwordButton()->toolTip(), "请先连接设备");
+  EXPECT_EQ(page->resetButton()->toolTip(), "请先连接设备");
+  initialise();
+  EXPECT_EQ(page->passwordButton()->toolTip(), "");
+  EXPECT_EQ(page->resetButton()->toolTip(), "");
+}
+
 TEST_F(AboutPageTest, ReserveSwitchesNeedANameAndSendTheirState) {
   DataCenter::instance().reserveButtons = {"LOUDNESS", "", "BASS+"};
   Device::instance().notify();
@@ -316,13 +328,29 @@ TEST_F(RenameTest, LeavingAFieldDropsAnUnconfirmedEdit) {
   EXPECT_TRUE(transport.frames.empty());
 }
 
-TEST_F(RenameTest, BlankNameIsIgnored) {
-  NameField* field = dialog->inputField(1);
-  click(field);
-  typeText(field, "   ");
-  QTest::keyClick(field, Qt::Key_Return);
-  EXPECT_EQ(Device::instance().customInputName(1), "");
-  EXPECT_TRUE(transport.frames.empty());
+TEST_F(RenameTest, BlankNameIsRefusedVisibly) {
+  Device::instance().setInputName(1, "Door");
+  transport.frames.clear();
+  struct Case {
+    const char* language;
+    const char* notice;
+  };
+  const Case cases[] = {{"en", "A name cannot be blank"}, {"zh", "名称不能为空"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.language);
+    chooseLanguage(c.language);
+    NameField* field = dialog->inputField(1);
+    click(field);
+    field->clear();
+    typeText(field, "   ");
+    QTest::keyClick(field, Qt::Key_Return);
+    EXPECT_EQ(field->text(), "Door") << "the field shows the stored name again at once";
+    EXPECT_TRUE(field->hasFocus());
+    EXPECT_TRUE(overlay().toast()->isShowing());
+    EXPECT_EQ(overlay().toast()->text(), c.notice);
+    EXPECT_EQ(Device::instance().customInputName(1), "Door");
+    EXPECT_TRUE(transport.frames.empty());
+  }
 }
 
 }  // namespace

@@ -2,7 +2,7 @@
 
 #include <QTest>
 
-#include "app/ble/bluetooth.h"
+#include "app/device/bluetooth.h"
 #include "app/device/device.h"
 #include "app/store/broadcast_receiver.h"
 #include "app/ui/connection/device_dialog.h"
@@ -15,6 +15,21 @@
 
 namespace orlivo::testing {
 namespace {
+
+// Whether `widget` paints an opaque pixel of about `colour`.
+bool paintsWith(QWidget* widget, const QColor& colour) {
+  QImage image = render(widget);
+  for (int y = 0; y < image.height(); ++y) {
+    for (int x = 0; x < image.width(); ++x) {
+      QColor c = image.pixelColor(x, y);
+      if (c.alpha() > 200 && std::abs(c.red() - colour.red()) < 8 &&
+          std::abs(c.green() - colour.green()) < 8 && std::abs(c.blue() - colour.blue()) < 8) {
+        return true;
+      }
+    }
+  }
+  return false;
+}
 
 class ConnectionControlTest : public ConnectionUiTest {
  protected:
@@ -52,23 +67,35 @@ TEST_F(ConnectionControlTest, SymbolAndButtonFollowTheLink) {
 TEST_F(ConnectionControlTest, SymbolColourMarksTheState) {
   start();
   QWidget* symbol = control()->symbol();
-  auto paintsWith = [&](const QColor& colour) {
-    QImage image = render(symbol);
-    for (int y = 0; y < image.height(); ++y) {
-      for (int x = 0; x < image.width(); ++x) {
-        QColor c = image.pixelColor(x, y);
-        if (c.alpha() > 200 && std::abs(c.red() - colour.red()) < 8 &&
-            std::abs(c.green() - colour.green()) < 8 && std::abs(c.blue() - colour.blue()) < 8) {
-          return true;
-        }
-      }
-    }
-    return false;
-  };
-  EXPECT_TRUE(paintsWith(theme::kGrey));
-  EXPECT_FALSE(paintsWith(theme::kAccent));
+  EXPECT_TRUE(paintsWith(symbol, theme::kGrey));
+  EXPECT_FALSE(paintsWith(symbol, theme::kAccent));
   Device::instance().connect();
-  EXPECT_TRUE(paintsWith(theme::kAccent));
+  EXPECT_TRUE(paintsWith(symbol, theme::kAccent));
+}
+
+TEST_F(ConnectionControlTest, BuildingTheViewAsksNothingBeforeThePlugInsAreRegistered) {
+  app = std::make_unique<VeltraneApp>(context);
+  EXPECT_EQ(requestCount("isAvailable"), 0u);
+  EXPECT_FALSE(log.capturedContains("isAvailable failed"));
+  EXPECT_EQ(control()->status(), ConnectionControl::Status::kUnavailable);
+}
+
+TEST_F(ConnectionControlTest, WithoutARadioTheSymbolIsClearAndBothSayWhy) {
+  plugin.answers["isAvailable"] = MethodResult::success(ChannelValue(false));
+  start();
+  ASSERT_EQ(control()->status(), ConnectionControl::Status::kUnavailable);
+  EXPECT_TRUE(paintsWith(control()->symbol(), theme::kGrey)) << "visible on the dark bar";
+  EXPECT_EQ(button()->toolTip(), "Bluetooth is off or unavailable");
+  EXPECT_EQ(control()->symbol()->toolTip(), "Bluetooth is off or unavailable");
+  chooseLanguage("zh");
+  EXPECT_EQ(button()->toolTip(), "蓝牙未开启或不可用");
+  EXPECT_EQ(control()->symbol()->toolTip(), "蓝牙未开启或不可用");
+
+  plugin.answers["isAvailable"] = MethodResult::success(ChannelValue(true));
+  scheduler.advance(Bluetooth::kRecheckDelayMs);
+  ASSERT_TRUE(button()->isEnabled());
+  EXPECT_EQ(button()->toolTip(), "");
+  EXPECT_EQ(control()->symbol()->toolTip(), "");
 }
 
 TEST_F(ConnectionControlTest, ButtonEnablesItselfWhenALaterCheckFindsTheRadio) {

@@ -4,6 +4,8 @@
 #include <QApplication>
 #include <QTest>
 
+#include "app/ble/ble_device_link.h"
+#include "app/device/bluetooth.h"
 #include "app/platform/channel_messenger.h"
 #include "app/platform/communicator.h"
 
@@ -11,6 +13,7 @@ namespace orlivo::testing {
 
 ConnectionUiTest::ConnectionUiTest() : plugin(context.get<ChannelMessenger>()) {
   plugin.answers["isAvailable"] = MethodResult::success(ChannelValue(true));
+  context.emplace<DeviceLink, BleDeviceLink>();
 }
 
 ConnectionUiTest::~ConnectionUiTest() {
@@ -20,6 +23,8 @@ ConnectionUiTest::~ConnectionUiTest() {
 
 void ConnectionUiTest::start() {
   app = std::make_unique<VeltraneApp>(context);
+  // As the application does once the host has registered the plug-ins.
+  Bluetooth::instance().checkAvailable();
   app->resize(1280, 600);
   showAndWait(app.get());
   QApplication::setActiveWindow(app.get());

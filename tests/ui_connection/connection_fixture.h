@@ -31,8 +31,8 @@ class NotificationCounter {
   ListenerId _id;
 };
 
-// The whole application window on the offscreen platform with a scripted plug-in behind it
-// (Bluetooth available unless a test says otherwise). Frames the application sends are recorded
+// The whole application window on the offscreen platform with a scripted plug-in behind the
+// Bluetooth LE device link (Bluetooth available unless a test says otherwise). Frames the application sends are recorded
 // by the test transport, plug-in requests by the scripted plug-in.
 class ConnectionUiTest : public UiTest {
  protected:

@@ -1,7 +1,9 @@
 // A scripted session in the running application: the real Qt scheduler, the real plug-in with its
 // simulated amplifier and the real window. It clicks CONNECT, taps "DSP Simulator", types the demo
 // password and waits until the amplifier's parameters are shown; the exit code tells whether every
-// step was reached. With an argument it saves a picture of the window at the end.
+// step was reached. With an argument it saves a picture of the window at the end. It also checks
+// the start-up: the host registers the plug-in after the view is built, and no question about
+// the radio may have gone out before (it would have failed and been logged).
 #include <QApplication>
 #include <QEventLoop>
 #include <QTest>
@@ -13,6 +15,7 @@
 
 #include "app/device/device.h"
 #include "app/platform/app_context.h"
+#include "app/platform/log.h"
 #include "app/ui/about/about_page.h"
 #include "app/ui/application.h"
 #include "app/ui/connection/connection_control.h"
@@ -64,6 +67,12 @@ bool runSession(orlivo::VeltraneApp& view, const QString& picture) {
   if (!waitFor("CONNECT enabled", [&] { return control->connectButton()->isEnabled(); })) {
     return false;
   }
+  bool startedCleanly = !orlivo::Log::instance().capturedContains("isAvailable failed");
+  std::cerr << (startedCleanly ? "reached: " : "NOT reached: ")
+            << "no failed availability question at start-up\n";
+  if (!startedCleanly) {
+    return false;
+  }
   click(control->connectButton());
   orlivo::DeviceDialog* list = nullptr;
   if (!waitFor("DSP Simulator listed", [&] {
@@ -101,6 +110,7 @@ int main(int argc, char** argv) {
   std::vector<std::string> arguments = {"--simulator", "--lang", "en"};
   QString picture = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
   orlivo::Application app(argc, argv, arguments);
+  orlivo::Log::instance().startCapture();
   auto* view = qobject_cast<orlivo::VeltraneApp*>(app.createView());
   if (view == nullptr) {
     return 2;

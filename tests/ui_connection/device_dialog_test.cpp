@@ -1,8 +1,8 @@
 #include "app/ui/connection/device_dialog.h"
 
 #include <QTest>
+#include <algorithm>
 
-#include "app/ble/bluetooth_le.h"
 #include "app/device/device.h"
 #include "app/protocol/device_messages.h"
 #include "app/store/broadcast_receiver.h"
@@ -175,6 +175,123 @@ TEST_F(DeviceDialogTest, ClosingStopsEverythingItStarted) {
   EXPECT_EQ(requestCount("stopScan"), stops + 1);
   EXPECT_EQ(scheduler.pendingCount(), pending - 1);
   EXPECT_EQ(BroadcastReceiver::instance().handlerCount(topics::kAuthenticate), 0u);
+}
+
+// The brightest grey level painted in the widget: text drawn dimmed is darker.
+int brightest(QWidget* widget) {
+  QImage image = render(widget);
+  int best = 0;
+  for (int y = 0; y < image.height(); ++y) {
+    for (int x = 0; x < image.width(); ++x) {
+      best = std::max(best, qGray(image.pixel(x, y)));
+    }
+  }
+  return best;
+}
+
+TEST_F(DeviceDialogTest, TappedRowSaysConnectingUntilTheProcessorAnswers) {
+  advertise("Other", "BB:02");
+  EXPECT_EQ(dialog->row(0)->state(), DeviceRow::State::kReady);
+  EXPECT_EQ(dialog->row(0)->statusText(), "");
+  int ready = brightest(dialog->row(1));
+  click(dialog->row(0));
+  EXPECT_EQ(dialog->row(0)->statusText(), "Connecting…");
+  EXPECT_FALSE(dialog->row(0)->dimmed());
+  EXPECT_TRUE(dialog->row(1)->dimmed());
+  EXPECT_LT(brightest(dialog->row(1)), ready - 60) << "an inert row is drawn dimmed";
+  EXPECT_EQ(accessibleName(dialog->row(0)), "DSP Simulator");
+  chooseLanguage("zh");
+  EXPECT_EQ(dialog->row(0)->statusText(), "正在连接…");
+  chooseLanguage("en");
+
+  BroadcastReceiver::instance().publish(topics::kAuthenticate, AuthVerdict::kPasswordNeeded);
+  EXPECT_NE(dialog->row(0)->statusText(), "Connecting…");
+  EXPECT_TRUE(dialog->row(0)->dimmed());
+}
+
+TEST_F(DeviceDialogTest, AnAttemptWithoutAnswerEndsWithTheGuard) {
+  click(dialog->row(0));
+  scheduler.advance(DeviceDialog::kConnectGuardMs - 1);
+  EXPECT_EQ(dialog->row(0)->statusText(), "Connecting…");
+  scheduler.advance(1);
+  EXPECT_EQ(dialog->row(0)->state(), DeviceRow::State::kReady);
+  EXPECT_EQ(dialog->row(0)->statusText(), "");
+}
+
+TEST_F(DeviceDialogTest, AfterAWrongPasswordTheDimmedRowsCountDownToTheNextTap) {
+  advertise("Other", "BB:02");
+  askForPassword();
+  typeText(dialog->passwordField(), "654321");
+  scheduler.advance(3 * DeviceDialog::kCountdownStepMs);
+  BroadcastReceiver::instance().publish(topics::kAuthenticate, AuthVerdict::kWrongPassword);
+  struct Step {
+    int advanceMs;
+    const char* english;
+    const char* chinese;
+  };
+  const Step steps[] = {{0, "Try again in 7 s", "7 秒后重试"},
+                        {999, "Try again in 7 s", "7 秒后重试"},
+                        {1, "Try again in 6 s", "6 秒后重试"},
+                        {5000, "Try again in 1 s", "1 秒后重试"}};
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.english);
+    scheduler.advance(step.advanceMs);
+    for (int i : {0, 1}) {
+      EXPECT_TRUE(dialog->row(i)->dimmed());
+      EXPECT_EQ(dialog->row(i)->statusText(), step.english);
+    }
+    chooseLanguage("zh");
+    EXPECT_EQ(dialog->row(1)->statusText(), step.chinese);
+    chooseLanguage("en");
+    click(dialog->row(1));
+    EXPECT_EQ(requestCount("connect"), 1u) << "a dimmed row does not react";
+  }
+  scheduler.advance(DeviceDialog::kCountdownStepMs);
+  EXPECT_FALSE(dialog->row(1)->dimmed());
+  EXPECT_EQ(dialog->row(1)->statusText(), "");
+  click(dialog->row(1));
+  EXPECT_EQ(requestCount("connect"), 2u) << "a bright row reacts";
+}
+
+// The list opened with nothing around.
+class EmptyDeviceListTest : public ConnectionUiTest {
+ protected:
+  void SetUp() override {
+    start();
+    click(app->findChild<ConnectionControl*>()->connectButton());
+    dialog = top<DeviceDialog>();
+    ASSERT_NE(dialog, nullptr);
+  }
+
+  DeviceDialog* dialog = nullptr;
+};
+
+TEST_F(EmptyDeviceListTest, SaysScanningThenThatNothingWasFound) {
+  TextLabel* status = dialog->statusLabel();
+  EXPECT_TRUE(status->isVisible());
+  EXPECT_EQ(status->text(), "Scanning…");
+  chooseLanguage("zh");
+  EXPECT_EQ(status->text(), "正在扫描…");
+  scheduler.advance(DeviceDialog::kScanWindowMs - 1);
+  EXPECT_EQ(status->text(), "正在扫描…");
+  scheduler.advance(1);
+  EXPECT_EQ(status->text(), "未找到设备");
+  chooseLanguage("en");
+  EXPECT_EQ(status->text(), "No amplifier found");
+  EXPECT_TRUE(status->isVisible());
+
+  // A late advertisement still counts.
+  advertise("Late", "CC:03");
+  EXPECT_FALSE(status->isVisible());
+  ASSERT_NE(dialog->row(0), nullptr);
+}
+
+TEST_F(EmptyDeviceListTest, ScanningStaysSaidWhileDevicesArriveAndEndsQuietly) {
+  advertise("DSP Simulator", "AA:01");
+  EXPECT_TRUE(dialog->statusLabel()->isVisible());
+  EXPECT_EQ(dialog->statusLabel()->text(), "Scanning…");
+  scheduler.advance(DeviceDialog::kScanWindowMs);
+  EXPECT_FALSE(dialog->statusLabel()->isVisible());
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <QProgressBar>
 
 #include "app/device/device.h"
+#include "app/model/import_transfer.h"
 #include "app/protocol/import_message.h"
 #include "app/store/broadcast_receiver.h"
 #include "app/ui/connection/import_dialog.h"
@@ -50,21 +51,28 @@ TEST_F(ProgressDialogsTest, DismissedInitDialogStopsListening) {
   EXPECT_EQ(BroadcastReceiver::instance().handlerCount(topics::kInitFinished), 0u);
 }
 
-TEST_F(ProgressDialogsTest, ImportSendsSlicesOneToSevenAndClosesAfterTheSeventh) {
+TEST_F(ProgressDialogsTest, ImportSendsEverySliceAndClosesAfterTheSeventh) {
   std::vector<bool> results;
-  ImportDialog* dialog = ImportDialog::open(overlay(), [&](bool done) { results.push_back(done); });
+  ImportTransfer& transfer = ImportTransfer::instance();
+  ImportDialog* dialog =
+      ImportDialog::open(overlay(), transfer, [&](bool done) { results.push_back(done); });
   EXPECT_EQ(dialog->size(), QSize(300, 100));
   EXPECT_EQ(dialog->titleLabel()->text(), "Importing");
+  EXPECT_EQ(dialog->progressBar()->value(), 0);
   NotificationCounter refreshes(Device::instance());
 
-  std::vector<std::string> expected;
-  for (int ack = 1; ack <= ImportDialog::kLastSlice; ++ack) {
+  std::vector<std::string> expected{frameHex(ImportMessage(0))};
+  EXPECT_EQ(sentHex(), expected);
+  for (int ack = 1; ack <= ImportTransfer::kLastSlice; ++ack) {
     SCOPED_TRACE(ack);
     EXPECT_EQ(overlay().dialogCount(), 1);
     BroadcastReceiver::instance().publish(topics::kImport, kImportAcknowledged);
     expected.push_back(frameHex(ImportMessage(ack)));
-    EXPECT_EQ(dialog->counter(), ack);
-    EXPECT_DOUBLE_EQ(dialog->progress(), ack / 7.0);
+    EXPECT_EQ(transfer.counter(), ack);
+    if (ack < ImportTransfer::kLastSlice) {
+      EXPECT_EQ(dialog->progressBar()->value(),
+                static_cast<int>(dialog->progressBar()->maximum() * ack / 7.0 + 0.5));
+    }
   }
   EXPECT_EQ(sentHex(), expected);
   EXPECT_EQ(dialog->progressBar()->value(), dialog->progressBar()->maximum());
@@ -80,13 +88,16 @@ TEST_F(ProgressDialogsTest, ImportSendsSlicesOneToSevenAndClosesAfterTheSeventh)
 
 TEST_F(ProgressDialogsTest, StalledImportCanBeDismissed) {
   std::vector<bool> results;
-  ImportDialog::open(overlay(), [&](bool done) { results.push_back(done); });
+  ImportDialog::open(overlay(), ImportTransfer::instance(),
+                     [&](bool done) { results.push_back(done); });
   BroadcastReceiver::instance().publish(topics::kImport, kImportAcknowledged);
   clickOutside();
   EXPECT_EQ(results, std::vector{false});
   EXPECT_TRUE(log.capturedContains("ImportDialog null"));
   EXPECT_EQ(BroadcastReceiver::instance().handlerCount(topics::kImport), 0u);
-  EXPECT_EQ(sentHex().size(), 1u);
+  EXPECT_FALSE(ImportTransfer::instance().running());
+  BroadcastReceiver::instance().publish(topics::kImport, kImportAcknowledged);
+  EXPECT_EQ(sentHex().size(), 2u) << "slices 0 and 1; nothing after the dismissal";
 }
 
 }  // namespace

@@ -1,19 +1,30 @@
 // Pictures of the connection dialogs and the settings page in both languages, for looking at.
 // They go to $ORLIVO_SCREENSHOT_DIR when it is set (scripts/screenshots sets it), otherwise to a
-// temporary folder that is removed afterwards.
+// temporary folder that is removed afterwards. Each picture is checked for what it must show:
+// every named widget is visible and something is drawn where it sits in the written file.
 #include <QTemporaryDir>
+#include <QTest>
+#include <initializer_list>
+#include <set>
 
 #include "app/device/device.h"
 #include "app/store/broadcast_receiver.h"
 #include "app/store/data_center.h"
 #include "app/store/device_state.h"
 #include "app/ui/about/about_page.h"
+#include "app/ui/about/change_password_dialog.h"
+#include "app/ui/about/rename_dialog.h"
+#include "app/ui/about/reset_dialog.h"
 #include "app/ui/connection/connection_control.h"
 #include "app/ui/connection/device_dialog.h"
 #include "app/ui/connection/device_row.h"
 #include "app/ui/connection/password_field.h"
 #include "app/ui/controls/click_button.h"
+#include "app/ui/controls/highlight_button.h"
+#include "app/ui/controls/text_label.h"
 #include "app/ui/my_home_page.h"
+#include "app/ui/theme.h"
+#include "app/ui/toast.h"
 #include "tests/ui_connection/connection_fixture.h"
 
 namespace orlivo::testing {
@@ -28,13 +39,35 @@ class ScreenshotsTest : public ConnectionUiTest, public ::testing::WithParamInte
     start();
   }
 
-  // Saves the whole window and checks that a picture of the window's size was written.
-  void shoot(const QString& name) {
+  // Saves the whole window and checks the picture: the window's size, and each of `shown`
+  // visible with more than one colour drawn where it sits.
+  void shoot(const QString& name, std::initializer_list<QWidget*> shown) {
     QCoreApplication::processEvents();  // pending layouts, as a user would see them
     QString path = folder + "/" + name + "_" + GetParam() + ".png";
     ASSERT_TRUE(saveWidgetPng(app.get(), path)) << path.toStdString();
     QImage written(path);
-    EXPECT_EQ(written.size() / written.devicePixelRatio(), app->size());
+    ASSERT_EQ(written.size() / written.devicePixelRatio(), app->size());
+    double scale = written.width() / static_cast<double>(app->width());
+    for (QWidget* widget : shown) {
+      ASSERT_NE(widget, nullptr);
+      SCOPED_TRACE(widget->objectName().toStdString());
+      EXPECT_TRUE(widget->isVisible());
+      QRect area(widget->mapTo(app.get(), QPoint(0, 0)), widget->size());
+      EXPECT_GT(coloursIn(written, area, scale), 1u) << "nothing drawn where it should show";
+    }
+  }
+
+  static std::size_t coloursIn(const QImage& image, const QRect& area, double scale) {
+    std::set<QRgb> colours;
+    QRect pixels(QPoint(int(area.left() * scale), int(area.top() * scale)),
+                 QSize(int(area.width() * scale), int(area.height() * scale)));
+    pixels &= image.rect();
+    for (int y = pixels.top(); y <= pixels.bottom(); ++y) {
+      for (int x = pixels.left(); x <= pixels.right(); ++x) {
+        colours.insert(image.pixel(x, y));
+      }
+    }
+    return colours.size();
   }
 
   void describeProcessor() {
@@ -46,20 +79,68 @@ class ScreenshotsTest : public ConnectionUiTest, public ::testing::WithParamInte
     DataCenter::instance().reserveFlags = {true, false, false};
   }
 
+  DeviceDialog* openDeviceList() {
+    click(app->findChild<ConnectionControl*>()->connectButton());
+    advertise("DSP Simulator", "5E:D5:00:00:00:01");
+    advertise("", "7C:10:2A:33:01:9F");
+    return top<DeviceDialog>();
+  }
+
+  AboutPage* settingsPage() {
+    describeProcessor();
+    Device::instance().connect();
+    Device::instance().init();
+    app->homePage()->setCurrentPage(MyHomePage::kAbout);
+    return qobject_cast<AboutPage*>(app->homePage()->page(MyHomePage::kAbout));
+  }
+
   QTemporaryDir temporary;
   QString folder;
 };
 
-TEST_P(ScreenshotsTest, DeviceListWithPasswordField) {
+TEST_P(ScreenshotsTest, DeviceListWhileScanning) {
+  DeviceDialog* list = openDeviceList();
+  ASSERT_NE(list, nullptr);
+  shoot("device_list_scanning", {list, list->statusLabel(), list->row(0), list->row(1)});
+}
+
+TEST_P(ScreenshotsTest, DeviceListWithNothingFound) {
   click(app->findChild<ConnectionControl*>()->connectButton());
-  advertise("DSP Simulator", "5E:D5:00:00:00:01");
-  advertise("", "7C:10:2A:33:01:9F");
   auto* list = top<DeviceDialog>();
+  ASSERT_NE(list, nullptr);
+  scheduler.advance(DeviceDialog::kScanWindowMs);
+  shoot("device_list_empty", {list, list->statusLabel()});
+}
+
+TEST_P(ScreenshotsTest, DeviceListWhileConnecting) {
+  DeviceDialog* list = openDeviceList();
+  ASSERT_NE(list, nullptr);
+  click(list->row(0));
+  ASSERT_EQ(list->row(0)->state(), DeviceRow::State::kConnecting);
+  shoot("device_list_connecting", {list, list->row(0), list->row(1)});
+}
+
+TEST_P(ScreenshotsTest, DeviceListWithPasswordField) {
+  DeviceDialog* list = openDeviceList();
   ASSERT_NE(list, nullptr);
   click(list->row(0));
   BroadcastReceiver::instance().publish(topics::kAuthenticate, AuthVerdict::kPasswordNeeded);
   typeText(list->passwordField(), "123");
-  shoot("device_list");
+  shoot("device_list", {list, list->passwordField(), list->row(0)});
+}
+
+TEST_P(ScreenshotsTest, DeviceListAfterAWrongPassword) {
+  DeviceDialog* list = openDeviceList();
+  ASSERT_NE(list, nullptr);
+  click(list->row(0));
+  BroadcastReceiver::instance().publish(topics::kAuthenticate, AuthVerdict::kPasswordNeeded);
+  typeText(list->passwordField(), "654321");
+  scheduler.advance(2 * DeviceDialog::kCountdownStepMs);
+  BroadcastReceiver::instance().publish(topics::kAuthenticate, AuthVerdict::kWrongPassword);
+  ASSERT_TRUE(list->row(0)->dimmed());
+  // The notice fades in on Qt's animation clock; the picture shows it once it is in.
+  QTest::qWait(theme::kToastFadeMs + 50);
+  shoot("device_list_wrong_password", {list, list->row(0), list->row(1), overlay().toast()});
 }
 
 TEST_P(ScreenshotsTest, InitialisationDialog) {
@@ -67,19 +148,40 @@ TEST_P(ScreenshotsTest, InitialisationDialog) {
   Device::instance().connect();
   BroadcastReceiver::instance().publish(topics::kInitStarted, InitKind::kAfterConnection);
   Device::instance().setInitProgress(1000, 420);
-  shoot("init_dialog");
+  shoot("init_dialog", {overlay().topDialog()});
 }
 
-TEST_P(ScreenshotsTest, SettingsPage) {
-  describeProcessor();
-  Device::instance().connect();
-  Device::instance().init();
-  app->homePage()->setCurrentPage(MyHomePage::kAbout);
-  shoot("settings");
-  auto* page = qobject_cast<AboutPage*>(app->homePage()->page(MyHomePage::kAbout));
+TEST_P(ScreenshotsTest, SettingsPageAndItsDialogs) {
+  AboutPage* page = settingsPage();
+  ASSERT_NE(page, nullptr);
+  shoot("settings", {page->modelLabel(), page->activationLabel(), page->resetButton(),
+                     page->reserveButton(0)});
+
   click(page->renameButton());
   Device::instance().setOutputName(0, "Tweeter");
-  shoot("rename_dialog");
+  shoot("rename_dialog", {top<RenameDialog>()});
+  overlay().close(overlay().topDialog());
+
+  click(page->passwordButton());
+  auto* password = top<ChangePasswordDialog>();
+  ASSERT_NE(password, nullptr);
+  typeText(password->passwordField(), "1234");
+  shoot("password_dialog", {password, password->passwordField(), password->confirmationField(),
+                            password->okButton()});
+  overlay().close(overlay().topDialog());
+
+  click(page->resetButton());
+  auto* reset = top<ResetDialog>();
+  ASSERT_NE(reset, nullptr);
+  shoot("reset_dialog", {reset, reset->cancelButton(), reset->okButton()});
+}
+
+TEST_P(ScreenshotsTest, SettingsPageBeforeAConnection) {
+  app->homePage()->setCurrentPage(MyHomePage::kAbout);
+  auto* page = qobject_cast<AboutPage*>(app->homePage()->page(MyHomePage::kAbout));
+  ASSERT_NE(page, nullptr);
+  ASSERT_FALSE(page->passwordButton()->isEnabled());
+  shoot("settings_disconnected", {page->passwordButton(), page->resetButton()});
 }
 
 INSTANTIATE_TEST_SUITE_P(BothLanguages, ScreenshotsTest, ::testing::Values("en", "zh"));

@@ -1,14 +1,12 @@
 #include "app/ui/about/about_page.h"
 
+#include <QEvent>
 #include <QFontMetrics>
 #include <QHBoxLayout>
 #include <algorithm>
-#include <memory>
 
 #include "app/device/device.h"
 #include "app/platform/app_context.h"
-#include "app/protocol/device_messages.h"
-#include "app/protocol/message_center.h"
 #include "app/ui/about/change_password_dialog.h"
 #include "app/ui/about/rename_dialog.h"
 #include "app/ui/about/reset_dialog.h"
@@ -95,7 +93,7 @@ AboutPage::AboutPage(AppContext& context, QWidget* parent)
       _english(new Compact<ClickButton>(
           BiText{"ENGLISH", "英文"}, [this] { chooseLanguage("en", "US"); }, this)),
       _rename(new Compact<ClickButton>(
-          BiText{"Channel Rename", "通道重命名"}, [this] { openDialog(new RenameDialog()); },
+          BiText{"Channel Rename", "通道重命名"}, [this] { openDialog(new RenameDialog(_device)); },
           this)),
       _role(new Compact<ClickButton>(BiText{"Normal", "普通模式"}, nullptr, this)),
       _password(
@@ -149,12 +147,15 @@ void AboutPage::redraw() {
   // With the warranty note the line is longer than its column at the page's size.
   static_cast<Compact<LabelButton>*>(_activation)->fitLabel(kColumnWidth);
   if (_device.initialized()) {
-    _password->setAction([this] { openDialog(new ChangePasswordDialog()); });
-    _reset->setAction([this] { openDialog(new ResetDialog()); });
+    _password->setAction([this] { openDialog(new ChangePasswordDialog(_device)); });
+    _reset->setAction([this] { openDialog(new ResetDialog(_device)); });
   } else {
     _password->setAction(nullptr);
     _reset->setAction(nullptr);
   }
+  QString hint = _device.initialized() ? QString() : needsConnectionHint().text();
+  _password->setToolTip(hint);
+  _reset->setToolTip(hint);
   for (int i = 0; i < kReserveCount; ++i) {
     CheckButton* button = _reserves[i];
     button->setLabel(reserveLabel(_device, i));
@@ -170,20 +171,14 @@ void AboutPage::chooseLanguage(const char* language, const char* country) {
 }
 
 void AboutPage::toggleReserve(int index, bool checked) {
-  _device.setReserveButtonChecked(index, checked);
-  std::unique_ptr<Message> message;
-  switch (index) {
-    case 0:
-      message = std::make_unique<Reserve1Message>(checked);
-      break;
-    case 1:
-      message = std::make_unique<Reserve2Message>(checked);
-      break;
-    default:
-      message = std::make_unique<Reserve3Message>(checked);
-      break;
+  _device.switchReserveButton(index, checked);
+}
+
+void AboutPage::changeEvent(QEvent* event) {
+  if (event->type() == QEvent::LanguageChange) {
+    redraw();
   }
-  MessageCenter::instance().sendMessage(*message);
+  QWidget::changeEvent(event);
 }
 
 void AboutPage::openDialog(DialogPanel* dialog) {

@@ -4,6 +4,8 @@
 #include <QWidget>
 #include <array>
 
+#include "app/ui/bilingual.h"
+
 namespace orlivo {
 
 class AppContext;
@@ -28,6 +30,11 @@ class AboutPage : public QWidget {
 
   explicit AboutPage(AppContext& context, QWidget* parent = nullptr);
 
+  // Said by the buttons that stay disabled until a processor is connected and initialised.
+  static BiText needsConnectionHint() {
+    return {"Connect to an amplifier first", "请先连接设备"};
+  }
+
   LabelButton* versionLabel() const { return _version; }
   LabelButton* modelLabel() const { return _model; }
   LabelButton* firmwareLabel() const { return _firmware; }
@@ -39,6 +46,10 @@ class AboutPage : public QWidget {
   ClickButton* passwordButton() const { return _password; }
   CheckButton* reserveButton(int index) const { return _reserves.at(index); }
   HighlightButton* resetButton() const { return _reset; }
+
+ protected:
+  // Tooltips are texts too: chosen again when the language changes.
+  void changeEvent(QEvent* event) override;
 
  private:
   QWidget* makeColumn(std::initializer_list<QWidget*> items);

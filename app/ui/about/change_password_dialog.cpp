@@ -1,15 +1,15 @@
 #include "app/ui/about/change_password_dialog.h"
 
-#include "app/protocol/device_messages.h"
-#include "app/protocol/message_center.h"
+#include "app/device/device.h"
 #include "app/ui/connection/password_field.h"
 #include "app/ui/controls/click_button.h"
 #include "app/ui/overlay_host.h"
 
 namespace orlivo {
 
-ChangePasswordDialog::ChangePasswordDialog(QWidget* parent)
+ChangePasswordDialog::ChangePasswordDialog(Device& device, QWidget* parent)
     : DialogPanel(kWidth, kHeight, {"Changing Password", "修改密码"}, parent),
+      _device(device),
       _password(new PasswordField({"Enter new password", "输入新密码"}, kMaxDigits, this)),
       _confirmation(new PasswordField({"Confirm new password", "确认新密码"}, kMaxDigits, this)),
       _ok(new ClickButton(
@@ -37,7 +37,7 @@ void ChangePasswordDialog::confirm() {
     return;
   }
   if (std::optional<std::uint32_t> password = _password->number()) {
-    MessageCenter::instance().sendMessage(PasswordMessage(*password));
+    _device.changePassword(*password);
     closeWith(true);
   }
 }

@@ -5,6 +5,7 @@
 namespace orlivo {
 
 class ClickButton;
+class Device;
 class PasswordField;
 
 // Sets a new connection password: two obscured fields of up to six digits that must agree; OK
@@ -17,7 +18,7 @@ class ChangePasswordDialog : public DialogPanel {
   static constexpr int kHeight = 200;
   static constexpr int kMaxDigits = 6;
 
-  explicit ChangePasswordDialog(QWidget* parent = nullptr);
+  explicit ChangePasswordDialog(Device& device, QWidget* parent = nullptr);
 
   PasswordField* passwordField() const { return _password; }
   PasswordField* confirmationField() const { return _confirmation; }
@@ -26,6 +27,7 @@ class ChangePasswordDialog : public DialogPanel {
  private:
   void confirm();
 
+  Device& _device;
   PasswordField* _password;
   PasswordField* _confirmation;
   ClickButton* _ok;

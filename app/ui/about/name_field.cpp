@@ -25,7 +25,7 @@ class Utf8LengthValidator : public QValidator {
 }  // namespace
 
 NameField::NameField(BiText accessibleName, std::function<std::string()> stored,
-                     std::function<void(const std::string&)> confirm, QWidget* parent)
+                     std::function<bool(const std::string&)> confirm, QWidget* parent)
     : QLineEdit(parent),
       _name(std::move(accessibleName)),
       _stored(std::move(stored)),
@@ -37,8 +37,11 @@ NameField::NameField(BiText accessibleName, std::function<std::string()> stored,
                      " border: 1px solid rgba(255, 255, 255, 60); border-radius: 3px;"
                      " padding: 2px 4px; }"));
   setAccessibleName(_name.text());
-  connect(this, &QLineEdit::returnPressed, this,
-          [this] { _confirm(text().toUtf8().toStdString()); });
+  connect(this, &QLineEdit::returnPressed, this, [this] {
+    if (!_confirm(text().toUtf8().toStdString())) {
+      showStored();
+    }
+  });
   showStored();
 }
 

@@ -6,6 +6,7 @@
 #include "app/device/device.h"
 #include "app/ui/about/name_field.h"
 #include "app/ui/controls/text_label.h"
+#include "app/ui/overlay_host.h"
 #include "app/ui/theme.h"
 #include "app/ui/watch.h"
 
@@ -16,8 +17,8 @@ constexpr int kEntriesPerLine = 2;
 constexpr int kLabelWidth = 28;
 }  // namespace
 
-RenameDialog::RenameDialog(QWidget* parent)
-    : DialogPanel(kWidth, kHeight, {"Channel Rename", "通道重命名"}, parent) {
+RenameDialog::RenameDialog(Device& device, QWidget* parent)
+    : DialogPanel(kWidth, kHeight, {"Channel Rename", "通道重命名"}, parent), _device(device) {
   setObjectName("RenameDialog");
   auto* columns = new QHBoxLayout();
   columns->setSpacing(24);
@@ -26,7 +27,7 @@ RenameDialog::RenameDialog(QWidget* parent)
   body()->addLayout(columns, 1);
   body()->addWidget(new TextLabel({"Press Enter to confirm modification", "按回车确认修改"},
                                   theme::font(11), theme::kGrey, this, Qt::AlignCenter));
-  watch(Device::instance(), this, [this] { redraw(); });
+  watch(_device, this, [this] { redraw(); });
 }
 
 QWidget* RenameDialog::makeColumn(BiText caption, bool outputs) {
@@ -36,22 +37,18 @@ QWidget* RenameDialog::makeColumn(BiText caption, bool outputs) {
   grid->setHorizontalSpacing(6);
   grid->setVerticalSpacing(4);
   grid->addWidget(new TextLabel(caption, theme::font(13), theme::kText, column), 0, 0, 1, 4);
-  Device* device = &Device::instance();
+  Device* device = &_device;
   for (int i = 0; i < kChannels; ++i) {
     QString label = QString::fromStdString(Device::defaultLabel(i));
     BiText name{caption.en + " " + label, caption.zh + " " + label};
-    NameField* field;
-    if (outputs) {
-      field = new NameField(
-          name, [device, i] { return device->customOutputName(i); },
-          [device, i](const std::string& text) { device->setOutputName(i, text); }, column);
-      _outputs[i] = field;
-    } else {
-      field = new NameField(
-          name, [device, i] { return device->customInputName(i); },
-          [device, i](const std::string& text) { device->setInputName(i, text); }, column);
-      _inputs[i] = field;
-    }
+    auto stored = [device, outputs, i] {
+      return outputs ? device->customOutputName(i) : device->customInputName(i);
+    };
+    auto confirm = [this, outputs, i](const std::string& text) {
+      return confirmName(outputs, i, text);
+    };
+    auto* field = new NameField(name, stored, confirm, column);
+    (outputs ? _outputs : _inputs)[i] = field;
     field->setObjectName(QStringLiteral("%1Name%2").arg(outputs ? "Output" : "Input").arg(i));
     auto* tag = new TextLabel({label, label}, theme::font(12), theme::kText, column,
                               Qt::AlignRight | Qt::AlignVCenter);
@@ -62,6 +59,16 @@ QWidget* RenameDialog::makeColumn(BiText caption, bool outputs) {
     grid->addWidget(field, line, place + 1);
   }
   return column;
+}
+
+bool RenameDialog::confirmName(bool output, int index, const std::string& text) {
+  bool stored = output ? _device.setOutputName(index, text) : _device.setInputName(index, text);
+  if (!stored) {
+    if (OverlayHost* overlay = OverlayHost::of(this)) {
+      overlay->showToast(blankNameNotice().text());
+    }
+  }
+  return stored;
 }
 
 void RenameDialog::redraw() {

@@ -3,17 +3,15 @@
 #include <QHBoxLayout>
 
 #include "app/device/device.h"
-#include "app/protocol/device_messages.h"
-#include "app/protocol/message_center.h"
 #include "app/store/broadcast_receiver.h"
-#include "app/store/data_center.h"
 #include "app/ui/controls/click_button.h"
 
 namespace orlivo {
 
-ResetDialog::ResetDialog(QWidget* parent)
+ResetDialog::ResetDialog(Device& device, QWidget* parent)
     : DialogPanel(kWidth, kHeight, {"Restore to factory configuration?", "确定还原为出厂配置？"},
                   parent),
+      _device(device),
       _cancel(new ClickButton(
           {"CANCEL", "取消"}, [this] { closeWith(false); }, this)),
       _ok(new ClickButton(
@@ -31,9 +29,7 @@ ResetDialog::ResetDialog(QWidget* parent)
 }
 
 void ResetDialog::reset() {
-  MessageCenter::instance().sendMessage(ResetMessage());
-  DataCenter::instance().reset();
-  Device::instance().refresh();
+  _device.factoryReset();
   closeWith(true);
   BroadcastReceiver::instance().publish(topics::kInitStarted, InitKind::kAfterFactoryReset);
 }

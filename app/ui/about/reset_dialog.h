@@ -5,6 +5,7 @@
 namespace orlivo {
 
 class ClickButton;
+class Device;
 
 // The factory-reset confirmation. OK resets the processor and the store, redraws every page and
 // announces "quill-topic-init-started" 1 so the (dismissible) initialisation dialog waits for the
@@ -16,7 +17,7 @@ class ResetDialog : public DialogPanel {
   static constexpr int kWidth = 300;
   static constexpr int kHeight = 100;
 
-  explicit ResetDialog(QWidget* parent = nullptr);
+  explicit ResetDialog(Device& device, QWidget* parent = nullptr);
 
   ClickButton* cancelButton() const { return _cancel; }
   ClickButton* okButton() const { return _ok; }
@@ -24,6 +25,7 @@ class ResetDialog : public DialogPanel {
  private:
   void reset();
 
+  Device& _device;
   ClickButton* _cancel;
   ClickButton* _ok;
 };

@@ -1,13 +1,15 @@
 #include "app/ui/connection/connection_control.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPainterPath>
 
-#include "app/ble/bluetooth.h"
-#include "app/ble/bluetooth_le_communicator.h"
+#include "app/device/bluetooth.h"
 #include "app/device/device.h"
 #include "app/platform/app_context.h"
+#include "app/platform/device_link.h"
+#include "app/platform/scheduler.h"
 #include "app/store/broadcast_receiver.h"
 #include "app/ui/connection/device_dialog.h"
 #include "app/ui/controls/click_button.h"
@@ -19,8 +21,9 @@ namespace orlivo {
 
 namespace {
 
-// Faint black: the symbol of a radio that cannot be used.
-const QColor kUnavailableColour(0, 0, 0, 97);
+// The symbol of a radio that cannot be used: the page grey, so it stands out on the dark bar
+// (faint black would vanish on it).
+const QColor kUnavailableColour = theme::kGrey;
 
 // The Bluetooth rune inside `box`: a vertical stroke with two arrow heads to the right and the
 // crossing strokes to the left.
@@ -49,7 +52,6 @@ class StatusSymbol : public QWidget, public AccessibleControl {
   explicit StatusSymbol(const ConnectionControl* control, QWidget* parent)
       : QWidget(parent), _control(control) {
     setFixedSize(ConnectionControl::kSymbolSize, ConnectionControl::kSymbolSize);
-    setAttribute(Qt::WA_TransparentForMouseEvents);
   }
 
   QAccessible::Role accessibleRole() const override { return QAccessible::Graphic; }
@@ -114,6 +116,8 @@ ConnectionControl::ConnectionControl(AppContext& context, QWidget* parent)
     : QWidget(parent),
       _bluetooth(context.get<Bluetooth>()),
       _device(context.get<Device>()),
+      _link(DeviceLink::current()),
+      _scheduler(context.get<Scheduler>()),
       _symbol(new StatusSymbol(this, this)),
       _button(new ClickButton({"CONNECT", "连接"}, nullptr, this)) {
   setObjectName("ConnectionControl");
@@ -133,12 +137,17 @@ ConnectionControl::ConnectionControl(AppContext& context, QWidget* parent)
   _button->setFixedWidth(_button->sizeHint().width());
   watch(_bluetooth, this, [this] { redraw(); });
   watch(_device, this, [this] { redraw(); });
-  redraw();
+  // No check yet: the host registers the plug-ins after the view is built, and a question asked
+  // before would be answered falsely. The application starts the first check once they are in.
+  redraw(/*askAgain=*/false);
 }
 
-void ConnectionControl::redraw() {
-  // Asking while the radio is unavailable starts a fresh check.
+void ConnectionControl::redraw(bool askAgain) {
   bool available = _bluetooth.isAvailable();
+  if (!available && askAgain) {
+    _bluetooth.checkAvailable();
+    available = _bluetooth.isAvailable();
+  }
   if (!available) {
     _status = Status::kUnavailable;
   } else {
@@ -150,7 +159,17 @@ void ConnectionControl::redraw() {
   } else {
     _button->setAction(nullptr);
   }
+  QString hint = available ? QString() : unavailableHint().text();
+  _button->setToolTip(hint);
+  _symbol->setToolTip(hint);
   _symbol->update();
+}
+
+void ConnectionControl::changeEvent(QEvent* event) {
+  if (event->type() == QEvent::LanguageChange) {
+    redraw(/*askAgain=*/false);
+  }
+  QWidget::changeEvent(event);
 }
 
 void ConnectionControl::paintEvent(QPaintEvent* /*event*/) {
@@ -161,16 +180,14 @@ void ConnectionControl::paintEvent(QPaintEvent* /*event*/) {
   QMetaObject::invokeMethod(
       this,
       [this] {
-        if (_bluetooth.available() != true) {
-          _bluetooth.checkAvailable();
-        }
+        _bluetooth.checkAvailable();
       },
       Qt::QueuedConnection);
 }
 
 void ConnectionControl::connectOrDisconnect() {
   if (_device.connected()) {
-    BluetoothLECommunicator::instance().disconnect();
+    _link.disconnect();
   } else {
     openDeviceList();
   }
@@ -181,11 +198,11 @@ void ConnectionControl::openDeviceList() {
   if (overlay == nullptr) {
     return;
   }
-  DeviceDialog::open(*overlay, [](bool accepted) {
+  DeviceDialog::open(*overlay, _link, _device, _scheduler, [&link = _link](bool accepted) {
     if (accepted) {
       BroadcastReceiver::instance().publish(topics::kInitStarted, InitKind::kAfterConnection);
     } else {
-      BluetoothLECommunicator::instance().disconnect();
+      link.disconnect();
     }
   });
 }

@@ -3,6 +3,7 @@
 #include <QWidget>
 
 #include "app/ui/accessible_control.h"
+#include "app/ui/bilingual.h"
 
 namespace orlivo {
 
@@ -10,6 +11,8 @@ class AppContext;
 class Bluetooth;
 class ClickButton;
 class Device;
+class DeviceLink;
+class Scheduler;
 
 // The top bar's connection control: a Bluetooth status symbol, a 4-point gap, the
 // CONNECT/DISCONNECT button and a 32-point gap. It redraws when Bluetooth or Device notifies and
@@ -26,23 +29,31 @@ class ConnectionControl : public QWidget {
 
   explicit ConnectionControl(AppContext& context, QWidget* parent = nullptr);
 
+  // Said by the button and the symbol while the radio cannot be used.
+  static BiText unavailableHint() {
+    return {"Bluetooth is off or unavailable", "蓝牙未开启或不可用"};
+  }
+
   // What the symbol shows now.
   Status status() const { return _status; }
   ClickButton* connectButton() const { return _button; }
   QWidget* symbol() const { return _symbol; }
 
  protected:
-  // While the radio is unavailable, every paint asks again: the first paint comes after the
-  // host has registered the plug-in, which the first check at construction may have missed.
+  // While the radio is unavailable, every paint asks again (the radio may have been switched on).
   void paintEvent(QPaintEvent* event) override;
+  void changeEvent(QEvent* event) override;
 
  private:
-  void redraw();
+  // `askAgain`: while unavailable, ask the Bluetooth model for a fresh check.
+  void redraw(bool askAgain = true);
   void connectOrDisconnect();
   void openDeviceList();
 
   Bluetooth& _bluetooth;
   Device& _device;
+  DeviceLink& _link;
+  Scheduler& _scheduler;
   Status _status = Status::kUnavailable;
   QWidget* _symbol;
   ClickButton* _button;

@@ -3,14 +3,14 @@
 #include <QScrollArea>
 #include <algorithm>
 
-#include "app/ble/bluetooth_le.h"
-#include "app/ble/bluetooth_le_communicator.h"
-#include "app/protocol/device_messages.h"
-#include "app/protocol/message_center.h"
+#include "app/device/device.h"
+#include "app/platform/device_link.h"
 #include "app/store/broadcast_receiver.h"
 #include "app/ui/connection/device_row.h"
 #include "app/ui/connection/password_field.h"
+#include "app/ui/controls/text_label.h"
 #include "app/ui/overlay_host.h"
+#include "app/ui/theme.h"
 
 namespace orlivo {
 
@@ -31,15 +31,21 @@ QScrollArea* makeScrollArea(QWidget* content, QWidget* parent) {
 
 }  // namespace
 
-DeviceDialog::DeviceDialog(QWidget* parent)
+DeviceDialog::DeviceDialog(DeviceLink& link, Device& device, Scheduler& scheduler,
+                           QWidget* parent)
     : DialogPanel(kWidth, kHeight, {"Device List", "设备列表"}, parent),
-      _scheduler(Scheduler::current()),
+      _link(link),
+      _device(device),
+      _scheduler(scheduler),
+      _status(new TextLabel({}, theme::font(12), theme::kGrey, this, Qt::AlignCenter)),
       _password(new PasswordField({"Please input password", "请输入密码"}, kPasswordDigits, this)),
       _rowList(new QVBoxLayout()) {
   setObjectName("DeviceDialog");
+  _status->setObjectName("DeviceListStatus");
   _password->setObjectName("DevicePassword");
   _password->hide();
   body()->addWidget(_password);
+  body()->addWidget(_status);
   auto* rows = new QWidget();
   rows->setLayout(_rowList);
   _rowList->setContentsMargins(0, 0, 0, 0);
@@ -48,15 +54,17 @@ DeviceDialog::DeviceDialog(QWidget* parent)
   body()->addWidget(makeScrollArea(rows, this), 1);
   connect(_password, &QLineEdit::textChanged, this, &DeviceDialog::onPasswordChanged);
 
-  BluetoothLECommunicator::instance().startScan(
-      [this](const ScanResult& result) { onScanResult(result); });
+  _link.startScan([this](const ScanResult& result) { onScanResult(result); });
+  _scanTimer = _scheduler.after(kScanWindowMs, [this] { onScanWindowEnded(); });
   listenTo(topics::kAuthenticate, [this](int verdict) { onAuthenticate(verdict); });
+  redrawStatus();
 }
 
 DeviceDialog::~DeviceDialog() { finish(); }
 
-DeviceDialog* DeviceDialog::open(OverlayHost& overlay, std::function<void(bool)> onClosed) {
-  auto* dialog = new DeviceDialog();
+DeviceDialog* DeviceDialog::open(OverlayHost& overlay, DeviceLink& link, Device& device,
+                                 Scheduler& scheduler, std::function<void(bool)> onClosed) {
+  auto* dialog = new DeviceDialog(link, device, scheduler);
   dialog->openOn(overlay, /*dismissible=*/true,
                  [onClosed = std::move(onClosed)](const QVariant& r) {
                    if (onClosed) {
@@ -82,6 +90,8 @@ void DeviceDialog::onScanResult(const ScanResult& result) {
     row->setObjectName(QStringLiteral("DeviceRow%1").arg(index));
     _rows.push_back(row);
     _rowList->insertWidget(index, row);
+    redrawRows();
+    redrawStatus();
     return;
   }
   if (!result.name.empty()) {
@@ -95,15 +105,55 @@ void DeviceDialog::tapRow(int index) {
     return;
   }
   _connectingIndex = index;
-  BluetoothLE::instance().stopScan();
-  BluetoothLECommunicator::instance().connect(_results[index].deviceId);
+  _awaitingAnswer = true;
+  _scanning = false;
+  cancelTimer(_scanTimer);
+  _link.stopScan();
+  _link.connect(_results[index].deviceId);
   // The guard only frees the rows again; a late connection still goes ahead.
-  _connectTimer = _scheduler.after(kConnectGuardMs, [this] {
-    _connectTimer.reset();
+  _secondsLeft = kConnectGuardMs / kCountdownStepMs;
+  _connectTimer = _scheduler.after(kCountdownStepMs, [this] { countDown(); });
+  redrawRows();
+  redrawStatus();
+}
+
+void DeviceDialog::countDown() {
+  _connectTimer.reset();
+  if (--_secondsLeft > 0) {
+    _connectTimer = _scheduler.after(kCountdownStepMs, [this] { countDown(); });
+  } else {
+    // The attempt had no answer in time, or its answer was a refusal: rows react again.
     _connectingIndex = -1;
-    update();
-  });
-  update();
+    _awaitingAnswer = false;
+  }
+  redrawRows();
+}
+
+void DeviceDialog::onScanWindowEnded() {
+  _scanTimer.reset();
+  _scanning = false;
+  redrawStatus();
+}
+
+void DeviceDialog::redrawStatus() {
+  if (_scanning) {
+    _status->setText({QStringLiteral("Scanning…"), QStringLiteral("正在扫描…")});
+  } else if (_results.empty()) {
+    _status->setText({QStringLiteral("No amplifier found"), QStringLiteral("未找到设备")});
+  }
+  _status->setVisible(_scanning || _results.empty());
+}
+
+void DeviceDialog::redrawRows() {
+  for (int i = 0; i < static_cast<int>(_rows.size()); ++i) {
+    if (_connectingIndex == -1) {
+      _rows[i]->setState(DeviceRow::State::kReady);
+    } else if (i == _connectingIndex && _awaitingAnswer) {
+      _rows[i]->setState(DeviceRow::State::kConnecting);
+    } else {
+      _rows[i]->setState(DeviceRow::State::kWaiting, _secondsLeft);
+    }
+  }
 }
 
 void DeviceDialog::onAuthenticate(int verdict) {
@@ -113,17 +163,19 @@ void DeviceDialog::onAuthenticate(int verdict) {
       break;
     case AuthVerdict::kAccepted:
       closeWith(true);
-      break;
+      return;
     case AuthVerdict::kWrongPassword:
       if (OverlayHost* overlay = OverlayHost::of(this)) {
         overlay->showToast(
             tr2("The password is incorrect, please re-enter", "密码错误，请重新输入"));
       }
-      BluetoothLECommunicator::instance().disconnect();
+      _link.disconnect();
       break;
     default:
-      break;
+      return;
   }
+  _awaitingAnswer = false;
+  redrawRows();
 }
 
 void DeviceDialog::onPasswordChanged(const QString& text) {
@@ -131,7 +183,7 @@ void DeviceDialog::onPasswordChanged(const QString& text) {
     return;
   }
   if (std::optional<std::uint32_t> password = _password->number()) {
-    MessageCenter::instance().sendMessage(AuthenticateMessage(*password));
+    _device.authenticate(*password);
   }
   showPassword(false);
 }
@@ -146,13 +198,18 @@ void DeviceDialog::showPassword(bool shown) {
   }
 }
 
-void DeviceDialog::stopOwnWork() {
-  if (_connectTimer) {
-    _scheduler.cancel(*_connectTimer);
-    _connectTimer.reset();
+void DeviceDialog::cancelTimer(std::optional<TimerId>& timer) {
+  if (timer) {
+    _scheduler.cancel(*timer);
+    timer.reset();
   }
-  BluetoothLE::instance().stopScan();
-  BluetoothLECommunicator::instance().stopListen();
+}
+
+void DeviceDialog::stopOwnWork() {
+  cancelTimer(_connectTimer);
+  cancelTimer(_scanTimer);
+  _link.stopScan();
+  _link.stopListening();
 }
 
 }  // namespace orlivo

@@ -5,36 +5,47 @@
 #include <optional>
 #include <vector>
 
-#include "app/ble/scan_result.h"
+#include "app/platform/scan_result.h"
 #include "app/platform/scheduler.h"
 #include "app/ui/connection/dialog_panel.h"
 
 namespace orlivo {
 
+class Device;
+class DeviceLink;
 class DeviceRow;
 class OverlayHost;
 class PasswordField;
+class TextLabel;
 
 // The device list: scans while open, lists every device seen once, connects to the tapped one and
 // asks for the six-digit password when the processor wants it. It closes with true when the
-// processor has accepted the connection.
+// processor has accepted the connection. It says what is happening: "Scanning…" while the scan
+// runs, "No amplifier found" when it ended empty, "Connecting…" on the tapped row, and while the
+// 10-second guard holds the rows are dimmed and count down to the moment a tap works again.
 class DeviceDialog : public DialogPanel {
   Q_OBJECT
 
  public:
   static constexpr int kWidth = 300;
   static constexpr int kHeight = 500;
-  // How long the rows stay inert after a tap (ms).
+  // How long the rows stay inert after a tap (ms), counted down in steps of a second.
   static constexpr int kConnectGuardMs = 10000;
+  static constexpr int kCountdownStepMs = 1000;
+  // How long the list waits for advertisements before it calls the scan empty (ms). The radio
+  // reports no end of its scan, so the list decides; a later advertisement still adds its row.
+  static constexpr int kScanWindowMs = 10000;
   static constexpr int kPasswordDigits = 6;
 
-  // Starts scanning and listens for the processor's verdict on "quill-topic-authenticate".
-  explicit DeviceDialog(QWidget* parent = nullptr);
+  // Starts scanning through `link` and listens for the processor's verdict on
+  // "quill-topic-authenticate"; `device` takes the password, `scheduler` runs the timers.
+  DeviceDialog(DeviceLink& link, Device& device, Scheduler& scheduler, QWidget* parent = nullptr);
   ~DeviceDialog() override;
 
   // Opens a list on `overlay`, dismissible by clicking outside; `onClosed` hears true when the
   // processor accepted the connection and false otherwise.
-  static DeviceDialog* open(OverlayHost& overlay, std::function<void(bool)> onClosed);
+  static DeviceDialog* open(OverlayHost& overlay, DeviceLink& link, Device& device,
+                            Scheduler& scheduler, std::function<void(bool)> onClosed);
 
   // Taps row `index`; ignored while an attempt is running (connecting index not -1).
   void tapRow(int index);
@@ -45,21 +56,37 @@ class DeviceDialog : public DialogPanel {
   // Row of the running connection attempt; -1 when none.
   int connectingIndex() const { return _connectingIndex; }
   PasswordField* passwordField() const { return _password; }
+  // "Scanning…", "No amplifier found" or nothing (hidden).
+  TextLabel* statusLabel() const { return _status; }
 
  private:
   void onScanResult(const ScanResult& result);
   void onAuthenticate(int verdict);
   void onPasswordChanged(const QString& text);
   void showPassword(bool shown);
-  // Cancels the guard and stops the scan and its subscription.
+  void onScanWindowEnded();
+  void countDown();
+  // The status line and every row's state, from the dialog's state.
+  void redrawStatus();
+  void redrawRows();
+  void cancelTimer(std::optional<TimerId>& timer);
+  // Cancels the timers and stops the scan and its subscription.
   void stopOwnWork() override;
 
+  DeviceLink& _link;
+  Device& _device;
   Scheduler& _scheduler;
   std::vector<ScanResult> _results;
   std::vector<DeviceRow*> _rows;
   bool _passwordShown = false;
   int _connectingIndex = -1;
+  // The tapped row is still waiting for the processor's first answer.
+  bool _awaitingAnswer = false;
+  bool _scanning = true;
+  int _secondsLeft = 0;
   std::optional<TimerId> _connectTimer;
+  std::optional<TimerId> _scanTimer;
+  TextLabel* _status;
   PasswordField* _password;
   QVBoxLayout* _rowList;
 };

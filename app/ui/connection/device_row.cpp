@@ -11,6 +11,21 @@ namespace {
 constexpr int kPaddingX = 8;
 constexpr int kTitlePointSize = 14;
 constexpr int kSubtitlePointSize = 10;
+constexpr int kStatusPointSize = 10;
+
+BiText statusOf(DeviceRow::State state, int secondsLeft) {
+  switch (state) {
+    case DeviceRow::State::kConnecting:
+      return {QStringLiteral("Connecting…"), QStringLiteral("正在连接…")};
+    case DeviceRow::State::kWaiting:
+      return {QStringLiteral("Try again in %1 s").arg(secondsLeft),
+              QStringLiteral("%1 秒后重试").arg(secondsLeft)};
+    case DeviceRow::State::kReady:
+      break;
+  }
+  return {};
+}
+
 }  // namespace
 
 DeviceRow::DeviceRow(QString name, QString deviceId, std::function<void()> onTap, QWidget* parent)
@@ -29,6 +44,18 @@ void DeviceRow::setName(QString name) {
 
 QString DeviceRow::shownName() const { return _name.isEmpty() ? QStringLiteral("--") : _name; }
 
+void DeviceRow::setState(State state, int secondsLeft) {
+  _state = state;
+  _status = statusOf(state, secondsLeft);
+  setCursor(state == State::kReady ? Qt::PointingHandCursor : Qt::ArrowCursor);
+  update();
+}
+
+QString DeviceRow::accessibleValue() const {
+  QString status = statusText();
+  return status.isEmpty() ? _deviceId : _deviceId + QStringLiteral(", ") + status;
+}
+
 QSize DeviceRow::sizeHint() const { return {200, kHeight}; }
 
 void DeviceRow::accessiblePress() {
@@ -41,6 +68,17 @@ void DeviceRow::paintEvent(QPaintEvent* /*event*/) {
   QPainter painter(this);
   QRect inner = rect().adjusted(kPaddingX, 6, -kPaddingX, -6);
   int half = inner.height() / 2;
+  if (dimmed()) {
+    painter.setOpacity(kDimmedOpacity);
+  }
+  QString status = statusText();
+  if (!status.isEmpty()) {
+    painter.setFont(theme::font(kStatusPointSize));
+    painter.setPen(_state == State::kConnecting ? theme::kAccent : theme::kText);
+    QRect used;
+    painter.drawText(inner, Qt::AlignRight | Qt::AlignVCenter, status, &used);
+    inner.setRight(used.left() - kPaddingX);
+  }
   painter.setFont(theme::font(kTitlePointSize));
   painter.setPen(theme::kText);
   painter.drawText(QRect(inner.left(), inner.top(), inner.width(), half + 2),
@@ -49,6 +87,7 @@ void DeviceRow::paintEvent(QPaintEvent* /*event*/) {
   painter.setPen(theme::kGrey);
   painter.drawText(QRect(inner.left(), inner.top() + half, inner.width(), inner.height() - half),
                    Qt::AlignLeft | Qt::AlignVCenter, _deviceId);
+  painter.setOpacity(1.0);
   painter.setPen(QPen(theme::kButtonBorder, 1));
   painter.drawLine(rect().bottomLeft(), rect().bottomRight());
 }

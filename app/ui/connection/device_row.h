@@ -4,16 +4,26 @@
 #include <functional>
 
 #include "app/ui/accessible_control.h"
+#include "app/ui/bilingual.h"
 
 namespace orlivo {
 
 // One row of the device list: the device's name ("--" when it has none) over its identifier, with
-// a divider below. A press reports the tap; whether it counts is the list's decision.
+// a divider below, and on the right what the row is doing. A press reports the tap; whether it
+// counts is the list's decision, which the row shows: a row that would not react is dimmed.
 class DeviceRow : public QWidget, public AccessibleControl {
   Q_OBJECT
 
  public:
   static constexpr int kHeight = 56;
+  // Opacity of a row whose tap would be ignored.
+  static constexpr double kDimmedOpacity = 0.4;
+
+  enum class State {
+    kReady,       // a tap connects
+    kConnecting,  // this row's attempt is running: "Connecting…"
+    kWaiting,     // another attempt holds the list: dimmed, counting down to the next tap
+  };
 
   DeviceRow(QString name, QString deviceId, std::function<void()> onTap, QWidget* parent = nullptr);
 
@@ -23,10 +33,18 @@ class DeviceRow : public QWidget, public AccessibleControl {
   QString shownName() const;
   const QString& deviceId() const { return _deviceId; }
 
+  // What the row shows beside the name; `secondsLeft` counts down while kWaiting.
+  void setState(State state, int secondsLeft = 0);
+  State state() const { return _state; }
+  bool dimmed() const { return _state == State::kWaiting; }
+  // The status text on the right in the active language; empty when ready.
+  QString statusText() const { return _status.text(); }
+
   QSize sizeHint() const override;
   QAccessible::Role accessibleRole() const override { return QAccessible::Button; }
   QString accessibleText() const override { return shownName(); }
-  QString accessibleValue() const override { return _deviceId; }
+  // The identifier, followed by the status when there is one.
+  QString accessibleValue() const override;
   void accessiblePress() override;
 
  protected:
@@ -38,6 +56,8 @@ class DeviceRow : public QWidget, public AccessibleControl {
   QString _name;
   QString _deviceId;
   std::function<void()> _onTap;
+  State _state = State::kReady;
+  BiText _status;
 };
 
 }  // namespace orlivo

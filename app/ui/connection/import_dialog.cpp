@@ -2,23 +2,26 @@
 
 #include <QProgressBar>
 
-#include "app/device/device.h"
+#include "app/model/import_transfer.h"
 #include "app/platform/log.h"
-#include "app/protocol/import_message.h"
-#include "app/protocol/message_center.h"
-#include "app/store/broadcast_receiver.h"
 #include "app/ui/overlay_host.h"
+#include "app/ui/watch.h"
 
 namespace orlivo {
 
-ImportDialog::ImportDialog(QWidget* parent)
-    : DialogPanel(kWidth, kHeight, {"Importing", "正在导入"}, parent), _bar(addProgressBar()) {
+ImportDialog::ImportDialog(ImportTransfer& transfer, QWidget* parent)
+    : DialogPanel(kWidth, kHeight, {"Importing", "正在导入"}, parent),
+      _transfer(transfer),
+      _bar(addProgressBar()) {
   setObjectName("ImportDialog");
-  listenTo(topics::kImport, [this](int /*value*/) { onAcknowledged(); });
+  watch(_transfer, this, [this] { redraw(); });
 }
 
-ImportDialog* ImportDialog::open(OverlayHost& overlay, std::function<void(bool)> onClosed) {
-  auto* dialog = new ImportDialog();
+ImportDialog::~ImportDialog() { finish(); }
+
+ImportDialog* ImportDialog::open(OverlayHost& overlay, ImportTransfer& transfer,
+                                 std::function<void(bool)> onClosed) {
+  auto* dialog = new ImportDialog(transfer);
   dialog->openOn(overlay, /*dismissible=*/true,
                  [onClosed = std::move(onClosed)](const QVariant& r) {
                    logLine(std::string("ImportDialog ") +
@@ -27,20 +30,20 @@ ImportDialog* ImportDialog::open(OverlayHost& overlay, std::function<void(bool)>
                      onClosed(isTrue(r));
                    }
                  });
+  transfer.start();
   return dialog;
 }
 
-void ImportDialog::onAcknowledged() {
-  if (_counter >= kLastSlice) {
-    return;
-  }
-  ++_counter;
-  _progress = static_cast<double>(_counter) / kLastSlice;
-  showProgress(_bar, _progress);
-  MessageCenter::instance().sendMessage(ImportMessage(_counter));
-  if (_counter == kLastSlice) {
+void ImportDialog::redraw() {
+  showProgress(_bar, _transfer.progress());
+  if (_transfer.finished()) {
     closeWith(true);
-    Device::instance().refresh();
+  }
+}
+
+void ImportDialog::stopOwnWork() {
+  if (!_transfer.finished()) {
+    _transfer.stop();
   }
 }
 

@@ -6,36 +6,36 @@
 
 namespace orlivo {
 
+class ImportTransfer;
 class OverlayHost;
 
-// Progress of a preset import: each acknowledgement on "quill-topic-import" sends the next slice;
-// after slice 7 the dialog closes with true and every page redraws.
+// Progress of a preset import: shows how far the transfer has come and closes with true once
+// slice 7 has been sent. Dismissing it stops the transfer.
 class ImportDialog : public DialogPanel {
   Q_OBJECT
 
  public:
   static constexpr int kWidth = 300;
   static constexpr int kHeight = 100;
-  static constexpr int kLastSlice = 7;
 
-  // Listens on "quill-topic-import"; the opener sends slice 0 itself.
-  explicit ImportDialog(QWidget* parent = nullptr);
+  // Shows `transfer`; it does not start it.
+  explicit ImportDialog(ImportTransfer& transfer, QWidget* parent = nullptr);
+  ~ImportDialog() override;
 
   // Opens the dialog on `overlay`, dismissible by clicking outside (acknowledgements may stop
-  // coming). `onClosed` (optional) hears true when every slice was sent.
-  static ImportDialog* open(OverlayHost& overlay, std::function<void(bool)> onClosed = nullptr);
+  // coming), then starts the transfer, which sends slice 0. `onClosed` (optional) hears true when
+  // every slice was sent.
+  static ImportDialog* open(OverlayHost& overlay, ImportTransfer& transfer,
+                            std::function<void(bool)> onClosed = nullptr);
 
-  // Slices sent in answer to acknowledgements so far (0..7).
-  int counter() const { return _counter; }
-  // counter / 7.
-  double progress() const { return _progress; }
   QProgressBar* progressBar() const { return _bar; }
 
  private:
-  void onAcknowledged();
+  void redraw();
+  // Stops the transfer when the dialog goes before it has finished.
+  void stopOwnWork() override;
 
-  int _counter = 0;
-  double _progress = 0.0;
+  ImportTransfer& _transfer;
   QProgressBar* _bar;
 };
 

@@ -8,7 +8,8 @@
 namespace orlivo {
 
 // Whether Bluetooth is usable on this machine, for the home page's CONNECT button. Unknown
-// (treated as false) until the plug-in first answers; once true it is never asked again.
+// (treated as false) until the link first answers; once true it is never asked again. Asking
+// is explicit (checkAvailable): reading the value starts nothing.
 class Bluetooth : public Observable {
  public:
   static constexpr int kRecheckDelayMs = 2000;
@@ -18,13 +19,12 @@ class Bluetooth : public Observable {
 
   static Bluetooth& instance();
 
-  // The current availability; when it is not true, a check is started.
-  bool isAvailable();
-  // Asks the plug-in; a false answer is followed by one re-check after 2 seconds. Listeners are
-  // notified when an answer is true. Does nothing while a check is already under way.
-  void checkAvailable();
-
+  // The current availability: false while unknown.
+  bool isAvailable() const { return _available.value_or(false); }
   std::optional<bool> available() const { return _available; }
+  // Asks the link; a false answer is followed by one re-check after 2 seconds. Listeners are
+  // notified when an answer is true. Does nothing once available or while a check is under way.
+  void checkAvailable();
 
  private:
   void query(bool recheckOnFalse);

@@ -1,7 +1,7 @@
-#include "app/ble/bluetooth.h"
+#include "app/device/bluetooth.h"
 
-#include "app/ble/bluetooth_le.h"
 #include "app/platform/app_context.h"
+#include "app/platform/device_link.h"
 
 namespace orlivo {
 
@@ -13,16 +13,9 @@ Bluetooth::~Bluetooth() {
 
 Bluetooth& Bluetooth::instance() { return AppContext::current().get<Bluetooth>(); }
 
-bool Bluetooth::isAvailable() {
-  if (_available != true) {
-    checkAvailable();
-  }
-  return _available.value_or(false);
-}
-
 void Bluetooth::checkAvailable() {
   // The home page asks on every rebuild; one check (and its one re-check) at a time is enough.
-  if (_checking) {
+  if (_checking || _available == true) {
     return;
   }
   query(true);
@@ -30,9 +23,9 @@ void Bluetooth::checkAvailable() {
 
 void Bluetooth::query(bool recheckOnFalse) {
   _checking = true;
-  BluetoothLE::instance().isAvailable(
+  DeviceLink::current().queryAvailability(
       [this, recheckOnFalse](bool available) { onAnswer(available, recheckOnFalse); },
-      [this](const std::string&) { _checking = false; });  // keeps the previous value, no retry
+      [this] { _checking = false; });  // keeps the previous value, no retry
 }
 
 void Bluetooth::onAnswer(bool available, bool recheckOnFalse) {

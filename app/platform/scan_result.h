@@ -9,7 +9,7 @@
 
 namespace orlivo {
 
-// One advertisement seen while scanning.
+// One advertisement seen while scanning: what the device list shows of a device.
 struct ScanResult {
   std::string name;      // shown in the device list; may be empty
   std::string deviceId;  // the plug-in's identifier, passed back in every request
@@ -22,11 +22,5 @@ struct ScanResult {
 
   bool operator==(const ScanResult&) const = default;
 };
-
-// The link state the plug-in reports.
-enum class BlueConnectionState { kConnected, kDisconnected };
-
-// Parses "connected" / "disconnected"; throws ChannelValueError for any other text.
-BlueConnectionState parseBlueConnectionState(const std::string& text);
 
 }  // namespace orlivo

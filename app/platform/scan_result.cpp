@@ -1,4 +1,4 @@
-#include "app/ble/scan_result.h"
+#include "app/platform/scan_result.h"
 
 namespace orlivo {
 
@@ -14,16 +14,6 @@ ScanResult ScanResult::fromMap(const ChannelValue& map) {
     result.rssi = rssi->asInt();
   }
   return result;
-}
-
-BlueConnectionState parseBlueConnectionState(const std::string& text) {
-  if (text == "connected") {
-    return BlueConnectionState::kConnected;
-  }
-  if (text == "disconnected") {
-    return BlueConnectionState::kDisconnected;
-  }
-  throw ChannelValueError("invalid connection state \"" + text + "\"");
 }
 
 }  // namespace orlivo

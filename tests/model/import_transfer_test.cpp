@@ -1,0 +1,99 @@
+#include "app/model/import_transfer.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "app/device/device.h"
+#include "app/protocol/import_message.h"
+#include "app/store/broadcast_receiver.h"
+#include "app/store/data_center.h"
+#include "tests/support/core_fixture.h"
+
+namespace orlivo {
+namespace {
+
+class ImportTransferTest : public testing::CoreTest {
+ protected:
+  ImportTransferTest() : transfer(ImportTransfer::instance()) {
+    transfer.addListener([this] { seen.push_back(transfer.counter()); });
+  }
+
+  static void acknowledge() {
+    BroadcastReceiver::instance().publish(topics::kImport, kImportAcknowledged);
+  }
+  static std::string sliceHex(int slice) { return toHex(ImportMessage(slice).build()); }
+
+  ImportTransfer& transfer;
+  std::vector<int> seen;  // the counter at each notification
+};
+
+TEST_F(ImportTransferTest, SendsEachSliceAfterThePreviousOneWasAcknowledged) {
+  transfer.start();
+  EXPECT_EQ(sentHex(), std::vector{sliceHex(0)});
+  EXPECT_TRUE(transfer.running());
+
+  std::vector<std::string> expected{sliceHex(0)};
+  for (int ack = 1; ack <= ImportTransfer::kLastSlice; ++ack) {
+    SCOPED_TRACE(ack);
+    acknowledge();
+    expected.push_back(sliceHex(ack));
+    EXPECT_EQ(sentHex(), expected);
+    EXPECT_EQ(transfer.counter(), ack);
+    EXPECT_DOUBLE_EQ(transfer.progress(), ack / 7.0);
+  }
+  EXPECT_TRUE(transfer.finished());
+  EXPECT_FALSE(transfer.running());
+  EXPECT_EQ(seen, (std::vector{0, 1, 2, 3, 4, 5, 6, 7}));
+  EXPECT_EQ(BroadcastReceiver::instance().handlerCount(topics::kImport), 0u);
+
+  // A stray acknowledgement after the end sends nothing.
+  acknowledge();
+  EXPECT_EQ(sentHex().size(), 8u);
+}
+
+TEST_F(ImportTransferTest, EachSliceIsBuiltFromTheStoreWhenItIsSent) {
+  transfer.start();
+  DataCenter::instance().modes[1].delays[4] = 321;
+  std::string expected = sliceHex(1);
+  acknowledge();
+  ASSERT_EQ(sentHex().size(), 2u);
+  EXPECT_EQ(sentHex()[1], expected);
+}
+
+TEST_F(ImportTransferTest, FinishingRedrawsEveryModelAfterTheLastSlice) {
+  std::vector<std::string> order;
+  Device::instance().addListener([&] {
+    order.push_back("device refresh after " + std::to_string(transfer.counter()));
+  });
+  transfer.addListener([&] { order.push_back("transfer " + std::to_string(transfer.counter())); });
+  transfer.start();
+  for (int ack = 1; ack <= ImportTransfer::kLastSlice; ++ack) {
+    acknowledge();
+  }
+  ASSERT_GE(order.size(), 2u);
+  EXPECT_EQ(order[order.size() - 2], "transfer 7");
+  EXPECT_EQ(order.back(), "device refresh after 7");
+  EXPECT_EQ(std::count(order.begin(), order.end(), "device refresh after 7"), 1);
+}
+
+TEST_F(ImportTransferTest, StoppedTransferIgnoresLaterAcknowledgements) {
+  transfer.start();
+  acknowledge();
+  transfer.stop();
+  acknowledge();
+  EXPECT_EQ(sentHex().size(), 2u);
+  EXPECT_EQ(transfer.counter(), 1);
+  EXPECT_FALSE(transfer.finished());
+  EXPECT_EQ(BroadcastReceiver::instance().handlerCount(topics::kImport), 0u);
+
+  // A new start begins again at slice 0.
+  transfer.start();
+  EXPECT_EQ(transfer.counter(), 0);
+  EXPECT_EQ(sentHex().back(), sliceHex(0));
+}
+
+}  // namespace
+}  // namespace orlivo
