@@ -4,11 +4,11 @@
 #include <functional>
 #include <string>
 
-#include "app/ble/event_stream.h"
 #include "app/ble/blue_connection_state.h"
-#include "app/platform/scan_result.h"
+#include "app/ble/event_stream.h"
 #include "app/platform/bytes.h"
 #include "app/platform/channel_value.h"
+#include "app/platform/scan_result.h"
 
 namespace orlivo {
 

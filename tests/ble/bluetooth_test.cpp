@@ -7,7 +7,6 @@
 #include "app/ble/ble_device_link.h"
 #include "app/platform/device_link.h"
 #include "app/platform/manual_scheduler.h"
-
 #include "tests/ble/fake_ble_plugin.h"
 #include "tests/support/core_fixture.h"
 

@@ -154,10 +154,10 @@ TEST_F(DeviceTest, SwitchedReserveButtonIsStoredAndSent) {
   device.switchReserveButton(1, false);
   EXPECT_EQ(store.reserveFlags, (std::array<bool, 3>{true, false, true}));
   EXPECT_EQ(notifications, 4);
-  EXPECT_EQ(sentHex(),
-            (std::vector{toHex(Reserve1Message(true).build()), toHex(Reserve2Message(true).build()),
-                         toHex(Reserve3Message(true).build()),
-                         toHex(Reserve2Message(false).build())}));
+  EXPECT_EQ(
+      sentHex(),
+      (std::vector{toHex(Reserve1Message(true).build()), toHex(Reserve2Message(true).build()),
+                   toHex(Reserve3Message(true).build()), toHex(Reserve2Message(false).build())}));
   EXPECT_EQ(transport.frames[0][1], 0xFA);
   EXPECT_EQ(transport.frames[3][1], 0xFB);
 }

@@ -65,9 +65,8 @@ TEST_F(ImportTransferTest, EachSliceIsBuiltFromTheStoreWhenItIsSent) {
 
 TEST_F(ImportTransferTest, FinishingRedrawsEveryModelAfterTheLastSlice) {
   std::vector<std::string> order;
-  Device::instance().addListener([&] {
-    order.push_back("device refresh after " + std::to_string(transfer.counter()));
-  });
+  Device::instance().addListener(
+      [&] { order.push_back("device refresh after " + std::to_string(transfer.counter())); });
   transfer.addListener([&] { order.push_back("transfer " + std::to_string(transfer.counter())); });
   transfer.start();
   for (int ack = 1; ack <= ImportTransfer::kLastSlice; ++ack) {

@@ -32,8 +32,8 @@ class NotificationCounter {
 };
 
 // The whole application window on the offscreen platform with a scripted plug-in behind the
-// Bluetooth LE device link (Bluetooth available unless a test says otherwise). Frames the application sends are recorded
-// by the test transport, plug-in requests by the scripted plug-in.
+// Bluetooth LE device link (Bluetooth available unless a test says otherwise). Frames the
+// application sends are recorded by the test transport, plug-in requests by the scripted plug-in.
 class ConnectionUiTest : public UiTest {
  protected:
   ConnectionUiTest();

@@ -17,14 +17,24 @@
 namespace orlivo::testing {
 namespace {
 
-// The list opened with CONNECT, with one device advertised.
-class DeviceDialogTest : public ConnectionUiTest {
+// The list opened with CONNECT, with nothing around.
+class EmptyDeviceListTest : public ConnectionUiTest {
  protected:
   void SetUp() override {
     start();
     click(app->findChild<ConnectionControl*>()->connectButton());
     dialog = top<DeviceDialog>();
     ASSERT_NE(dialog, nullptr);
+  }
+
+  DeviceDialog* dialog = nullptr;
+};
+
+// The list with one device advertised.
+class DeviceDialogTest : public EmptyDeviceListTest {
+ protected:
+  void SetUp() override {
+    EmptyDeviceListTest::SetUp();
     advertise("DSP Simulator", "AA:01");
   }
 
@@ -33,8 +43,6 @@ class DeviceDialogTest : public ConnectionUiTest {
     click(dialog->row(0));
     BroadcastReceiver::instance().publish(topics::kAuthenticate, AuthVerdict::kPasswordNeeded);
   }
-
-  DeviceDialog* dialog = nullptr;
 };
 
 TEST_F(DeviceDialogTest, OpensScanningWithTitleAndSize) {
@@ -177,12 +185,17 @@ TEST_F(DeviceDialogTest, ClosingStopsEverythingItStarted) {
   EXPECT_EQ(BroadcastReceiver::instance().handlerCount(topics::kAuthenticate), 0u);
 }
 
-// The brightest grey level painted in the widget: text drawn dimmed is darker.
-int brightest(QWidget* widget) {
-  QImage image = render(widget);
+// The brightest grey level painted where a row draws its name, over the dialog it sits in: text
+// drawn dimmed is darker.
+int brightestName(DeviceRow* row) {
+  QCoreApplication::processEvents();  // pending layouts
+  QImage image = render(row->window());
+  qreal ratio = image.devicePixelRatio();
+  QPoint origin = row->mapTo(row->window(), QPoint(0, 0)) * ratio;
+  QRect name(origin, QSize(int(row->width() / 2 * ratio), int(row->height() / 2 * ratio)));
   int best = 0;
-  for (int y = 0; y < image.height(); ++y) {
-    for (int x = 0; x < image.width(); ++x) {
+  for (int y = name.top(); y <= name.bottom(); ++y) {
+    for (int x = name.left(); x <= name.right(); ++x) {
       best = std::max(best, qGray(image.pixel(x, y)));
     }
   }
@@ -193,12 +206,12 @@ TEST_F(DeviceDialogTest, TappedRowSaysConnectingUntilTheProcessorAnswers) {
   advertise("Other", "BB:02");
   EXPECT_EQ(dialog->row(0)->state(), DeviceRow::State::kReady);
   EXPECT_EQ(dialog->row(0)->statusText(), "");
-  int ready = brightest(dialog->row(1));
+  int ready = brightestName(dialog->row(1));
   click(dialog->row(0));
   EXPECT_EQ(dialog->row(0)->statusText(), "Connecting…");
   EXPECT_FALSE(dialog->row(0)->dimmed());
   EXPECT_TRUE(dialog->row(1)->dimmed());
-  EXPECT_LT(brightest(dialog->row(1)), ready - 60) << "an inert row is drawn dimmed";
+  EXPECT_LT(brightestName(dialog->row(1)), ready - 60) << "an inert row is drawn dimmed";
   EXPECT_EQ(accessibleName(dialog->row(0)), "DSP Simulator");
   chooseLanguage("zh");
   EXPECT_EQ(dialog->row(0)->statusText(), "正在连接…");
@@ -252,19 +265,6 @@ TEST_F(DeviceDialogTest, AfterAWrongPasswordTheDimmedRowsCountDownToTheNextTap) 
   click(dialog->row(1));
   EXPECT_EQ(requestCount("connect"), 2u) << "a bright row reacts";
 }
-
-// The list opened with nothing around.
-class EmptyDeviceListTest : public ConnectionUiTest {
- protected:
-  void SetUp() override {
-    start();
-    click(app->findChild<ConnectionControl*>()->connectButton());
-    dialog = top<DeviceDialog>();
-    ASSERT_NE(dialog, nullptr);
-  }
-
-  DeviceDialog* dialog = nullptr;
-};
 
 TEST_F(EmptyDeviceListTest, SaysScanningThenThatNothingWasFound) {
   TextLabel* status = dialog->statusLabel();

@@ -19,8 +19,10 @@
 #include "app/ui/connection/device_dialog.h"
 #include "app/ui/connection/device_row.h"
 #include "app/ui/connection/password_field.h"
+#include "app/ui/controls/check_button.h"
 #include "app/ui/controls/click_button.h"
 #include "app/ui/controls/highlight_button.h"
+#include "app/ui/controls/label_button.h"
 #include "app/ui/controls/text_label.h"
 #include "app/ui/my_home_page.h"
 #include "app/ui/theme.h"
@@ -154,8 +156,8 @@ TEST_P(ScreenshotsTest, InitialisationDialog) {
 TEST_P(ScreenshotsTest, SettingsPageAndItsDialogs) {
   AboutPage* page = settingsPage();
   ASSERT_NE(page, nullptr);
-  shoot("settings", {page->modelLabel(), page->activationLabel(), page->resetButton(),
-                     page->reserveButton(0)});
+  shoot("settings",
+        {page->modelLabel(), page->activationLabel(), page->resetButton(), page->reserveButton(0)});
 
   click(page->renameButton());
   Device::instance().setOutputName(0, "Tweeter");
@@ -166,8 +168,8 @@ TEST_P(ScreenshotsTest, SettingsPageAndItsDialogs) {
   auto* password = top<ChangePasswordDialog>();
   ASSERT_NE(password, nullptr);
   typeText(password->passwordField(), "1234");
-  shoot("password_dialog", {password, password->passwordField(), password->confirmationField(),
-                            password->okButton()});
+  shoot("password_dialog",
+        {password, password->passwordField(), password->confirmationField(), password->okButton()});
   overlay().close(overlay().topDialog());
 
   click(page->resetButton());

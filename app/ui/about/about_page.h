@@ -31,9 +31,7 @@ class AboutPage : public QWidget {
   explicit AboutPage(AppContext& context, QWidget* parent = nullptr);
 
   // Said by the buttons that stay disabled until a processor is connected and initialised.
-  static BiText needsConnectionHint() {
-    return {"Connect to an amplifier first", "请先连接设备"};
-  }
+  static BiText needsConnectionHint() { return {"Connect to an amplifier first", "请先连接设备"}; }
 
   LabelButton* versionLabel() const { return _version; }
   LabelButton* modelLabel() const { return _model; }

@@ -178,11 +178,7 @@ void ConnectionControl::paintEvent(QPaintEvent* /*event*/) {
   }
   // Queued: an answer that arrives at once redraws the control, which must not happen mid-paint.
   QMetaObject::invokeMethod(
-      this,
-      [this] {
-        _bluetooth.checkAvailable();
-      },
-      Qt::QueuedConnection);
+      this, [this] { _bluetooth.checkAvailable(); }, Qt::QueuedConnection);
 }
 
 void ConnectionControl::connectOrDisconnect() {

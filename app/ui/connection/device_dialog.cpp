@@ -31,8 +31,7 @@ QScrollArea* makeScrollArea(QWidget* content, QWidget* parent) {
 
 }  // namespace
 
-DeviceDialog::DeviceDialog(DeviceLink& link, Device& device, Scheduler& scheduler,
-                           QWidget* parent)
+DeviceDialog::DeviceDialog(DeviceLink& link, Device& device, Scheduler& scheduler, QWidget* parent)
     : DialogPanel(kWidth, kHeight, {"Device List", "设备列表"}, parent),
       _link(link),
       _device(device),
