@@ -4,6 +4,7 @@
 
 #include "app/device/device.h"
 #include "app/platform/app_context.h"
+#include "app/protocol/dump_layout.h"
 #include "app/protocol/message.h"
 #include "app/protocol/message_center.h"
 #include "app/protocol/message_v2.h"
@@ -13,7 +14,7 @@ namespace orlivo {
 namespace {
 
 Bytes dumpFrame() {
-  Bytes payload(static_cast<std::size_t>(kMaxV2FrameLength - 5));
+  Bytes payload(dumpPayloadBytes(2));
   for (std::size_t i = 0; i < payload.size(); ++i) {
     payload[i] = static_cast<std::uint8_t>(i * 31 + 7);
   }

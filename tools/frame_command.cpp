@@ -8,6 +8,7 @@
 #include "app/protocol/message.h"
 #include "app/protocol/outgoing_catalogue.h"
 #include "app/store/data_center.h"
+#include "app/store/device_state.h"
 #include "tools/commands.h"
 #include "tools/preset_input.h"
 
@@ -20,6 +21,7 @@ struct FrameOptions {
   MessageAddress address;
   std::string preset;  // empty: the factory store
   int mode = 0;
+  int protocolVersion = 2;
 };
 
 void runFrame(const FrameOptions& options) {
@@ -30,6 +32,7 @@ void runFrame(const FrameOptions& options) {
     }
     DataCenter::instance().selectMode(options.mode);  // the working copy the message reads
   }
+  DeviceState::instance().protocolVersion = options.protocolVersion;
   std::string error;
   std::unique_ptr<Message> message = makeOutgoingMessage(options.name, options.address, error);
   if (!message) {
@@ -56,6 +59,10 @@ void registerFrameCommand(CLI::App& app) {
   cmd->add_option("--index", a.index, "channel index 0..15");
   cmd->add_option("--flag", a.flag, "0 or 1");
   cmd->add_option("--password", a.password, "decimal password");
+  cmd->add_option("--slice", a.slice, "ImportMessage: slice 0..7");
+  cmd->add_option("--protocol", options->protocolVersion,
+                  "processor protocol version 1|2, for payloads that depend on it (default 2)")
+      ->check(CLI::IsMember({1, 2}));
   cmd->add_option("--preset", options->preset, "build from this preset file (.tuner)");
   cmd->add_option("--mode", options->mode, "with --preset: the stored mode used as working copy")
       ->check(CLI::Range(0, 5));

@@ -1,5 +1,6 @@
 #include "tools/store_json.h"
 
+#include <cstdint>
 #include <span>
 
 namespace orlivo::tool {
@@ -143,7 +144,7 @@ class JsonReader {
     if (!ok()) {
       return;
     }
-    if (!j.is_number_integer() || j.get<long long>() < low || j.get<long long>() > high) {
+    if (!j.is_number_integer() || !inRange(j, low, high)) {
       fail(path, "expected an integer " + std::to_string(low) + ".." + std::to_string(high));
       return;
     }
@@ -181,6 +182,17 @@ class JsonReader {
   }
 
  private:
+  // Compared in the number's own signedness: an unsigned number of 2^63 or more would wrap to a
+  // negative value if read as a signed one.
+  static bool inRange(const json& j, int low, int high) {
+    if (j.is_number_unsigned()) {
+      return high >= 0 && j.get<std::uint64_t>() <= static_cast<std::uint64_t>(high) &&
+             static_cast<std::int64_t>(j.get<std::uint64_t>()) >= low;
+    }
+    const std::int64_t v = j.get<std::int64_t>();
+    return v >= low && v <= high;
+  }
+
   void fail(const std::string& path, const std::string& what) { _error = path + ": " + what; }
 
   std::string _error;
@@ -252,7 +264,7 @@ void readMode(JsonReader& r, const json& j, const std::string& p, ModeModel& m) 
             r.integer(r.member(g, "time", gp), kS8Low, kS8High, gp + ".time", gate.time);
             r.boolean(r.member(g, "standby", gp), gp + ".standby", gate.standby);
           });
-  // Levels switched from the mixing tab are 255 in the model and read back from files as -1.
+  // Levels switched from the mixing tab are 255; a negative level is written as its low byte.
   r.integers(r.member(j, "frequencyMix", p), kS8Low, kU8, p + ".frequencyMix", m.frequencyMix);
 }
 
@@ -276,9 +288,10 @@ Status presetFromJson(const json& document, DataCenter& store) {
   r.array(modes, kModeCount, "modes", [&](const json& mode, const std::string& path, auto i) {
     readMode(r, mode, path, scratch.modes[i]);
   });
-  r.integer(r.member(document, "source", ""), 0, kSourceCount - 1, "source", scratch.source);
+  // The file keeps these as whole bytes, and `show` prints whatever byte a file holds.
+  r.integer(r.member(document, "source", ""), 0, kU8, "source", scratch.source);
   r.boolean(r.member(document, "bluetoothSlave", ""), "bluetoothSlave", scratch.bluetoothSlave);
-  r.integer(r.member(document, "savedModes", ""), 0, 63, "savedModes", scratch.savedModes);
+  r.integer(r.member(document, "savedModes", ""), 0, kU8, "savedModes", scratch.savedModes);
   for (const auto& entry : {std::pair{"inputNames", &scratch.inputNames},
                             std::pair{"outputNames", &scratch.outputNames}}) {
     auto* names = entry.second;

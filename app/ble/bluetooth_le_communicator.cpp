@@ -5,6 +5,7 @@
 #include "app/platform/app_context.h"
 #include "app/platform/log.h"
 #include "app/protocol/message_center.h"
+#include "app/protocol/parameter_key.h"
 #include "app/store/broadcast_receiver.h"
 
 namespace orlivo {
@@ -63,9 +64,31 @@ bool BluetoothLECommunicator::sendData(const Bytes& bytes) {
   if (!_deviceId) {
     return true;  // no device: dropped, the sender is not told
   }
-  _queue.push_back(bytes);
+  enqueue(bytes);
   send();
   return true;
+}
+
+void BluetoothLECommunicator::enqueue(const Bytes& frame) {
+  std::optional<Bytes> parameter = parameterKeyOf(frame);
+  if (parameter) {
+    auto same = std::find_if(_queue.begin(), _queue.end(),
+                             [&](const Waiting& w) { return w.parameter == parameter; });
+    if (same != _queue.end()) {
+      same->frame = frame;  // in place: the parameter keeps its turn, the stale value is gone
+      return;
+    }
+  }
+  _queue.push_back({frame, std::move(parameter)});
+}
+
+std::vector<Bytes> BluetoothLECommunicator::waitingFrames() const {
+  std::vector<Bytes> frames;
+  frames.reserve(_queue.size());
+  for (const Waiting& w : _queue) {
+    frames.push_back(w.frame);
+  }
+  return frames;
 }
 
 void BluetoothLECommunicator::send() {
@@ -73,7 +96,7 @@ void BluetoothLECommunicator::send() {
     return;
   }
   _busy = true;
-  _frame = std::move(_queue.front());
+  _frame = std::move(_queue.front().frame);
   _queue.pop_front();
   _offset = 0;
   _frameSecret = loggableFrameHex(_frame) != toHex(_frame);

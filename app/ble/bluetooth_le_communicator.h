@@ -5,6 +5,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/ble/bluetooth_le.h"
 #include "app/platform/communicator.h"
@@ -16,6 +17,11 @@ namespace orlivo {
 // list, the connect -> discover -> indications sequence announced on "quill-topic-connection",
 // received bytes into the message center, and frames written in 20-byte chunks with a pause of
 // at least 10 ms after each. Registers itself as the current Communicator when made.
+//
+// The send queue holds at most one waiting frame per parameter: a frame for a parameter that
+// already has a frame waiting (not yet started) replaces it in place, so a drag never leaves the
+// processor replaying stale positions. Frames that must all arrive are never replaced, frames of
+// different parameters keep their order, and the frame being written is never touched.
 class BluetoothLECommunicator : public Communicator {
  public:
   static constexpr std::size_t kChunkBytes = 20;
@@ -35,14 +41,23 @@ class BluetoothLECommunicator : public Communicator {
   // Asks the plug-in to disconnect; the device stays remembered until the plug-in reports it.
   void disconnect();
 
-  // Queues one frame for writing while a device is remembered, drops it otherwise. Always true.
+  // Queues one frame for writing while a device is remembered, drops it otherwise; replaces a
+  // waiting frame of the same parameter. Always true.
   bool sendData(const Bytes& bytes) override;
 
   const std::optional<std::string>& deviceId() const { return _deviceId; }
   bool busy() const { return _busy; }
   std::size_t queuedFrames() const { return _queue.size(); }
+  // The frames waiting behind the one being written, in the order they will be written.
+  std::vector<Bytes> waitingFrames() const;
 
  private:
+  struct Waiting {
+    Bytes frame;
+    std::optional<Bytes> parameter;  // none: must arrive, never replaced
+  };
+
+  void enqueue(const Bytes& frame);
   void send();
   void writeNextChunk();
   void finishFrame();
@@ -59,7 +74,7 @@ class BluetoothLECommunicator : public Communicator {
   std::optional<std::string> _deviceId;
   std::string _serviceUuid = ble::kServiceUuid;
   bool _busy = false;
-  std::deque<Bytes> _queue;
+  std::deque<Waiting> _queue;
   Bytes _frame;               // the frame being written
   bool _frameSecret = false;  // it carries a password: no payload byte in a log line
   std::size_t _offset = 0;

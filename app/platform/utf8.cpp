@@ -89,37 +89,64 @@ std::string_view truncateUtf8(std::string_view text, std::size_t maxBytes) {
   return text.substr(0, cut);
 }
 
-std::string trimmed(std::string_view text) {
-  auto isSpaceAt = [&](std::size_t i, std::size_t& width) {
-    unsigned char c = static_cast<unsigned char>(text[i]);
-    if (c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v') {
-      width = 1;
-      return true;
-    }
-    // U+3000 IDEOGRAPHIC SPACE, common when typing with a Chinese input method.
-    if (i + 3 <= text.size() && text.substr(i, 3) == "\xE3\x80\x80") {
-      width = 3;
-      return true;
-    }
-    return false;
+namespace {
+
+// The code point of the well-formed character at text[i] (its byte count in `width`), or none.
+std::optional<char32_t> codePointAt(std::string_view text, std::size_t i, std::size_t& width) {
+  width = sequenceLength(text, i);
+  if (width == 0) {
+    return std::nullopt;
+  }
+  auto byte = [&](std::size_t k) {
+    return static_cast<char32_t>(static_cast<unsigned char>(text[k]));
   };
-  std::size_t begin = 0;
+  static constexpr char32_t kLeadMask[] = {0, 0x7F, 0x1F, 0x0F, 0x07};
+  char32_t c = byte(i) & kLeadMask[width];
+  for (std::size_t k = 1; k < width; ++k) {
+    c = (c << 6) | (byte(i + k) & 0x3F);
+  }
+  return c;
+}
+
+// Unicode White_Space: the ASCII controls and space, NEL, no-break space, the Ogham space, the
+// typographic spaces U+2000..U+200A, line and paragraph separators, narrow no-break space,
+// medium mathematical space and the ideographic space.
+bool isWhiteSpace(char32_t c) {
+  return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680 ||
+         (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F ||
+         c == 0x3000;
+}
+
+// Width of the white-space character at text[i], or 0 when there is none.
+std::size_t whiteSpaceWidthAt(std::string_view text, std::size_t i) {
   std::size_t width = 0;
-  while (begin < text.size() && isSpaceAt(begin, width)) {
+  std::optional<char32_t> c = codePointAt(text, i, width);
+  return c && isWhiteSpace(*c) ? width : 0;
+}
+
+}  // namespace
+
+std::string trimmed(std::string_view text) {
+  std::size_t begin = 0;
+  while (begin < text.size()) {
+    std::size_t width = whiteSpaceWidthAt(text, begin);
+    if (width == 0) {
+      break;
+    }
     begin += width;
   }
   std::size_t end = text.size();
   while (end > begin) {
-    if (static_cast<unsigned char>(text[end - 1]) < 0x80) {
-      if (!isSpaceAt(end - 1, width)) {
-        break;
-      }
-      end -= 1;
-    } else if (end >= begin + 3 && text.substr(end - 3, 3) == "\xE3\x80\x80") {
-      end -= 3;
-    } else {
+    // Back to the first byte of the last character (at most four bytes back).
+    std::size_t start = end - 1;
+    while (start > begin && end - start < 4 &&
+           (static_cast<unsigned char>(text[start]) & 0xC0) == 0x80) {
+      --start;
+    }
+    if (whiteSpaceWidthAt(text, start) != end - start) {
       break;
     }
+    end = start;
   }
   return std::string(text.substr(begin, end - begin));
 }

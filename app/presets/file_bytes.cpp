@@ -1,10 +1,19 @@
 #include "app/presets/file_bytes.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <system_error>
+
+#ifdef _WIN32
+#include <io.h>
+#else
+#include <unistd.h>
+#endif
 
 namespace orlivo {
 
@@ -31,51 +40,100 @@ FileBytes readWholeFile(const std::string& path) {
 namespace {
 
 constexpr std::size_t kWriteBlock = 4096;
+constexpr int kNameAttempts = 64;
 
-// Writes the bytes in blocks, stopping early where a fault is injected. False when the stream
+// Writes the bytes in blocks, stopping early where a fault is injected. False when a write
 // failed or the fault cut the write short.
-bool writeBlocks(std::ofstream& out, ByteView bytes, const SaveFault& fault) {
+bool writeBlocks(std::FILE* out, ByteView bytes, const SaveFault& fault) {
   std::size_t limit = fault.failAfterBytes.value_or(bytes.size());
-  for (std::size_t at = 0; at < bytes.size() && out; at += kWriteBlock) {
+  for (std::size_t at = 0; at < bytes.size(); at += kWriteBlock) {
     std::size_t n = std::min(kWriteBlock, bytes.size() - at);
     if (at + n > limit) {
-      out.write(reinterpret_cast<const char*>(bytes.data() + at),
-                static_cast<std::streamsize>(limit > at ? limit - at : 0));
+      std::fwrite(bytes.data() + at, 1, limit > at ? limit - at : 0, out);
       return false;
     }
-    out.write(reinterpret_cast<const char*>(bytes.data() + at), static_cast<std::streamsize>(n));
+    if (std::fwrite(bytes.data() + at, 1, n, out) != n) {
+      return false;
+    }
   }
-  return static_cast<bool>(out);
+  return true;
+}
+
+// Opens a file that did not exist before ("x": fails rather than reuse an existing file).
+std::FILE* createExclusively(const std::filesystem::path& path) {
+#ifdef _WIN32
+  return _wfopen(path.c_str(), L"wbx");
+#else
+  return std::fopen(path.c_str(), "wbx");
+#endif
+}
+
+// Pushes the written bytes to the disk, so the rename never exposes a file still in the cache.
+bool flushToDisk(std::FILE* file) {
+  if (std::fflush(file) != 0) {
+    return false;
+  }
+#ifdef _WIN32
+  return _commit(_fileno(file)) == 0;
+#else
+  return ::fsync(fileno(file)) == 0;
+#endif
+}
+
+// A new, uniquely named file beside the target, created by this save alone: two saves to one
+// path never share it, and no file of the user's is ever taken for it.
+struct TemporaryFile {
+  std::filesystem::path path;
+  std::FILE* file = nullptr;
+};
+
+TemporaryFile createTemporaryBeside(const std::filesystem::path& target) {
+  static thread_local std::mt19937_64 random{std::random_device{}()};
+  for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
+    char suffix[24];
+    std::snprintf(suffix, sizeof suffix, ".%012llx.saving",
+                  static_cast<unsigned long long>(random() & 0xFFFFFFFFFFFFull));
+    std::filesystem::path candidate = target;
+    candidate += suffix;
+    if (std::FILE* file = createExclusively(candidate)) {
+      return {candidate, file};
+    }
+    if (errno != EEXIST) {
+      break;
+    }
+  }
+  return {};
+}
+
+// Writes and flushes the temporary file, then closes it. False on any failure.
+bool fillTemporary(TemporaryFile& temporary, ByteView bytes, const SaveFault& fault) {
+  bool written = writeBlocks(temporary.file, bytes, fault) && flushToDisk(temporary.file);
+  bool closed = std::fclose(temporary.file) == 0;
+  temporary.file = nullptr;
+  return written && closed;
 }
 
 }  // namespace
 
 Status replaceFile(const std::string& path, ByteView bytes, const SaveFault& fault) {
   const std::filesystem::path target = fromUtf8(path);
-  std::filesystem::path temporary = target;
-  temporary += ".saving";
-  {
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    if (!out) {
-      return Status::failure("cannot create a temporary file in the target folder");
-    }
-    bool written = writeBlocks(out, bytes, fault);
-    out.close();
-    if (!written || out.fail()) {
-      std::error_code ignored;
-      std::filesystem::remove(temporary, ignored);
-      return Status::failure("cannot write the temporary file");
-    }
+  TemporaryFile temporary = createTemporaryBeside(target);
+  if (temporary.file == nullptr) {
+    return Status::failure("cannot create a temporary file in the target folder");
+  }
+  std::error_code ignored;
+  if (!fillTemporary(temporary, bytes, fault)) {
+    std::filesystem::remove(temporary.path, ignored);
+    return Status::failure("cannot write the temporary file");
   }
   std::error_code error;
   if (fault.failRename) {
     error = std::make_error_code(std::errc::io_error);
   } else {
-    std::filesystem::rename(temporary, target, error);
+    std::filesystem::rename(temporary.path, target, error);
   }
   if (error) {
-    std::error_code ignored;
-    std::filesystem::remove(temporary, ignored);
+    std::filesystem::remove(temporary.path, ignored);
     return Status::failure("cannot replace the file: " + error.message());
   }
   return Status::success();

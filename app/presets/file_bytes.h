@@ -25,8 +25,9 @@ struct SaveFault {
   bool failRename = false;
 };
 
-// Writes bytes to a temporary file beside the UTF-8 path and renames it over the path, so a
-// failed write never destroys what was there. Reports any failure; the temporary file is removed.
+// Writes bytes to a new, uniquely named temporary file beside the UTF-8 path, flushes it to disk
+// and renames it over the path, so a failed write never destroys what was there and two saves
+// never share a file. Reports any failure; only the temporary file this save made is removed.
 Status replaceFile(const std::string& path, ByteView bytes, const SaveFault& fault = {});
 
 }  // namespace orlivo

@@ -165,8 +165,9 @@ void readBlockBody(ByteReader& r, bool withMixSlots, ModeModel& m) {
     gate.value = r.s8("noise gate");
     gate.time = r.s8("noise gate");
   }
+  // Unsigned as in the parameter dump: 255 marks a level switched from the mixing tab.
   for (int& v : m.frequencyMix) {
-    v = r.s8("frequency mix");
+    v = r.u8("frequency mix");
   }
   if (withMixSlots) {
     readRoutes(r, m.mixRoutes, m.mixInputs);

@@ -37,18 +37,24 @@ std::string byteCharacters(ByteView bytes, bool dropZeros) {
 }  // namespace
 
 Status DeviceMessage::receive() {
+  // Each field is stored as soon as it is read, so a short reply keeps what came before the
+  // failing read (the protocol version first).
   Bytes body = payload();
   ByteReader r(body);
+  DeviceState& state = DeviceState::instance();
   int version = r.u8("protocol version");
+  if (r.ok()) {
+    state.protocolVersion = version;
+  }
   r.skip(2);
   ByteView model = r.view(kModelBytes, "model name");
+  if (r.ok()) {
+    state.model = byteCharacters(model, true);
+  }
   ByteView firmware = r.view(kFirmwareBytes, "firmware text");
   if (!r.ok()) {
     return Status::fromReader(r);
   }
-  DeviceState& state = DeviceState::instance();
-  state.protocolVersion = version;
-  state.model = byteCharacters(model, true);
   state.firmware = byteCharacters(firmware, false);
   BroadcastReceiver::instance().publish(topics::kAuthenticate, AuthVerdict::kAccepted);
   return Status::success();

@@ -4,8 +4,10 @@
 
 namespace orlivo {
 
-// The largest legal v2 frame: the parameter dump (18495 payload bytes + 5).
-inline constexpr int kMaxV2FrameLength = 18500;
+// The largest v2 frame a header can describe: four header bytes and a 16-bit body length.
+// Larger frames than any known message are legal (a dump may carry bytes after its last field);
+// a header claiming more than the processor ever sends is dropped by the stale-frame timeout.
+inline constexpr int kMaxV2FrameLength = 0xFFFF + 4;
 
 // Base of the long messages: the parameter dump, preset import slices and their
 // acknowledgements.

@@ -4,6 +4,7 @@
 
 #include "app/protocol/device_messages.h"
 #include "app/protocol/equalizer_messages.h"
+#include "app/protocol/import_message.h"
 #include "app/protocol/output_messages.h"
 #include "app/protocol/routing_messages.h"
 #include "app/store/numbering.h"
@@ -40,6 +41,7 @@ class ArgumentCheck {
   int kind() { return need(_a.kind, "--kind", 0, 1); }
   int index() { return need(_a.index, "--index", 0, kOutputCount - 1); }
   int flag() { return need(_a.flag, "--flag", 0, 1); }
+  int slice() { return need(_a.slice, "--slice", 0, ImportMessage::kSliceCount - 1); }
   std::uint32_t password() {
     if (_error.empty() && !_a.password) {
       _error = "missing argument --password";
@@ -130,18 +132,22 @@ const std::vector<Entry>& catalogue() {
 std::unique_ptr<Message> makeOutgoingMessage(const std::string& name, const MessageAddress& address,
                                              std::string& error) {
   error.clear();
+  // The one outgoing v2 message; kept out of the v1 list that callers iterate.
+  static const Entry kImport = {"ImportMessage",
+                                [](ArgumentCheck& c) { return make<ImportMessage>(c.slice()); }};
+  const Entry* found = name == kImport.name ? &kImport : nullptr;
   for (const Entry& entry : catalogue()) {
     if (name == entry.name) {
-      ArgumentCheck check(address, error);
-      std::unique_ptr<Message> message = entry.make(check);
-      if (!check.ok()) {
-        return nullptr;
-      }
-      return message;
+      found = &entry;
     }
   }
-  error = "unknown message " + name;
-  return nullptr;
+  if (found == nullptr) {
+    error = "unknown message " + name;
+    return nullptr;
+  }
+  ArgumentCheck check(address, error);
+  std::unique_ptr<Message> message = found->make(check);
+  return check.ok() ? std::move(message) : nullptr;
 }
 
 std::vector<std::string> outgoingMessageNames() {

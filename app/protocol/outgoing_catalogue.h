@@ -22,14 +22,17 @@ struct MessageAddress {
   std::optional<int> index;
   std::optional<int> flag;
   std::optional<std::uint32_t> password;
+  std::optional<int> slice;  // preset import slice 0..7
 };
 
-// Makes the outgoing message of the given class name from its addressing values. On failure
+// Makes the outgoing message of the given class name (a v1 class, or "ImportMessage" with its
+// slice) from its addressing values. A payload that depends on the processor's protocol version
+// follows DeviceState::protocolVersion when the frame is built. On failure
 // (unknown name, missing or out-of-range value) returns none and says why in `error`.
 std::unique_ptr<Message> makeOutgoingMessage(const std::string& name, const MessageAddress& address,
                                              std::string& error);
 
-// Every outgoing class name, in code order.
+// Every outgoing v1 class name, in code order.
 std::vector<std::string> outgoingMessageNames();
 
 // One address with every role set to a value every outgoing class accepts, for building one

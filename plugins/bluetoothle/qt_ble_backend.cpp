@@ -6,6 +6,8 @@
 #include <QLowEnergyCharacteristic>
 #include <QLowEnergyDescriptor>
 
+#include "plugins/bluetoothle/plugin_events.h"
+
 namespace orlivo {
 
 namespace {
@@ -123,11 +125,8 @@ void QtBleBackend::onDeviceSeen(const QBluetoothDeviceInfo& info) {
     QByteArray data = info.manufacturerData(ids.first());
     manufacturer.assign(data.begin(), data.end());
   }
-  event({{"type", "ScanResult"},
-         {"name", info.name().toStdString()},
-         {"deviceId", id},
-         {"manufacturerData", manufacturer},
-         {"rssi", static_cast<int>(info.rssi())}});
+  event(PluginEvents::scanResult(info.name().toStdString(), id, manufacturer,
+                                 static_cast<int>(info.rssi())));
 }
 
 MethodResult QtBleBackend::connectTo(const std::string& deviceId) {
@@ -143,8 +142,12 @@ MethodResult QtBleBackend::connectTo(const std::string& deviceId) {
   link.controller = QLowEnergyController::createCentral(link.info, this);
   QLowEnergyController* controller = link.controller;
   QObject::connect(controller, &QLowEnergyController::connected, this, [this, deviceId] {
-    _links[deviceId].connected = true;
-    event({{"type", "ConnectionState"}, {"deviceId", deviceId}, {"state", "connected"}});
+    auto it = _links.find(deviceId);
+    if (it == _links.end()) {
+      return;  // the link was given up before the controller reported it
+    }
+    it->second.connected = true;
+    event(PluginEvents::connectionState(deviceId, true));
   });
   QObject::connect(controller, &QLowEnergyController::disconnected, this,
                    [this, deviceId] { reportDisconnected(deviceId); });
@@ -154,17 +157,16 @@ MethodResult QtBleBackend::connectTo(const std::string& deviceId) {
                      // A failed attempt ends like a lost link, so the application can retry.
                      reportDisconnected(deviceId);
                    });
-  QObject::connect(controller, &QLowEnergyController::mtuChanged, this, [this, deviceId](int mtu) {
-    event({{"deviceId", deviceId}, {"mtuConfig", mtu}});
-  });
-  QObject::connect(
-      controller, &QLowEnergyController::discoveryFinished, this, [this, deviceId, controller] {
-        ChannelList services;
-        for (const QBluetoothUuid& uuid : controller->services()) {
-          services.emplace_back(uuidText(uuid));
-        }
-        event({{"ServiceState", "discovered"}, {"deviceId", deviceId}, {"services", services}});
-      });
+  QObject::connect(controller, &QLowEnergyController::mtuChanged, this,
+                   [this, deviceId](int mtu) { event(PluginEvents::mtuChanged(deviceId, mtu)); });
+  QObject::connect(controller, &QLowEnergyController::discoveryFinished, this,
+                   [this, deviceId, controller] {
+                     std::vector<std::string> services;
+                     for (const QBluetoothUuid& uuid : controller->services()) {
+                       services.push_back(uuidText(uuid));
+                     }
+                     event(PluginEvents::servicesDiscovered(deviceId, services));
+                   });
   controller->connectToDevice();
   return MethodResult::success();
 }
@@ -174,15 +176,18 @@ void QtBleBackend::reportDisconnected(const std::string& deviceId) {
   if (it == _links.end()) {
     return;
   }
+  // Neither object may reach this backend again: their late signals would name a link that is
+  // gone.
   if (it->second.controller) {
     it->second.controller->disconnect(this);
     it->second.controller->deleteLater();
   }
   if (it->second.service) {
+    it->second.service->disconnect(this);
     it->second.service->deleteLater();
   }
   _links.erase(it);
-  event({{"type", "ConnectionState"}, {"deviceId", deviceId}, {"state", "disconnected"}});
+  event(PluginEvents::connectionState(deviceId, false));
 }
 
 MethodResult QtBleBackend::disconnectFrom(const std::string& deviceId) {
@@ -213,6 +218,7 @@ MethodResult QtBleBackend::setNotifiable(const std::string& deviceId,
   QBluetoothUuid serviceUuid(QString::fromStdString(textArgument(arguments, "service")));
   link.notifyCharacteristic = QString::fromStdString(textArgument(arguments, "characteristic"));
   if (link.service) {
+    link.service->disconnect(this);
     link.service->deleteLater();
   }
   link.service = link.controller->createServiceObject(serviceUuid, this);
@@ -224,56 +230,76 @@ MethodResult QtBleBackend::setNotifiable(const std::string& deviceId,
                    [this, deviceId](QLowEnergyService::ServiceState state) {
                      onServiceStateChanged(deviceId, state);
                    });
-  QObject::connect(
-      service, &QLowEnergyService::characteristicChanged, this,
-      [this, deviceId](const QLowEnergyCharacteristic& c, const QByteArray& value) {
-        ChannelList bytes;
-        bytes.reserve(static_cast<std::size_t>(value.size()));
-        for (char b : value) {
-          bytes.emplace_back(static_cast<int>(static_cast<std::uint8_t>(b)));
-        }
-        event({{"deviceId", deviceId},
-               {"characteristicValue",
-                ChannelMap{{"characteristic", uuidText(c.uuid())}, {"value", bytes}}}});
-      });
-  QObject::connect(
-      service, &QLowEnergyService::descriptorWritten, this,
-      [this](const QLowEnergyDescriptor& d, const QByteArray& value) {
-        if (d.type() == QBluetoothUuid::DescriptorType::ClientCharacteristicConfiguration &&
-            value == QLowEnergyCharacteristic::CCCDEnableIndication) {
-          event({{"type", "Notifiable"},
-                 {"characteristic", uuidText(QBluetoothUuid(d.uuid()))},
-                 {"state", "ready"}});
-        }
-      });
-  QObject::connect(service, &QLowEnergyService::errorOccurred, this,
-                   [this, deviceId](QLowEnergyService::ServiceError error) {
-                     qCWarning(lcBle) << "service error" << error;
-                     event({{"type", "Notifiable"},
-                            {"characteristic", _links[deviceId].notifyCharacteristic.toStdString()},
-                            {"state", "failed"}});
+  QObject::connect(service, &QLowEnergyService::characteristicChanged, this,
+                   [this, deviceId](const QLowEnergyCharacteristic& c, const QByteArray& value) {
+                     ByteView bytes(reinterpret_cast<const std::uint8_t*>(value.constData()),
+                                    static_cast<std::size_t>(value.size()));
+                     event(PluginEvents::characteristicValue(deviceId, uuidText(c.uuid()), bytes));
                    });
+  QObject::connect(service, &QLowEnergyService::descriptorWritten, this,
+                   [this, deviceId](const QLowEnergyDescriptor& d, const QByteArray& value) {
+                     onDescriptorWritten(deviceId, uuidText(d.uuid()), value);
+                   });
+  QObject::connect(
+      service, &QLowEnergyService::errorOccurred, this,
+      [this, deviceId](QLowEnergyService::ServiceError error) { onServiceError(deviceId, error); });
   service->discoverDetails();
   return MethodResult::success();
 }
 
+QtBleBackend::Link* QtBleBackend::linkWithService(const std::string& deviceId) {
+  auto it = _links.find(deviceId);
+  if (it == _links.end() || !it->second.service) {
+    return nullptr;
+  }
+  return &it->second;
+}
+
+std::string QtBleBackend::notifyCharacteristicText(const Link& link) {
+  return uuidText(QBluetoothUuid(link.notifyCharacteristic));
+}
+
 void QtBleBackend::onServiceStateChanged(const std::string& deviceId,
                                          QLowEnergyService::ServiceState state) {
-  if (state != QLowEnergyService::RemoteServiceDiscovered) {
-    return;
+  Link* link = linkWithService(deviceId);
+  if (state != QLowEnergyService::RemoteServiceDiscovered || link == nullptr) {
+    return;  // a late signal of a link already gone
   }
-  Link& link = _links[deviceId];
   QLowEnergyCharacteristic notify =
-      link.service->characteristic(QBluetoothUuid(link.notifyCharacteristic));
+      link->service->characteristic(QBluetoothUuid(link->notifyCharacteristic));
   QLowEnergyDescriptor config =
       notify.isValid() ? notify.clientCharacteristicConfiguration() : QLowEnergyDescriptor();
   if (!config.isValid()) {
-    event({{"type", "Notifiable"},
-           {"characteristic", link.notifyCharacteristic.toStdString()},
-           {"state", "failed"}});
+    event(PluginEvents::notifiable(notifyCharacteristicText(*link), false));
     return;
   }
-  link.service->writeDescriptor(config, QLowEnergyCharacteristic::CCCDEnableIndication);
+  link->service->writeDescriptor(config, QLowEnergyCharacteristic::CCCDEnableIndication);
+}
+
+void QtBleBackend::onServiceError(const std::string& deviceId,
+                                  QLowEnergyService::ServiceError error) {
+  qCWarning(lcBle) << "service error" << error;
+  if (Link* link = linkWithService(deviceId)) {
+    event(PluginEvents::notifiable(notifyCharacteristicText(*link), false));
+  }
+}
+
+void QtBleBackend::onDescriptorWritten(const std::string& deviceId,
+                                       const std::string& descriptorUuid, const QByteArray& value) {
+  Link* link = linkWithService(deviceId);
+  if (link == nullptr) {
+    return;
+  }
+  ByteView bytes(reinterpret_cast<const std::uint8_t*>(value.constData()),
+                 static_cast<std::size_t>(value.size()));
+  if (auto ready =
+          PluginEvents::descriptorWritten(descriptorUuid, bytes, notifyCharacteristicText(*link))) {
+    event(std::move(*ready));
+  }
+}
+
+bool QtBleBackend::hasLink(const std::string& deviceId) const {
+  return _links.find(deviceId) != _links.end();
 }
 
 MethodResult QtBleBackend::writeValue(const std::string& deviceId, const ChannelValue& arguments) {

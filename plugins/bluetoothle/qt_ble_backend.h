@@ -34,6 +34,16 @@ class QtBleBackend : public QObject {
   // Answers one request of the method channel; "isAvailable" is answered by the caller.
   MethodResult handle(const std::string& method, const ChannelValue& arguments);
 
+  // Reactions to the signals of a device's service object. Each looks its link up first: a
+  // signal that arrives after the link was given up (erased) does nothing.
+  void onServiceStateChanged(const std::string& deviceId, QLowEnergyService::ServiceState state);
+  void onServiceError(const std::string& deviceId, QLowEnergyService::ServiceError error);
+  void onDescriptorWritten(const std::string& deviceId, const std::string& descriptorUuid,
+                           const QByteArray& value);
+
+  // True while the backend keeps a link to the device (connecting or connected).
+  bool hasLink(const std::string& deviceId) const;
+
  private:
   struct Link {
     QBluetoothDeviceInfo info;
@@ -52,7 +62,9 @@ class QtBleBackend : public QObject {
   MethodResult writeValue(const std::string& deviceId, const ChannelValue& arguments);
 
   void onDeviceSeen(const QBluetoothDeviceInfo& info);
-  void onServiceStateChanged(const std::string& deviceId, QLowEnergyService::ServiceState state);
+  // The device's link when it exists and has an open service object, else null.
+  Link* linkWithService(const std::string& deviceId);
+  static std::string notifyCharacteristicText(const Link& link);
   void reportDisconnected(const std::string& deviceId);
   void event(ChannelMap map);
   static std::string idOf(const QBluetoothDeviceInfo& info);

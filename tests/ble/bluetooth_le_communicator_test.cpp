@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/protocol/message.h"
 #include "app/protocol/message_center.h"
 #include "app/store/broadcast_receiver.h"
 #include "tests/ble/fake_ble_plugin.h"
@@ -19,6 +20,22 @@ const char* const kService = "0000ae00-0000-1000-8000-00805f9b34fb";
 const char* const kNotify = "0000ae02-0000-1000-8000-00805f9b34fb";
 
 Bytes frameOfLength(std::size_t n, std::uint8_t fill) { return Bytes(n, fill); }
+
+// An application v1 frame with the given code and payload.
+Bytes appFrame(std::uint8_t code, const Bytes& payload) {
+  Bytes frame{kAppStartByte, code, static_cast<std::uint8_t>(payload.size())};
+  frame.insert(frame.end(), payload.begin(), payload.end());
+  frame.push_back(Message::checksum(payload));
+  return frame;
+}
+
+Bytes joined(const std::vector<Bytes>& parts) {
+  Bytes out;
+  for (const Bytes& p : parts) {
+    out.insert(out.end(), p.begin(), p.end());
+  }
+  return out;
+}
 
 // The link over a scripted plug-in. Requests and topic values go into one ordered trace, and
 // every written chunk is kept with the time it was written.
@@ -129,6 +146,50 @@ TEST_F(BluetoothLECommunicatorTest, FramesSentTogetherAreWrittenWholeAndInOrder)
   ASSERT_EQ(writeTimes.size(), 6u);
   EXPECT_EQ(writeTimes[3] - writeTimes[2], 10);
   EXPECT_FALSE(link.busy());
+}
+
+TEST_F(BluetoothLECommunicatorTest, NewerFrameOfAWaitingParameterReplacesItInPlace) {
+  connectDevice();
+  const Bytes writing = appFrame(0xE0, {0, 5, 0x00, 0x01});  // gain of output 0, band 5
+  const Bytes gain1 = appFrame(0xE0, {0, 5, 0x00, 0x02});
+  const Bytes mute = appFrame(0x03, {2, 1});
+  const Bytes save = appFrame(0xF3, {1});
+  const Bytes gain2 = appFrame(0xE0, {0, 5, 0x00, 0x03});
+  const Bytes otherBand = appFrame(0xE0, {0, 6, 0x00, 0x03});
+  const Bytes mute2 = appFrame(0x03, {2, 0});
+  const Bytes gain3 = appFrame(0xE0, {0, 5, 0x00, 0x04});
+  for (const Bytes* frame :
+       {&writing, &gain1, &mute, &save, &gain2, &save, &otherBand, &mute2, &gain3}) {
+    link.sendData(*frame);
+  }
+  // The frame being written is never replaced, so the first newer gain waits behind it; later
+  // gains and mutes take the waiting one's place; the two saves both stay.
+  EXPECT_EQ(link.waitingFrames(), (std::vector<Bytes>{gain3, mute2, save, save, otherBand}));
+  scheduler.runAll();
+  EXPECT_EQ(joined(plugin.writtenChunks()), joined({writing, gain3, mute2, save, save, otherBand}));
+  EXPECT_FALSE(link.busy());
+}
+
+TEST_F(BluetoothLECommunicatorTest, FramesThatMustAllArriveAreNeverReplaced) {
+  connectDevice();
+  link.sendData(appFrame(0x05, {1}));  // being written
+  const std::vector<Bytes> mustArrive = {
+      appFrame(0x01, {2}),
+      appFrame(0x01, {3}),  // mode selection
+      appFrame(0xF3, {0}),
+      appFrame(0xF3, {0}),  // save
+      appFrame(0xF1, {0, 1, 2, 3}),
+      appFrame(0xF1, {0, 1, 2, 3}),  // password
+      appFrame(0xF7, Bytes(8, 1)),
+      appFrame(0xF7, Bytes(8, 2)),  // start-up message
+      appFrame(0xFD, {249, 0}),
+      appFrame(0xFD, {249, 1}),                                 // acknowledgements
+      Bytes{kV2StartByte, 0x00, 0x03, 0xFD, 0x02, 0x00, 0x02},  // v2 frames
+      Bytes{kV2StartByte, 0x00, 0x03, 0xFD, 0x02, 0x00, 0x02}};
+  for (const Bytes& frame : mustArrive) {
+    link.sendData(frame);
+  }
+  EXPECT_EQ(link.waitingFrames(), mustArrive);
 }
 
 TEST_F(BluetoothLECommunicatorTest, FrameBeforeConnectIsDroppedForGood) {

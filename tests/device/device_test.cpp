@@ -117,7 +117,8 @@ TEST_F(DeviceTest, RenameStoresTrimmedNameNotifiesAndSends) {
 
 TEST_F(DeviceTest, BlankRenameChangesAndSendsNothing) {
   DataCenter::instance().outputNames[5] = "Door";
-  for (const char* blank : {"", "   ", "\t \n", "\xE3\x80\x80"}) {
+  for (const char* blank : {"", "   ", "\t \n", "\xE3\x80\x80", "\xC2\xA0",
+                            "\xE2\x80\x80\xE2\x80\x8A", " \xC2\xA0\xE3\x80\x80\t"}) {
     EXPECT_FALSE(device.setOutputName(5, blank)) << "refused, so the page can say so";
     EXPECT_FALSE(device.setInputName(5, blank));
   }

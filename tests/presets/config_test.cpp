@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <optional>
+#include <thread>
 #include <vector>
 
 #include "app/platform/task_runner.h"
@@ -39,6 +41,15 @@ class ConfigTest : public testing::CoreTest {
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<long>(bytes.size()));
   }
   Bytes read(const std::string& name) const { return readWholeFile(path(name)).bytes; }
+  // The names in the folder, sorted: what a save leaves behind.
+  std::vector<std::string> entries() const {
+    std::vector<std::string> names;
+    for (const fs::directory_entry& entry : fs::directory_iterator(dir)) {
+      names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+  }
 
   DataCenter& store = DataCenter::instance();
   fs::path dir;
@@ -51,7 +62,7 @@ TEST_F(ConfigTest, SaveThenLoadRestoresTheStoredModes) {
   store.activeMode.outputVolumes[5] = 999;  // unsaved working copy: not in the file
   ASSERT_TRUE(Config6::saveNow(path("a.tuner")).ok());
   EXPECT_EQ(fs::file_size(dir / "a.tuner"), 22005u);
-  EXPECT_FALSE(fs::exists(dir / "a.tuner.saving"));
+  EXPECT_EQ(entries(), std::vector<std::string>{"a.tuner"});
   EXPECT_EQ(Config::readVersion(path("a.tuner")), 6);
 
   const DataCenter saved = store;
@@ -110,29 +121,56 @@ TEST_F(ConfigTest, AsyncLoadAppliesOnTheApplicationThreadAfterTheEvent) {
 }
 
 TEST_F(ConfigTest, FailedSaveLeavesTheOldFileByteIdentical) {
+  // A name so long that no temporary name beside it fits in the folder: the save cannot start.
+  const std::string name = std::string(240, 'k') + ".tuner";
   store.modes[0].delays[0] = 10;
-  ASSERT_TRUE(Config6::saveNow(path("keep.tuner")).ok());
-  const Bytes original = read("keep.tuner");
-
-  // The temporary beside the target cannot be created: something else occupies its name.
-  fs::create_directories(dir / "keep.tuner.saving" / "x");
+  const Bytes original = PresetCodec::encode(store);
+  write(name, original);
   store.modes[0].delays[0] = 20;
-  Status status = Config6::saveNow(path("keep.tuner"));
+  Status status = Config6::saveNow(path(name));
   EXPECT_FALSE(status.ok());
-  EXPECT_EQ(read("keep.tuner"), original);
+  EXPECT_NE(status.message().find("temporary"), std::string::npos) << status.message();
+  EXPECT_EQ(read(name), original);
 
   std::optional<Status> result;
-  Config6::save(path("keep.tuner"), [&](Status s) { result = s; });
+  Config6::save(path(name), [&](Status s) { result = s; });
   scheduler.advance(0);
   ASSERT_TRUE(result.has_value());
   EXPECT_FALSE(result->ok());
-  EXPECT_EQ(read("keep.tuner"), original);
+  EXPECT_EQ(read(name), original);
+  EXPECT_EQ(entries(), std::vector<std::string>{name});
+}
 
-  fs::remove_all(dir / "keep.tuner.saving");
-  Config6::save(path("keep.tuner"), [&](Status s) { result = s; });
-  scheduler.advance(0);
-  EXPECT_TRUE(result->ok());
-  EXPECT_NE(read("keep.tuner"), original);
+TEST_F(ConfigTest, SaveNeverTouchesAUsersFileNamedLikeATemporary) {
+  const Bytes mine = {'m', 'i', 'n', 'e'};
+  write("keep.tuner.saving", mine);
+  ASSERT_TRUE(Config6::saveNow(path("keep.tuner")).ok());
+  SaveFault cut;
+  cut.failAfterBytes = 100;
+  EXPECT_FALSE(replaceFile(path("keep.tuner"), PresetCodec::encode(store), cut).ok());
+  EXPECT_EQ(read("keep.tuner.saving"), mine);
+  EXPECT_EQ(read("keep.tuner"), PresetCodec::encode(store));
+  EXPECT_EQ(entries(), (std::vector<std::string>{"keep.tuner", "keep.tuner.saving"}));
+}
+
+TEST_F(ConfigTest, SavesToOnePathAtTheSameTimeEachWriteAWholeFile) {
+  const Bytes first = PresetCodec::encode(store);
+  store.modes[1].eqBands[3][3].gain = -900;
+  const Bytes second = PresetCodec::encode(store);
+  auto saveRepeatedly = [&](const Bytes& bytes, int& failures) {
+    for (int i = 0; i < 40; ++i) {
+      failures += replaceFile(path("both.tuner"), bytes).ok() ? 0 : 1;
+    }
+  };
+  int failures1 = 0;
+  int failures2 = 0;
+  std::thread other([&] { saveRepeatedly(second, failures2); });
+  saveRepeatedly(first, failures1);
+  other.join();
+  EXPECT_EQ(failures1 + failures2, 0);
+  const Bytes result = read("both.tuner");
+  EXPECT_TRUE(result == first || result == second) << "a save's bytes were mixed with another's";
+  EXPECT_EQ(entries(), std::vector<std::string>{"both.tuner"});
 }
 
 TEST_F(ConfigTest, SaveOverADirectoryFailsAndCleansUp) {
@@ -140,7 +178,7 @@ TEST_F(ConfigTest, SaveOverADirectoryFailsAndCleansUp) {
   Status status = Config6::saveNow(path("folder.tuner"));
   EXPECT_FALSE(status.ok());
   EXPECT_TRUE(fs::is_directory(dir / "folder.tuner" / "inside"));
-  EXPECT_FALSE(fs::exists(dir / "folder.tuner.saving"));
+  EXPECT_EQ(entries(), std::vector<std::string>{"folder.tuner"});
   EXPECT_FALSE(Config6::saveNow(path("no-such-dir/x.tuner")).ok());
 }
 
@@ -174,7 +212,7 @@ TEST_F(ConfigTest, SaveInterruptedAtAnyPointLeavesTheOldFileByteIdentical) {
                                       : std::string("rename fails"));
     EXPECT_FALSE(replaceFile(path("keep.tuner"), replacement, fault).ok());
     EXPECT_EQ(read("keep.tuner"), original);
-    EXPECT_FALSE(fs::exists(dir / "keep.tuner.saving")) << "no temporary file is left behind";
+    EXPECT_EQ(entries(), std::vector<std::string>{"keep.tuner"}) << "a temporary file is left";
   }
   EXPECT_TRUE(replaceFile(path("keep.tuner"), replacement).ok());
   EXPECT_EQ(read("keep.tuner"), replacement);

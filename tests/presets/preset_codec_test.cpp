@@ -107,13 +107,13 @@ INSTANTIATE_TEST_SUITE_P(
         FieldCase{"gate threshold", [](DataCenter& d) { d.modes[1].noiseGates[0].value = -65; },
                   kMode1 + 3505, "bf",
                   [](const DataCenter& d) { EXPECT_EQ(d.modes[1].noiseGates[0].value, -65); }},
-        FieldCase{"frequency-mix level 255 reads back signed",
+        FieldCase{"frequency-mix level 255 reads back unsigned",
                   [](DataCenter& d) {
                     d.modes[1].frequencyMix = {1, 255, 40};
                   },
                   kMode1 + 3511, "01ff28",
                   [](const DataCenter& d) {
-                    EXPECT_EQ(d.modes[1].frequencyMix, (std::array<int, 3>{1, -1, 40}));
+                    EXPECT_EQ(d.modes[1].frequencyMix, (std::array<int, 3>{1, 255, 40}));
                   }},
         FieldCase{"inverted input row",
                   [](DataCenter& d) {

@@ -55,6 +55,28 @@ TEST_F(DeviceRepliesTest, DeviceMessageStoresDescriptionAndAcceptsConnection) {
   EXPECT_EQ(authenticate, std::vector<int>{1});
 }
 
+TEST_F(DeviceRepliesTest, ShortDescriptionKeepsTheFieldsReadBeforeItEnds) {
+  struct Case {
+    std::size_t length;
+    int version;
+    const char* model;
+  };
+  const Case cases[] = {{1, 3, "old"}, {12, 3, "old"}, {13, 3, "DSP48"}, {28, 3, "DSP48"}};
+  Bytes full = description(3, {'D', 'S', 'P', '4', '8', 0, 0, 0, 0, 0}, Bytes(16, 'F'));
+  for (const Case& c : cases) {
+    SCOPED_TRACE("payload of " + std::to_string(c.length) + " bytes");
+    DeviceState& state = DeviceState::instance();
+    state = DeviceState{};
+    state.model = "old";
+    state.firmware = "fw";
+    receive(deviceFrame(0x09, Bytes(full.begin(), full.begin() + c.length)));
+    EXPECT_EQ(state.protocolVersion, c.version);
+    EXPECT_EQ(state.model, c.model);
+    EXPECT_EQ(state.firmware, "fw");
+    EXPECT_TRUE(authenticate.empty()) << "a short description accepts nothing";
+  }
+}
+
 TEST_F(DeviceRepliesTest, ReplyStatusBecomesAuthenticationOutcome) {
   struct Case {
     int status;
@@ -157,7 +179,7 @@ TEST_P(BadReplyTest, FailsWithoutEffectAndLaterFramesAreDelivered) {
 
 INSTANTIATE_TEST_SUITE_P(
     Replies, BadReplyTest,
-    ::testing::Values(BadReply{"DeviceMessageShort", deviceFrame(0x09, Bytes(28, 0x41))},
+    ::testing::Values(BadReply{"DeviceMessageEmpty", deviceFrame(0x09, {})},
                       BadReply{"ReplyEmpty", deviceFrame(0xF6, {})},
                       BadReply{"MaskShort", deviceFrame(0xF9, {4, 0, 0, 0, 0})},
                       BadReply{"MaskChannel16", deviceFrame(0xF9, {16, 0, 0, 0, 0, 0})},

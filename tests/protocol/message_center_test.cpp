@@ -6,9 +6,12 @@
 #include <vector>
 
 #include "app/device/device.h"
+#include "app/protocol/dump_layout.h"
 #include "app/protocol/message_v2.h"
 #include "app/store/broadcast_receiver.h"
+#include "app/store/data_center.h"
 #include "tests/support/core_fixture.h"
+#include "tests/support/dump_builder.h"
 
 namespace orlivo {
 namespace {
@@ -98,15 +101,29 @@ TEST_F(MessageCenterTest, V2HeaderWithBadChecksumIsNeverTrustedForItsLength) {
   EXPECT_EQ(delivered(), 1);
 }
 
-TEST_F(MessageCenterTest, V2HeaderLongerThanTheLargestFrameIsRejected) {
-  int l = kMaxV2FrameLength - 3;  // total length one above the largest legal frame
+TEST_F(MessageCenterTest, V2HeaderClaimingTheLongestFrameWaitsOnlyUntilTheLinkIsIdle) {
+  int l = 0xFFFF;  // the longest body a header can describe, far beyond any message
   Bytes header{kV2StartByte, static_cast<std::uint8_t>(l >> 8), static_cast<std::uint8_t>(l)};
   header.push_back(Message::checksum(header));
   header.push_back(0);
   receive(header);
+  EXPECT_EQ(center.bufferedBytes(), header.size());
+  scheduler.advance(kStaleFrameTimeoutMs);
   EXPECT_EQ(center.bufferedBytes(), 0u);
   receive(initFrame());
   EXPECT_EQ(delivered(), 1);
+}
+
+TEST_F(MessageCenterTest, DumpWithBytesAfterTheCurrentModeInitialisesTheDevice) {
+  DataCenter sent = testing::variedStore(5);
+  Bytes payload = testing::DumpBuilder(sent, testing::variedDeviceState(2)).payload();
+  for (std::uint8_t extra : {0x01, 0x02, 0x03}) {
+    payload.push_back(extra);
+  }
+  receiveInChunks(testing::v2Frame(payload), 20);
+  EXPECT_TRUE(Device::instance().initialized());
+  EXPECT_TRUE(DataCenter::instance().modes == sent.modes);
+  EXPECT_EQ(center.bufferedBytes(), 0u);
 }
 
 TEST_F(MessageCenterTest, ClearDropsAPartialFrameSoTheNextConnectionStartsClean) {
@@ -117,14 +134,14 @@ TEST_F(MessageCenterTest, ClearDropsAPartialFrameSoTheNextConnectionStartsClean)
   EXPECT_EQ(delivered(), 1);
 }
 
-// A parameter dump of the largest size (code 0) streamed in chunks.
+// A frame of the parameter dump's size (code 0) streamed in chunks.
 class DumpProgressTest : public MessageCenterTest {
  protected:
   DumpProgressTest() {
     Device::instance().addListener(
         [this] { progress.push_back(Device::instance().initProgress()); });
     BroadcastReceiver::instance().subscribe(topics::kInitFinished, [this](int) { ++finished; });
-    Bytes payload(static_cast<std::size_t>(kMaxV2FrameLength - 5), 0x5A);
+    Bytes payload(dumpPayloadBytes(2), 0x5A);
     payload[0] = 0;
     dump = testing::v2Frame(payload);
   }
@@ -135,7 +152,7 @@ class DumpProgressTest : public MessageCenterTest {
 };
 
 TEST_F(DumpProgressTest, ProgressFollowsEveryChunkAndEndsAtExactlyOne) {
-  ASSERT_EQ(dump.size(), static_cast<std::size_t>(kMaxV2FrameLength));
+  ASSERT_EQ(dump.size(), dumpPayloadBytes(2) + 5);
   receiveInChunks(dump, 20);
   std::size_t chunks = (dump.size() + 19) / 20;
   ASSERT_EQ(progress.size(), chunks) << "one report per chunk";
@@ -167,7 +184,7 @@ TEST_F(DumpProgressTest, BufferStaysBoundedWhateverArrives) {
       largest = std::max(largest, center.bufferedBytes());
     }
   }
-  EXPECT_LE(largest, static_cast<std::size_t>(kMaxV2FrameLength));
+  EXPECT_LE(largest, dump.size());
   EXPECT_EQ(finished, 3);
 }
 

@@ -74,13 +74,30 @@ TEST_F(PresetCommandsTest, ShowPrintsWhatTheReaderLoadsAndPackWritesItBackByteFo
   EXPECT_EQ(document["bluetoothSlave"], false);
   EXPECT_EQ(document["outputNames"][3], "Tweeter");
   EXPECT_EQ(document["modes"][2], tool::modeToJson(saved.modes[2]));
-  EXPECT_EQ(document["modes"][1]["frequencyMix"], json({1, -1, 40}));  // read as signed
+  EXPECT_EQ(document["modes"][1]["frequencyMix"], json({1, 255, 40}));  // the marker survives
   EXPECT_EQ(document.size(), 8u);
 
   writeText("a.json", document.dump());
   ToolRun pack = tool("pack " + tempPath("a.json") + " " + tempPath("b.tuner"));
   ASSERT_EQ(pack.exitCode, 0) << pack.err;
   EXPECT_EQ(readWholeFile(tempPath("b.tuner")).bytes, readWholeFile(original).bytes);
+}
+
+TEST_F(PresetCommandsTest, PackTakesBackEveryByteShowPrints) {
+  DataCenter& d = DataCenter::instance();
+  d.source = 200;
+  d.savedModes = 255;
+  d.modes[0].frequencyMix = {255, 255, 255};
+  d.modes[3].mixSources = {255, 0, 200, 7, 255, 1};
+  const std::string original = tempPath("bytes.tuner");
+  ASSERT_TRUE(Config6::saveNow(original).ok());
+  json document = show(original);
+  EXPECT_EQ(document["source"], 200);
+  EXPECT_EQ(document["savedModes"], 255);
+  writeText("bytes.json", document.dump());
+  ToolRun pack = tool("pack " + tempPath("bytes.json") + " " + tempPath("bytes2.tuner"));
+  ASSERT_EQ(pack.exitCode, 0) << pack.err;
+  EXPECT_EQ(readWholeFile(tempPath("bytes2.tuner")).bytes, readWholeFile(original).bytes);
 }
 
 TEST_F(PresetCommandsTest, ShowOfAVersion5FileHasTheFactoryMixSlots) {
@@ -168,7 +185,12 @@ TEST_F(PresetCommandsTest, PackRejectsWrongShapesAndValuesWithOneLine) {
       {[](json& d) { d["modes"][0]["noiseGates"][0]["standby"] = 1; },
        "modes[0].noiseGates[0].standby: expected true or false"},
       {[](json& d) { d["inputNames"][0] = "ABCDEFGHIJK"; }, "inputNames[0]: expected a text"},
-      {[](json& d) { d["source"] = 8; }, "source: expected an integer 0..7"},
+      {[](json& d) { d["source"] = 256; }, "source: expected an integer 0..255"},
+      {[](json& d) { d["savedModes"] = -1; }, "savedModes: expected an integer 0..255"},
+      {[](json& d) { d["modes"][0]["frequencyMix"][1] = 18446744073709551615u; },
+       "modes[0].frequencyMix[1]: expected an integer -128..255"},
+      {[](json& d) { d["modes"][5]["eqBands"][0][0]["gain"] = 9223372036854775808u; },
+       "modes[5].eqBands[0][0].gain: expected an integer -32768..32767"},
       {[](json& d) { d = json::array(); }, "expected an object"},
   };
   for (const BadJson& c : cases) {

@@ -73,6 +73,27 @@ TEST_F(ToolCommandsTest, ReplayOfADumpGivesTheSameDocumentForEveryChunkSize) {
       ["quill-topic-connection", 3], ["quill-topic-data-updated", 0]])"));
 }
 
+TEST_F(ToolCommandsTest, ReplayOfASessionWhoseDumpCarriesExtraBytesInitialises) {
+  DataCenter sent = variedStore(13);
+  Bytes dump = DumpBuilder(sent, variedDeviceState(2)).payload();
+  dump.insert(dump.end(), {0x00, 0x7F, 0xFF, 0x10});
+  Bytes description(64, 0);
+  description[0] = 2;
+  Bytes capture = testing::deviceFrame(0xF6, {0, 0, 0});
+  for (const Bytes& frame : {testing::deviceFrame(9, description), testing::v2Frame(dump),
+                             testing::deviceFrame(0xF6, {0, 0, 0})}) {
+    capture.insert(capture.end(), frame.begin(), frame.end());
+  }
+  DataCenter expected = sent;
+  expected.selectMode(expected.activeModeIndex);
+  for (const char* chunk : {"20", "512"}) {
+    json doc = replay(capture, chunk);
+    EXPECT_EQ(doc["device"]["initialized"], true) << "chunk " << chunk;
+    EXPECT_EQ(doc["device"]["initProgress"], 1.0) << "chunk " << chunk;
+    EXPECT_EQ(doc["store"], tool::storeToJson(expected)) << "chunk " << chunk;
+  }
+}
+
 TEST_F(ToolCommandsTest, ReplayDocumentHasTheDocumentedShape) {
   json doc = replay(Bytes{}, "");
   for (const char* key : {"device", "store", "sent", "topics"}) {
@@ -140,9 +161,33 @@ TEST_F(ToolCommandsTest, SlicesPrintsTheEightImportFrames) {
   EXPECT_EQ(tool("slices").out.substr(0, 12), "fa0bccd10200");
 }
 
+TEST_F(ToolCommandsTest, FrameBuildsVersionDependentPayloadsForTheGivenProtocol) {
+  for (int slice = 0; slice < ImportMessage::kSliceCount; ++slice) {
+    for (int version : {1, 2}) {
+      std::string arguments = "frame ImportMessage --slice " + std::to_string(slice);
+      ToolRun run = tool(arguments + " --protocol " + std::to_string(version));
+      ASSERT_EQ(run.exitCode, 0) << arguments << ": " << run.err;
+      DeviceState::instance().protocolVersion = version;
+      EXPECT_EQ(run.out, toHex(ImportMessage(slice).build()) + "\n") << arguments;
+      if (version == 2) {
+        EXPECT_EQ(tool(arguments).out, run.out) << "version 2 is the default";
+      }
+    }
+  }
+  ToolRun gain = tool("frame GainMessage --channel 0 --band 5 --protocol 1");
+  EXPECT_EQ(gain.exitCode, 0) << gain.err;
+  EXPECT_EQ(gain.out, tool("frame GainMessage --channel 0 --band 5").out)
+      << "a payload that does not depend on the version is the same";
+}
+
 TEST_F(ToolCommandsTest, BadArgumentsExitWithTwoAndOneLine) {
-  const char* cases[] = {"replay /nonexistent/capture.bin", "replay", "replay . --chunk 1",
-                         "slices --protocol 300"};
+  const char* cases[] = {"replay /nonexistent/capture.bin",
+                         "replay",
+                         "replay . --chunk 1",
+                         "slices --protocol 300",
+                         "frame GainMessage --protocol 3",
+                         "frame ImportMessage --slice 8",
+                         "frame ImportMessage"};
   std::string capture = writeCapture({0xEF});
   for (const char* arguments : cases) {
     ToolRun run = tool(arguments);

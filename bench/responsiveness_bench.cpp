@@ -1,0 +1,197 @@
+// How long the application's event loop can be kept from running while the longest transfers
+// run: the full parameter dump after logging in, and a full preset import (load, then the eight
+// slices). It runs the real application (its own objects and pages, Qt's timers, the offscreen
+// platform) with the plug-in's simulated amplifier, and a probe timer that asks to run every
+// 1 ms. A probe's lateness is how much later than 1 ms after the previous one it ran: what a user
+// would feel as a stall. Each phase reports the worst lateness and the 99th percentile; the idle
+// phase (the same loop with nothing transferring) is the baseline of the same run.
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/device/device.h"
+#include "app/platform/status.h"
+#include "app/presets/config.h"
+#include "app/presets/config6.h"
+#include "app/protocol/import_message.h"
+#include "app/protocol/message_center.h"
+#include "app/ui/application.h"
+#include "app/ui/connection/connection_control.h"
+#include "app/ui/connection/device_dialog.h"
+#include "app/ui/connection/device_row.h"
+#include "app/ui/connection/import_dialog.h"
+#include "app/ui/connection/password_field.h"
+#include "app/ui/controls/click_button.h"
+#include "app/ui/overlay_host.h"
+#include "app/ui/veltrane_app.h"
+#include "plugins/bluetoothle/bluetoothle_plugin.h"
+
+namespace {
+
+using orlivo::Device;
+
+constexpr int kProbeIntervalMs = 1;
+constexpr int kIdleMs = 2000;
+constexpr int kPhaseTimeoutMs = 120000;
+
+// Lateness of every probe tick while a phase is being measured, in microseconds.
+class Probe {
+ public:
+  Probe() {
+    _timer.setTimerType(Qt::PreciseTimer);
+    _timer.setInterval(kProbeIntervalMs);
+    QObject::connect(&_timer, &QTimer::timeout, [this] { tick(); });
+    _clock.start();
+    _timer.start();
+  }
+
+  void begin() {
+    _samples.clear();
+    _last = _clock.nsecsElapsed();
+    _measuring = true;
+  }
+  std::vector<double> end() {
+    _measuring = false;
+    return _samples;
+  }
+
+ private:
+  void tick() {
+    qint64 now = _clock.nsecsElapsed();
+    if (_measuring) {
+      double lateUs = static_cast<double>(now - _last) / 1000.0 - kProbeIntervalMs * 1000.0;
+      _samples.push_back(std::max(0.0, lateUs));
+    }
+    _last = now;
+  }
+
+  QTimer _timer;
+  QElapsedTimer _clock;
+  qint64 _last = 0;
+  bool _measuring = false;
+  std::vector<double> _samples;
+};
+
+// Runs the event loop until `done` holds (checked on every probe-sized turn) or time runs out.
+bool runUntil(const std::function<bool()>& done, int timeoutMs = kPhaseTimeoutMs) {
+  QElapsedTimer clock;
+  clock.start();
+  while (!done() && clock.elapsed() < timeoutMs) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 5);
+  }
+  return done();
+}
+
+void click(QWidget* widget) {
+  QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, widget->rect().center());
+}
+
+struct Figures {
+  const char* phase;
+  double worstMs = 0;
+  double p99Ms = 0;
+  std::size_t probes = 0;
+  bool reached = false;
+};
+
+Figures summarise(const char* phase, std::vector<double> lateUs, bool reached) {
+  Figures f{phase};
+  f.reached = reached;
+  f.probes = lateUs.size();
+  if (lateUs.empty()) {
+    return f;
+  }
+  std::sort(lateUs.begin(), lateUs.end());
+  f.worstMs = lateUs.back() / 1000.0;
+  f.p99Ms = lateUs[(lateUs.size() - 1) * 99 / 100] / 1000.0;
+  return f;
+}
+
+// Idle, then CONNECT, the device list, the password and the dump, then a preset import.
+std::vector<Figures> runPhases(orlivo::VeltraneApp& view, Probe& probe, const QString& folder) {
+  std::vector<Figures> figures;
+  probe.begin();
+  runUntil([] { return false; }, kIdleMs);
+  figures.push_back(summarise("idle loop (baseline)", probe.end(), true));
+
+  auto* control = view.findChild<orlivo::ConnectionControl*>();
+  orlivo::DeviceDialog* list = nullptr;
+  bool listed = runUntil([&] { return control->connectButton()->isEnabled(); }) &&
+                (click(control->connectButton()), runUntil([&] {
+                   list = qobject_cast<orlivo::DeviceDialog*>(view.overlay()->topDialog());
+                   return list != nullptr && list->row(0) != nullptr;
+                 }));
+  if (!listed || (click(list->row(0)), !runUntil([&] { return list->passwordShown(); }))) {
+    figures.push_back(summarise("parameter dump", {}, false));
+    return figures;
+  }
+  probe.begin();
+  QTest::keyClicks(list->passwordField(), "123456");
+  bool initialised = runUntil(
+      [&] { return Device::instance().initialized() && view.overlay()->dialogCount() == 0; });
+  figures.push_back(summarise("parameter dump", probe.end(), initialised));
+
+  const std::string preset = (folder + "/bench.tuner").toStdString();
+  bool saved = orlivo::Config6::saveNow(preset).ok();
+  bool imported = false;
+  probe.begin();
+  orlivo::Config::load(preset, [&](orlivo::Status status) {
+    if (!status.ok()) {
+      return;
+    }
+    orlivo::ImportDialog::open(*view.overlay(), [&](bool done) { imported = done; });
+    orlivo::MessageCenter::instance().sendMessage(orlivo::ImportMessage(0));
+  });
+  bool finished = saved && runUntil([&] { return imported; });
+  figures.push_back(summarise("preset import", probe.end(), finished));
+  return figures;
+}
+
+void print(const std::vector<Figures>& figures) {
+  std::printf("%-24s %10s %10s %8s\n", "phase", "worst_ms", "p99_ms", "probes");
+  for (const Figures& f : figures) {
+    std::printf("%-24s %10.2f %10.2f %8zu%s\n", f.phase, f.worstMs, f.p99Ms, f.probes,
+                f.reached ? "" : "  (did not finish)");
+  }
+  std::printf("\nRatios (same run):\n");
+  const Figures& idle = figures.front();
+  for (std::size_t i = 1; i < figures.size(); ++i) {
+    if (idle.worstMs > 0) {
+      std::printf("  %-40s %8.2fx %s\n", (std::string(figures[i].phase) + " worst").c_str(),
+                  figures[i].worstMs / idle.worstMs, "idle loop worst");
+    }
+  }
+  std::printf("Target: worst lateness <= 5 ms during a transfer.\n");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  std::vector<std::string> arguments = {"--simulator", "--lang", "en"};
+  orlivo::Application app(argc, argv, arguments);
+  auto* view = qobject_cast<orlivo::VeltraneApp*>(app.createView());
+  if (view == nullptr) {
+    return 2;
+  }
+  app.registerPlugin("BluetoothlePlugin", &BluetoothlePluginRegisterWithRegistrar);
+  QTemporaryDir folder;
+  Probe probe;
+  bool allReached = false;
+  QTimer::singleShot(0, [&] {
+    std::vector<Figures> figures = runPhases(*view, probe, folder.path());
+    print(figures);
+    allReached =
+        std::all_of(figures.begin(), figures.end(), [](const Figures& f) { return f.reached; });
+    QApplication::exit(allReached ? 0 : 1);
+  });
+  return app.run();
+}
