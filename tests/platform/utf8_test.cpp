@@ -51,12 +51,17 @@ TEST(Utf8, TrimRemovesUnicodeWhiteSpaceOnlyAtTheEnds) {
     const char* expected;
   };
   const Case cases[] = {
-      {"\xC2\xA0", ""},                               // no-break space alone
-      {"\xE2\x80\x80\xE2\x80\x8A", ""},               // en quad, hair space
-      {"\xC2\xA0Sub\xE2\x80\x83", "Sub"},             // em space at the end
-      {"\xE2\x80\x89Door L\xE3\x80\x80 ", "Door L"},  // thin space, ideographic space
-      {"A\xC2\xA0B", "A\xC2\xA0B"},                   // inside a name: kept
-      {"\xE2\x80\x8B", "\xE2\x80\x8B"},               // zero-width space is no space
+      {"\xC2\xA0", ""},                    // no-break space alone
+      {"\xE2\x80\x80\xE2\x80\x8A", ""},    // en quad, hair space
+      {"\xC2\xA0Sub\xE2\x80\x83", "Sub"},  // em space at the end
+      {"\xE2\x80\x89"
+       "Door L\xE3\x80\x80 ",
+       "Door L"},  // thin space, ideographic space
+      {"A\xC2\xA0"
+       "B",
+       "A\xC2\xA0"
+       "B"},                             // inside a name: kept
+      {"\xE2\x80\x8B", "\xE2\x80\x8B"},  // zero-width space is no space
       {"\xE2\x80\x8BX", "\xE2\x80\x8BX"},
       {" \xE9\xAB\x98\xE9\x9F\xB3 ", "\xE9\xAB\x98\xE9\x9F\xB3"},  // CJK letters end in 0x80..0xBF
       {"\xF0\x9F\x8E\xB5\xC2\xA0", "\xF0\x9F\x8E\xB5"},            // a four-byte character before

@@ -115,13 +115,14 @@ TEST_F(MessageCenterTest, V2HeaderClaimingTheLongestFrameWaitsOnlyUntilTheLinkIs
 }
 
 TEST_F(MessageCenterTest, DumpWithBytesAfterTheCurrentModeInitialisesTheDevice) {
+  Device& device = Device::instance();
   DataCenter sent = testing::variedStore(5);
   Bytes payload = testing::DumpBuilder(sent, testing::variedDeviceState(2)).payload();
   for (std::uint8_t extra : {0x01, 0x02, 0x03}) {
     payload.push_back(extra);
   }
   receiveInChunks(testing::v2Frame(payload), 20);
-  EXPECT_TRUE(Device::instance().initialized());
+  EXPECT_TRUE(device.initialized());
   EXPECT_TRUE(DataCenter::instance().modes == sent.modes);
   EXPECT_EQ(center.bufferedBytes(), 0u);
 }
