@@ -18,11 +18,10 @@
 #include <vector>
 
 #include "app/device/device.h"
+#include "app/model/import_transfer.h"
 #include "app/platform/status.h"
 #include "app/presets/config.h"
 #include "app/presets/config6.h"
-#include "app/protocol/import_message.h"
-#include "app/protocol/message_center.h"
 #include "app/ui/application.h"
 #include "app/ui/connection/connection_control.h"
 #include "app/ui/connection/device_dialog.h"
@@ -147,8 +146,8 @@ std::vector<Figures> runPhases(orlivo::VeltraneApp& view, Probe& probe, const QS
     if (!status.ok()) {
       return;
     }
-    orlivo::ImportDialog::open(*view.overlay(), [&](bool done) { imported = done; });
-    orlivo::MessageCenter::instance().sendMessage(orlivo::ImportMessage(0));
+    orlivo::ImportDialog::open(*view.overlay(), orlivo::ImportTransfer::instance(),
+                               [&](bool done) { imported = done; });
   });
   bool finished = saved && runUntil([&] { return imported; });
   figures.push_back(summarise("preset import", probe.end(), finished));
