@@ -38,7 +38,7 @@ ControlStrip::ControlStrip(std::function<void(int)> onPageChosen, QWidget* paren
   auto* shadow = new QGraphicsDropShadowEffect(this);
   shadow->setBlurRadius(12);
   shadow->setOffset(0, 3);
-  shadow->setColor(QColor(0, 0, 0, 140));
+  shadow->setColor(theme::kShadow);
   setGraphicsEffect(shadow);
 
   auto* pages = makeGroup();

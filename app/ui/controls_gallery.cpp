@@ -29,7 +29,8 @@ QWidget* titledRow(const BiText& title, std::initializer_list<QWidget*> widgets)
   auto* row = new QWidget();
   auto* layout = new QHBoxLayout(row);
   layout->setSpacing(16);
-  auto* caption = new TextLabel(title, theme::font(12, QFont::Bold), theme::kGrey, row);
+  auto* caption =
+      new TextLabel(title, theme::font(theme::kSmallPx, QFont::Bold), theme::kGrey, row);
   caption->setFixedWidth(120);
   layout->addWidget(caption);
   for (QWidget* widget : widgets) {
@@ -145,7 +146,6 @@ QWidget* ControlsGallery::sliderRow() {
         "OUT 1", true, 13, [self](const QString& text) { (*self)->setText(text); },
         [self](bool selected) { (*self)->setSelected(selected); });
   });
-  name->setFixedSize(96, 32);
   return titledRow({"Slider, name", "滑块、名称"}, {slider, name});
 }
 

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -13,6 +14,8 @@ namespace orlivo {
 namespace {
 
 // The dark veil behind a dialog; it swallows every click so the page under it cannot be used.
+// A dismissible dialog's barrier also takes Esc, which reaches it from any control of the dialog
+// that leaves the key unhandled, and dismisses the dialog exactly as a click outside does.
 class Barrier : public QWidget {
  public:
   Barrier(QWidget* parent, std::function<void()> onClick)
@@ -28,6 +31,14 @@ class Barrier : public QWidget {
     if (_onClick && childAt(event->position().toPoint()) == nullptr) {
       _onClick();
     }
+  }
+  void keyPressEvent(QKeyEvent* event) override {
+    if (_onClick && event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+      event->accept();
+      _onClick();
+      return;
+    }
+    QWidget::keyPressEvent(event);
   }
 
  private:

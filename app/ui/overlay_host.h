@@ -28,9 +28,9 @@ class OverlayHost : public QWidget {
   static OverlayHost* of(const QWidget* widget);
 
   // Shows `content` centred on a barrier above everything else (the host takes ownership). When
-  // dismissible, a click on the barrier closes it with an invalid QVariant. While it is the top
-  // dialog, keyboard focus stays inside it (Tab and Shift+Tab wrap around); when it closes, focus
-  // returns to the widget that had it before.
+  // dismissible, a click on the barrier or Esc closes it with an invalid QVariant. While it is the
+  // top dialog, keyboard focus stays inside it (Tab and Shift+Tab wrap around); when it closes,
+  // focus returns to the widget that had it before.
   void open(QWidget* content, ResultCallback onResult, bool dismissible = false);
   // Closes the dialog showing `content` and reports `result` to its callback. The content is
   // deleted later, so a button inside it may call this from its own action.

@@ -2,10 +2,12 @@
 
 #include <QColor>
 #include <QFont>
+#include <QString>
 
 namespace orlivo::theme {
 
-// Every colour and font of the application, in one place.
+// Every colour, size and recurring look of the application, in one place. Sizes are logical
+// pixels, the unit of the layout; Qt scales them on high-density screens.
 
 // Marks the selected or active state everywhere; also the text-selection colour.
 inline const QColor kAccent = QColor::fromRgba(0xFFF5795E);
@@ -18,16 +20,28 @@ inline const QColor kPage = QColor::fromRgba(0xFF4D4C51);
 inline const QColor kText = Qt::white;
 inline const QColor kDisabledText = QColor::fromRgba(0xFF9E9E9E);
 inline const QColor kGrey = QColor::fromRgba(0xFF9E9E9E);
-// Fills of the outlined buttons: enabled and disabled.
+// Fills of the outlined buttons: enabled and disabled; the extra veil while one is held down.
 inline const QColor kButtonFill = QColor(255, 255, 255, 77);
 inline const QColor kButtonFaintFill = QColor(255, 255, 255, 26);
+inline const QColor kButtonPressedVeil = QColor(255, 255, 255, 30);
+// Hairlines: button and field outlines, list dividers, the empty part of a progress bar.
 inline const QColor kButtonBorder = QColor(255, 255, 255, 60);
+// The outline of a read-only field that only shows a derived value.
+inline const QColor kFaintBorder = QColor(255, 255, 255, 40);
+// The slider's track beside the accent part.
+inline const QColor kTrack = QColor(255, 255, 255, 80);
 // The toast panel: 87 % opaque black.
 inline const QColor kToast = QColor(0, 0, 0, 222);
 // The barrier behind a modal dialog.
 inline const QColor kBarrier = QColor(0, 0, 0, 138);
-// Text fields of the numeric boxes.
+// The control strip's shadow.
+inline const QColor kShadow = QColor(0, 0, 0, 140);
+// Text fields: fill, and the dimmer fill and text of a disabled one.
 inline const QColor kFieldFill = QColor(0, 0, 0, 70);
+inline const QColor kFieldDisabledFill = QColor(0, 0, 0, 30);
+inline const QColor kFieldDisabledText = QColor(255, 255, 255, 90);
+// The sunken ring of the round ON/OFF button.
+inline const QColor kRoundedRing = QColor(0, 0, 0, 60);
 inline const QColor kOn = QColor::fromRgba(0xFF4CAF50);
 
 constexpr int kStripHeight = 60;
@@ -38,10 +52,41 @@ constexpr int kToastRadius = 10;
 constexpr int kToastFadeMs = 250;
 constexpr int kMinimumWidth = 1280;
 constexpr int kMinimumHeight = 600;
+constexpr int kDialogRadius = 8;
+constexpr int kFieldRadius = 3;
 
-// White, light-weight 14-point button labels.
+// Text sizes in logical pixels.
+constexpr int kLabelPx = 14;       // button labels, toasts, password fields
+constexpr int kTitlePx = 16;       // dialog titles, symbol buttons
+constexpr int kRoundLabelPx = 15;  // the ON/OFF of the round button
+constexpr int kFieldPx = 13;       // value boxes and their read-only companions
+constexpr int kSmallPx = 12;       // name fields, gallery captions
+constexpr int kCaptionPx = 11;     // units and captions under the value boxes
+constexpr int kScaleLabelPx = 8;   // the slider's scale numbers
+
+// White, light-weight 14-pixel button labels.
 QFont buttonFont();
-// A font of the given point size and weight, with the CJK fallback the platform offers.
-QFont font(int pointSize, QFont::Weight weight = QFont::Normal);
+// A font of `pixelSize` logical pixels and the given weight, in the family that carries both
+// Latin and CJK text at the same weights (with the platform's CJK font as fallback).
+QFont font(int pixelSize, QFont::Weight weight = QFont::Normal);
+
+// The font families of every text, best first.
+QStringList fontFamilies();
+
+// "rgba(r, g, b, a)" for a style sheet.
+QString css(const QColor& colour);
+// An editable text field: translucent black fill, hairline outline, white text, dimmer when
+// disabled. Only the focused field paints its selection (in the accent colour): the value boxes
+// keep their whole text selected after every rebuild, and several boxes must not look selected
+// at once. `extra` adds declarations (padding, echo character).
+QString fieldStyle(const QString& extra = {});
+// A read-only field that shows a derived value: transparent with a faint outline.
+QString readOnlyFieldStyle();
+// The in-place editor of a label: black behind white text.
+QString editorStyle();
+// A progress bar: a hairline-coloured groove filled with the accent colour.
+QString progressBarStyle();
+// Makes the widgets matched by `selector` see-through (scroll areas and their viewports).
+QString transparentStyle(const QString& selector);
 
 }  // namespace orlivo::theme

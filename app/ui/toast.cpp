@@ -20,7 +20,7 @@ Toast::Toast(QWidget* parent, Scheduler& scheduler)
       _opacity(new QGraphicsOpacityEffect(this)),
       _fade(new QPropertyAnimation(_opacity, "opacity", this)) {
   setAttribute(Qt::WA_TransparentForMouseEvents);
-  setFont(theme::font(14));
+  setFont(theme::font(theme::kLabelPx));
   _opacity->setOpacity(0.0);
   setGraphicsEffect(_opacity);
   _fade->setDuration(theme::kToastFadeMs);

@@ -8,6 +8,7 @@
 #include <QMouseEvent>
 #include <QStyleHints>
 #include <QTest>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -352,6 +353,110 @@ TEST_F(ValueEntry, RichSliderAtZeroIgnoresMinusAndReportsRoundedDrags) {
   EXPECT_EQ(slider->valueText(), "100");
 }
 
+// --- Keyboard and wheel on the slider. ---
+
+struct SliderKeyCase {
+  const char* name;
+  double start;
+  Qt::Key key;
+  Reports expected;
+};
+
+class SliderKeys : public ValueEntry, public ::testing::WithParamInterface<SliderKeyCase> {};
+
+TEST_P(SliderKeys, StepWithinTheRangeWhenFocused) {
+  auto* slider = place(new RichSlider(GetParam().start, record(), {"front mix", "前置混音"}));
+  focus(slider->track());
+  QTest::keyClick(slider->track(), GetParam().key);
+  EXPECT_EQ(reports, GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, SliderKeys,
+    ::testing::Values(SliderKeyCase{"RightAddsOne", 40, Qt::Key_Right, {41}},
+                      SliderKeyCase{"UpAddsOne", 40, Qt::Key_Up, {41}},
+                      SliderKeyCase{"LeftTakesOne", 40, Qt::Key_Left, {39}},
+                      SliderKeyCase{"DownTakesOne", 40, Qt::Key_Down, {39}},
+                      SliderKeyCase{"PageUpAddsTen", 40, Qt::Key_PageUp, {50}},
+                      SliderKeyCase{"PageDownTakesTen", 40, Qt::Key_PageDown, {30}},
+                      SliderKeyCase{"PageUpStopsAtTheTop", 95, Qt::Key_PageUp, {100}},
+                      SliderKeyCase{"HomeGoesToZero", 40, Qt::Key_Home, {0}},
+                      SliderKeyCase{"EndGoesToHundred", 40, Qt::Key_End, {100}},
+                      SliderKeyCase{"RightAtTheTopDoesNothing", 100, Qt::Key_Right, {}},
+                      SliderKeyCase{"HomeAtZeroDoesNothing", 0, Qt::Key_Home, {}}),
+    [](const ::testing::TestParamInfo<SliderKeyCase>& info) { return info.param.name; });
+
+TEST_F(ValueEntry, SliderTakesTheWheelOnlyWithTheFocus) {
+  auto* slider = place(new RichSlider(40, record(), {"front mix", "前置混音"}));
+  focus(before);
+  turnWheel(slider->track(), 120);
+  EXPECT_TRUE(reports.empty()) << "an unfocused slider leaves the wheel to the page";
+  focus(slider->track());
+  turnWheel(slider->track(), 120);
+  turnWheel(slider->track(), -120);
+  EXPECT_EQ(reports, (Reports{41, 39}));
+}
+
+// --- How the fields look. ---
+
+// Pixels of `image` within a small distance of the accent colour (the selection's fill).
+int accentPixels(const QImage& image) {
+  const QColor accent = QColor::fromRgba(0xFFF5795E);
+  int count = 0;
+  for (int y = 0; y < image.height(); ++y) {
+    for (int x = 0; x < image.width(); ++x) {
+      QColor c = image.pixelColor(x, y);
+      if (std::abs(c.red() - accent.red()) + std::abs(c.green() - accent.green()) +
+              std::abs(c.blue() - accent.blue()) <
+          24) {
+        ++count;
+      }
+    }
+  }
+  return count;
+}
+
+TEST_F(ValueEntry, OnlyTheFocusedBoxPaintsItsSelection) {
+  auto* left = place(new GainBox(-3, true, record(), {"band 1 gain", "频段1增益"}));
+  auto* right = place(new GainBox(2, true, record(), {"band 2 gain", "频段2增益"}));
+  focus(right->field());
+  left->setValue(-4);  // a rebuild selects the whole text of both boxes
+  right->setValue(3);
+  ASSERT_EQ(left->field()->selectedText(), "-4.00");
+  ASSERT_EQ(right->field()->selectedText(), "3.00");
+  EXPECT_EQ(accentPixels(testing::render(left->field())), 0)
+      << "an unfocused box must not look selected";
+  EXPECT_GT(accentPixels(testing::render(right->field())), 20)
+      << "the focused box shows its selection in the accent colour";
+}
+
+// --- A typed value reaches the model before any click action. ---
+
+TEST_F(ValueEntry, PressingANoFocusButtonCommitsTheTypedValueFirst) {
+  auto* box = place(new GainBox(-3, true, record(), {"band 1 gain", "频段1增益"}));
+  Reports seenByAction;
+  bool acted = false;
+  auto* write = place(new ClickButton({"WRITE", "写入"}, [&] {
+    acted = true;
+    seenByAction = reports;
+  }));
+  ASSERT_EQ(write->focusPolicy(), Qt::NoFocus);
+  type(box, "2.5");
+  QTest::mouseClick(write, Qt::LeftButton);
+  EXPECT_TRUE(acted);
+  EXPECT_EQ(seenByAction, Reports{2.5});
+  EXPECT_FALSE(box->field()->hasFocus());
+}
+
+TEST_F(ValueEntry, PressingTheBackgroundCommitsButPressingInsideTheBoxDoesNot) {
+  auto* box = place(new GainBox(-3, true, record(), {"band 1 gain", "频段1增益"}));
+  type(box, "1");
+  QTest::mouseClick(box->field(), Qt::LeftButton);
+  EXPECT_TRUE(reports.empty()) << "a click inside the box keeps editing";
+  QTest::mouseClick(&window, Qt::LeftButton, Qt::NoModifier, QPoint(2, 2));
+  EXPECT_EQ(reports, Reports{1});
+}
+
 // --- EditableLabel. ---
 
 class EditableLabelTest : public ValueEntry {
@@ -416,6 +521,17 @@ TEST_F(EditableLabelTest, SingleTapReportsTheNegatedSelection) {
   scheduler.advance(QApplication::styleHints()->mouseDoubleClickInterval());
   EXPECT_EQ(selections, std::vector<bool>{false});
   EXPECT_TRUE(label->isSelected()) << "the caller redraws it";
+}
+
+TEST_F(EditableLabelTest, ShowsATenByteNameWholeAtItsSize) {
+  for (const char* name : {"WWWWWWWWWW", "MMMMMMMMMM", "通道一2"}) {
+    SCOPED_TRACE(name);
+    auto* label = place(new EditableLabel(QString::fromUtf8(name), false, 14, nullptr, nullptr));
+    QCoreApplication::processEvents();
+    QFontMetrics metrics(label->font());
+    EXPECT_EQ(label->font().pixelSize(), 14);
+    EXPECT_LE(metrics.horizontalAdvance(label->text()), label->width());
+  }
 }
 
 TEST_F(EditableLabelTest, RebuildWhileEditingShowsTheGivenTextSelected) {

@@ -31,16 +31,8 @@ BiText captioned(const QString& en, const QString& zh, const QString& value) {
   return {en + value, zh + value};
 }
 
-// The page's texts are measured in the description's logical units (a 14-unit label in a
-// 280-unit column); drawn at 14 points the longest labels would not fit their column.
-QFont compactFont() {
-  QFont font = theme::buttonFont();
-  font.setPixelSize(14);
-  return font;
-}
-
-const QMargins kCompactPadding(8, 10, 8, 10);
-constexpr int kSmallestPixelSize = 10;
+// Narrow sides: the activation line with its warranty note needs nearly the whole column.
+const QMargins kCompactPadding(4, 10, 4, 10);
 
 // A shared button with the page's compact label, stretched to its column.
 template <class Button>
@@ -48,24 +40,9 @@ class Compact : public Button {
  public:
   template <class... Args>
   explicit Compact(Args&&... args) : Button(std::forward<Args>(args)...) {
-    this->setLabelFont(compactFont());
+    this->setLabelFont(theme::buttonFont());
     this->setPadding(kCompactPadding);
     this->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-  }
-
-  // Shrinks the label's font (not below 10 units) until it fits `width` in either language.
-  void fitLabel(int width) {
-    QFont font = compactFont();
-    int room = width - kCompactPadding.left() - kCompactPadding.right();
-    for (int size = font.pixelSize(); size > kSmallestPixelSize; --size) {
-      font.setPixelSize(size);
-      QFontMetrics metrics(font);
-      if (std::max(metrics.horizontalAdvance(this->label().en),
-                   metrics.horizontalAdvance(this->label().zh)) <= room) {
-        break;
-      }
-    }
-    this->setLabelFont(font);
   }
 };
 
@@ -101,7 +78,8 @@ AboutPage::AboutPage(AppContext& context, QWidget* parent)
       _reset(new Compact<HighlightButton>(BiText{"Restore Factory Configuration", "恢复出厂设置"},
                                           nullptr, this)) {
   setObjectName("AboutPage");
-  CheckButtonStyle reserveStyle{.enabled = true, .padding = kCompactPadding, .font = compactFont()};
+  CheckButtonStyle reserveStyle{
+      .enabled = true, .padding = kCompactPadding, .font = theme::buttonFont()};
   for (int i = 0; i < kReserveCount; ++i) {
     _reserves[i] = new CheckButton(
         false, [this, i](bool checked) { toggleReserve(i, checked); }, {}, reserveStyle, this);
@@ -144,8 +122,6 @@ void AboutPage::redraw() {
     date += kExpiredNote;
   }
   _activation->setLabel(captioned("Activation Date: ", "激活日期: ", date));
-  // With the warranty note the line is longer than its column at the page's size.
-  static_cast<Compact<LabelButton>*>(_activation)->fitLabel(kColumnWidth);
   if (_device.initialized()) {
     _password->setAction([this] { openDialog(new ChangePasswordDialog(_device)); });
     _reset->setAction([this] { openDialog(new ResetDialog(_device)); });

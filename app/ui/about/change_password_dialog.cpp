@@ -1,8 +1,8 @@
 #include "app/ui/about/change_password_dialog.h"
 
 #include "app/device/device.h"
-#include "app/ui/connection/password_field.h"
 #include "app/ui/controls/click_button.h"
+#include "app/ui/controls/password_field.h"
 #include "app/ui/overlay_host.h"
 
 namespace orlivo {

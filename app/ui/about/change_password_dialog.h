@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/ui/connection/dialog_panel.h"
+#include "app/ui/controls/dialog_panel.h"
 
 namespace orlivo {
 

@@ -32,10 +32,7 @@ NameField::NameField(BiText accessibleName, std::function<std::string()> stored,
       _confirm(std::move(confirm)) {
   setValidator(new Utf8LengthValidator(kMaxBytes, this));
   setFont(theme::font(12));
-  setStyleSheet(
-      QStringLiteral("QLineEdit { color: white; background: rgba(0, 0, 0, 70);"
-                     " border: 1px solid rgba(255, 255, 255, 60); border-radius: 3px;"
-                     " padding: 2px 4px; }"));
+  setStyleSheet(theme::fieldStyle(QStringLiteral("padding: 2px 4px;")));
   setAccessibleName(_name.text());
   connect(this, &QLineEdit::returnPressed, this, [this] {
     if (!_confirm(text().toUtf8().toStdString())) {

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "app/ui/connection/dialog_panel.h"
+#include "app/ui/controls/dialog_panel.h"
 
 namespace orlivo {
 

@@ -7,7 +7,7 @@
 #include "app/platform/device_link.h"
 #include "app/store/broadcast_receiver.h"
 #include "app/ui/connection/device_row.h"
-#include "app/ui/connection/password_field.h"
+#include "app/ui/controls/password_field.h"
 #include "app/ui/controls/text_label.h"
 #include "app/ui/overlay_host.h"
 #include "app/ui/theme.h"
@@ -24,8 +24,7 @@ QScrollArea* makeScrollArea(QWidget* content, QWidget* parent) {
   area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   area->setFocusPolicy(Qt::NoFocus);
   area->setStyleSheet(
-      QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget"
-                     " { background: transparent; }"));
+      theme::transparentStyle(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget")));
   return area;
 }
 

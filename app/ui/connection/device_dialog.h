@@ -7,7 +7,7 @@
 
 #include "app/platform/scan_result.h"
 #include "app/platform/scheduler.h"
-#include "app/ui/connection/dialog_panel.h"
+#include "app/ui/controls/dialog_panel.h"
 
 namespace orlivo {
 

@@ -15,7 +15,7 @@ ClickButton* ClickButton::symbol(const QString& symbol, BiText accessibleName,
   auto* button = new ClickButton({symbol, symbol}, std::move(action), parent);
   button->setAccessibleName(std::move(accessibleName));
   button->setPadding(QMargins(0, 0, 0, 0));
-  button->setLabelFont(theme::font(16));
+  button->setLabelFont(theme::font(theme::kTitlePx));
   button->setFixedSize(26, 26);
   return button;
 }

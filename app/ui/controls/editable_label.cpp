@@ -2,12 +2,15 @@
 
 #include <QApplication>
 #include <QFocusEvent>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyleHints>
 #include <QValidator>
+#include <algorithm>
 
+#include "app/ui/controls/click_away_commit.h"
 #include "app/ui/theme.h"
 
 namespace orlivo {
@@ -37,18 +40,20 @@ EditableLabel::EditableLabel(QString text, bool selected, int fontSize,
   _field->setAlignment(Qt::AlignCenter);
   _field->setFont(font());
   _field->setFrame(false);
-  _field->setStyleSheet(
-      "QLineEdit { background: black; color: white; selection-background-color: #F5795E; }");
+  _field->setStyleSheet(theme::editorStyle());
+  ClickAwayCommit::enable(_field, this);
   _field->setText(_text);
   _field->hide();
   _field->installEventFilter(this);
   connect(_field, &QLineEdit::returnPressed, this, [this] { _field->clearFocus(); });
+  connect(_field, &QLineEdit::textEdited, this, [this] { updateGeometry(); });
 }
 
 EditableLabel::~EditableLabel() { cancelPendingTap(); }
 
 void EditableLabel::setText(const QString& text) {
   _text = text;
+  updateGeometry();
   _field->setText(text);
   if (_editing) {
     _field->selectAll();
@@ -59,6 +64,16 @@ void EditableLabel::setText(const QString& text) {
 void EditableLabel::setSelected(bool selected) {
   _selected = selected;
   update();
+}
+
+QSize EditableLabel::sizeHint() const {
+  constexpr int kLeastWidth = 96;
+  constexpr int kLeastHeight = 32;
+  constexpr int kPaddingX = 6;
+  QFontMetrics metrics(font());
+  const QString shown = _editing ? _field->text() : _text;
+  return {std::max(kLeastWidth, metrics.horizontalAdvance(shown) + 2 * kPaddingX),
+          std::max(kLeastHeight, metrics.height() + 4)};
 }
 
 void EditableLabel::paintEvent(QPaintEvent* /*event*/) {

@@ -36,7 +36,9 @@ class EditableLabel : public QWidget, public AccessibleControl {
   QString text() const { return _field->text(); }
   QLineEdit* field() const { return _field; }
 
-  QSize sizeHint() const override { return {96, 32}; }
+  // Wide enough for the whole text, however a layout squeezes it (a 10-byte name never is cut).
+  QSize sizeHint() const override;
+  QSize minimumSizeHint() const override { return sizeHint(); }
   QAccessible::Role accessibleRole() const override { return QAccessible::StaticText; }
   QString accessibleText() const override { return _text; }
 

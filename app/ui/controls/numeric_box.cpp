@@ -4,6 +4,7 @@
 #include <QWheelEvent>
 #include <cmath>
 
+#include "app/ui/controls/click_away_commit.h"
 #include "app/ui/controls/click_button.h"
 #include "app/ui/theme.h"
 
@@ -25,6 +26,7 @@ NumericBox::NumericBox(NumericRules rules, double value, std::function<void(doub
                               },
                               this)) {
   _field->rebuildText(_rules.format(_value));
+  ClickAwayCommit::enable(_field, this);
 }
 
 void NumericBox::setValue(double value) {
@@ -109,8 +111,8 @@ std::function<void(double)> NumericBox::integerCallback(std::function<void(int)>
 
 QLabel* NumericBox::makeUnitLabel(const QString& text, QWidget* parent) {
   auto* label = new QLabel(text, parent);
-  label->setFont(theme::font(11));
-  label->setStyleSheet("color: white");
+  label->setFont(theme::font(theme::kCaptionPx));
+  label->setStyleSheet(QStringLiteral("color: %1").arg(theme::css(theme::kText)));
   label->setAlignment(Qt::AlignCenter);
   return label;
 }

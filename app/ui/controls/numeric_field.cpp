@@ -41,11 +41,8 @@ NumericField::NumericField(BiText accessibleName, Handlers handlers, QWidget* pa
   setAlignment(Qt::AlignCenter);
   setFocusPolicy(Qt::StrongFocus);
   setContextMenuPolicy(Qt::NoContextMenu);
-  setFont(theme::font(13));
-  setStyleSheet(
-      "QLineEdit { background: rgba(0,0,0,70); color: white; border: 1px solid "
-      "rgba(255,255,255,60); border-radius: 3px; selection-background-color: #F5795E; }"
-      "QLineEdit:disabled { color: rgba(255,255,255,90); background: rgba(0,0,0,30); }");
+  setFont(theme::font(theme::kFieldPx));
+  setStyleSheet(theme::fieldStyle());
 }
 
 void NumericField::rebuildText(const QString& text) {

@@ -38,10 +38,13 @@ void OutlinedButton::setPadding(const QMargins& padding) {
 }
 
 QSize OutlinedButton::sizeHint() const {
+  // The drawn extent (side bearings, the line's full height), not the advance alone.
   QFontMetrics metrics(_font);
-  int width = std::max(metrics.horizontalAdvance(_label.en), metrics.horizontalAdvance(_label.zh));
-  return {width + _padding.left() + _padding.right(),
-          metrics.height() + _padding.top() + _padding.bottom()};
+  QSize text = metrics.boundingRect(QRect(), Qt::AlignCenter, _label.en)
+                   .size()
+                   .expandedTo(metrics.boundingRect(QRect(), Qt::AlignCenter, _label.zh).size());
+  return {text.width() + _padding.left() + _padding.right(),
+          text.height() + _padding.top() + _padding.bottom()};
 }
 
 void OutlinedButton::paintEvent(QPaintEvent* /*event*/) {
@@ -52,13 +55,12 @@ void OutlinedButton::paintEvent(QPaintEvent* /*event*/) {
   painter.setBrush(fillColor());
   painter.drawRoundedRect(box, kRadius, kRadius);
   if (isDown()) {
-    painter.fillRect(box, QColor(255, 255, 255, 30));
+    painter.fillRect(box, theme::kButtonPressedVeil);
   }
   painter.setFont(_font);
   painter.setPen(textColor());
   // Labels taller than the padded box (the light font's underscore) must not be cut off.
-  painter.drawText(rect().marginsRemoved(_padding), Qt::AlignCenter | Qt::TextDontClip,
-                   labelText());
+  painter.drawText(labelRect(), Qt::AlignCenter | Qt::TextDontClip, labelText());
 }
 
 }  // namespace orlivo

@@ -31,6 +31,9 @@ class OutlinedButton : public QAbstractButton, public AccessibleControl {
 
   void setPadding(const QMargins& padding);
   void setLabelFont(const QFont& font);
+  const QFont& labelFont() const { return _font; }
+  // Where the label is drawn: the button less its padding.
+  QRect labelRect() const { return rect().marginsRemoved(_padding); }
 
   // What assistive technology announces when the visible label is only a symbol ("+").
   void setAccessibleName(BiText name) { _accessibleName = std::move(name); }

@@ -1,8 +1,10 @@
 #include "app/ui/controls/rich_slider.h"
 
 #include <QBoxLayout>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QWheelEvent>
 #include <algorithm>
 #include <cmath>
 
@@ -16,11 +18,14 @@ namespace orlivo {
 namespace {
 constexpr double kMin = 0;
 constexpr double kMax = 100;
+constexpr double kPageStep = 10;
+constexpr qreal kThumbRadius = 8;
 }  // namespace
 
 SliderTrack::SliderTrack(std::function<void(double)> onDragged, BiText name, QWidget* parent)
     : QWidget(parent), _onDragged(std::move(onDragged)), _name(std::move(name)) {
   setMinimumHeight(60);
+  setFocusPolicy(Qt::StrongFocus);
   setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 }
 
@@ -49,13 +54,77 @@ void SliderTrack::paintEvent(QPaintEvent* /*event*/) {
   ScalePainter::paint(painter, QSizeF(size()));
   const qreal y = height() / 2.0;
   const qreal thumbX = xOf(std::clamp(_value, kMin, kMax));
-  painter.setPen(QPen(QColor(255, 255, 255, 80), 4, Qt::SolidLine, Qt::RoundCap));
+  painter.setPen(QPen(theme::kTrack, 4, Qt::SolidLine, Qt::RoundCap));
   painter.drawLine(QPointF(xOf(kMin), y), QPointF(xOf(kMax), y));
   painter.setPen(QPen(theme::kAccent, 4, Qt::SolidLine, Qt::RoundCap));
   painter.drawLine(QPointF(xOf(kMin), y), QPointF(thumbX, y));
   painter.setPen(Qt::NoPen);
   painter.setBrush(theme::kAccent);
-  painter.drawEllipse(QPointF(thumbX, y), 8, 8);
+  painter.drawEllipse(QPointF(thumbX, y), kThumbRadius, kThumbRadius);
+  if (hasFocus()) {
+    painter.setPen(QPen(theme::kText, 2));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawEllipse(QPointF(thumbX, y), kThumbRadius + 2, kThumbRadius + 2);
+  }
+}
+
+void SliderTrack::keyPressEvent(QKeyEvent* event) {
+  switch (event->key()) {
+    case Qt::Key_Right:
+    case Qt::Key_Up:
+      moveTo(_value + 1);
+      break;
+    case Qt::Key_Left:
+    case Qt::Key_Down:
+      moveTo(_value - 1);
+      break;
+    case Qt::Key_PageUp:
+      moveTo(_value + kPageStep);
+      break;
+    case Qt::Key_PageDown:
+      moveTo(_value - kPageStep);
+      break;
+    case Qt::Key_Home:
+      moveTo(kMin);
+      break;
+    case Qt::Key_End:
+      moveTo(kMax);
+      break;
+    default:
+      QWidget::keyPressEvent(event);
+      return;
+  }
+  event->accept();
+}
+
+void SliderTrack::wheelEvent(QWheelEvent* event) {
+  const int delta = event->angleDelta().y();
+  if (!hasFocus() || delta == 0) {
+    event->ignore();  // an unfocused slider lets the page scroll
+    return;
+  }
+  moveTo(_value + (delta > 0 ? 1 : -1));
+  event->accept();
+}
+
+void SliderTrack::focusInEvent(QFocusEvent* event) {
+  QWidget::focusInEvent(event);
+  update();
+}
+
+void SliderTrack::focusOutEvent(QFocusEvent* event) {
+  QWidget::focusOutEvent(event);
+  update();
+}
+
+void SliderTrack::moveTo(double position) {
+  const double next = std::clamp(std::round(position), kMin, kMax);
+  if (next == _value) {
+    return;
+  }
+  if (std::function<void(double)> onDragged = _onDragged) {
+    onDragged(next);
+  }
 }
 
 void SliderTrack::mousePressEvent(QMouseEvent* event) {
@@ -90,9 +159,8 @@ RichSlider::RichSlider(double value, std::function<void(double)> onChanged, BiTe
   _valueBox->setFocusPolicy(Qt::NoFocus);
   _valueBox->setAlignment(Qt::AlignCenter);
   _valueBox->setFixedWidth(48);
-  _valueBox->setStyleSheet(
-      "QLineEdit { background: rgba(0,0,0,70); color: white; border: 1px solid "
-      "rgba(255,255,255,60); border-radius: 3px; }");
+  _valueBox->setFont(theme::font(theme::kFieldPx));
+  _valueBox->setStyleSheet(theme::fieldStyle());
   auto* row = new QHBoxLayout();
   row->setSpacing(6);
   row->addWidget(_minus);

@@ -12,7 +12,9 @@ namespace orlivo {
 class ClickButton;
 
 // The track of a RichSlider: the tick scale, a line filled in the accent colour up to the value
-// and a round thumb. Pressing or dragging reports round(position) on every movement.
+// and a round thumb. Pressing or dragging reports round(position) on every movement. With the
+// focus it also takes the keyboard (arrows step by 1, Page Up/Down by 10, Home/End go to the
+// ends) and the wheel (one step per notch); without it the wheel goes to the page.
 class SliderTrack : public QWidget, public AccessibleControl {
   Q_OBJECT
 
@@ -35,9 +37,15 @@ class SliderTrack : public QWidget, public AccessibleControl {
   void paintEvent(QPaintEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void wheelEvent(QWheelEvent* event) override;
+  void focusInEvent(QFocusEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
 
  private:
   void drag(qreal x);
+  // Reports `position` brought into 0..100 when it differs from the value shown.
+  void moveTo(double position);
 
   double _value = 0;
   std::function<void(double)> _onDragged;

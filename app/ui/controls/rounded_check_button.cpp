@@ -46,12 +46,12 @@ void RoundedCheckButton::paintEvent(QPaintEvent* /*event*/) {
   QRectF box = circle();
   // A soft shadow under the disc makes it read as a raised button.
   painter.setPen(Qt::NoPen);
-  painter.setBrush(QColor(0, 0, 0, 60));
+  painter.setBrush(theme::kRoundedRing);
   painter.drawEllipse(box.translated(0, 2));
   painter.setBrush(isDown() ? fillColor().darker(115) : fillColor());
   painter.drawEllipse(box.adjusted(1, 1, -1, -1));
   painter.setPen(Qt::black);
-  painter.setFont(theme::font(15));
+  painter.setFont(theme::font(theme::kRoundLabelPx));
   painter.drawText(box, Qt::AlignCenter, stateText());
 }
 

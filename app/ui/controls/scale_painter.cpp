@@ -1,6 +1,6 @@
 #include "app/ui/controls/scale_painter.h"
 
-#include <QFont>
+#include "app/ui/theme.h"
 
 namespace orlivo {
 
@@ -9,15 +9,13 @@ qreal ScalePainter::tickX(qreal width, int i) { return kInset + (width - 2 * kIn
 void ScalePainter::paint(QPainter& painter, const QSizeF& size) {
   painter.save();
   const qreal mid = size.height() / 2;
-  painter.setPen(QPen(Qt::white, 0));
+  painter.setPen(QPen(theme::kText, 0));
   for (int i = 0; i <= 100; ++i) {
     const qreal x = tickX(size.width(), i);
     const qreal top = i % 10 == 0 ? mid - 18 : mid - 15;
     painter.drawLine(QPointF(x, mid - 10), QPointF(x, top));
   }
-  QFont font = painter.font();
-  font.setPointSizeF(8);
-  painter.setFont(font);
+  painter.setFont(theme::font(theme::kScaleLabelPx));
   for (int k = 0; k <= 10; ++k) {
     const qreal x = kInset + (size.width() - 2 * kInset) / 10 * k;
     QRectF box(x - 20, mid - 23 - 8, 40, 16);

@@ -18,16 +18,43 @@ void TextLabel::setText(BiText text) {
   update();
 }
 
+void TextLabel::setWordWrap(bool wrap) {
+  _wrap = wrap;
+  QSizePolicy policy = sizePolicy();
+  policy.setHeightForWidth(wrap);
+  setSizePolicy(policy);
+  updateGeometry();
+  update();
+}
+
+int TextLabel::drawFlags() const {
+  return static_cast<int>(_alignment) | (_wrap ? Qt::TextWordWrap : 0);
+}
+
+int TextLabel::heightForWidth(int width) const {
+  if (!_wrap) {
+    return QWidget::heightForWidth(width);
+  }
+  // Tall enough for the language that needs more lines, so a switch does not reflow the dialog.
+  QFontMetrics metrics(font());
+  QRect area(0, 0, std::max(width, 1), QWIDGETSIZE_MAX);
+  int flags = drawFlags();
+  return std::max(metrics.boundingRect(area, flags, _text.en).height(),
+                  metrics.boundingRect(area, flags, _text.zh).height());
+}
+
 QSize TextLabel::sizeHint() const {
   QFontMetrics metrics(font());
-  int width = std::max(metrics.horizontalAdvance(_text.en), metrics.horizontalAdvance(_text.zh));
-  return {width + 2, metrics.height()};
+  const int flags = static_cast<int>(_alignment);
+  return metrics.boundingRect(QRect(), flags, _text.en)
+      .size()
+      .expandedTo(metrics.boundingRect(QRect(), flags, _text.zh).size());
 }
 
 void TextLabel::paintEvent(QPaintEvent* /*event*/) {
   QPainter painter(this);
   painter.setPen(_colour);
-  painter.drawText(rect(), static_cast<int>(_alignment), text());
+  painter.drawText(contentsRect(), drawFlags(), text());
 }
 
 }  // namespace orlivo

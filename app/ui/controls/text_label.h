@@ -18,9 +18,16 @@ class TextLabel : public QWidget, public AccessibleControl {
 
   void setText(BiText text);
   QString text() const { return _text.text(); }
+  // A wrapping label breaks its text into lines within its width and grows in height to hold
+  // them (dialog titles and questions), instead of being cut.
+  void setWordWrap(bool wrap);
+  // The flags the text is drawn with.
+  int drawFlags() const;
 
-  // Wide enough for either language.
+  // Wide enough for either language on one line.
   QSize sizeHint() const override;
+  bool hasHeightForWidth() const override { return _wrap; }
+  int heightForWidth(int width) const override;
   QAccessible::Role accessibleRole() const override { return QAccessible::StaticText; }
   QString accessibleText() const override { return text(); }
 
@@ -31,6 +38,7 @@ class TextLabel : public QWidget, public AccessibleControl {
   BiText _text;
   QColor _colour;
   Qt::Alignment _alignment;
+  bool _wrap = false;
 };
 
 }  // namespace orlivo

@@ -54,10 +54,8 @@ DelayDigitBox::DelayDigitBox(double valueMs, std::function<void(double)> onSet,
   _distance->setFocusPolicy(Qt::NoFocus);
   _distance->setAlignment(Qt::AlignCenter);
   _distance->setFixedWidth(64);
-  _distance->setFont(theme::font(13));
-  _distance->setStyleSheet(
-      "QLineEdit { background: transparent; color: white; border: 1px solid "
-      "rgba(255,255,255,40); border-radius: 3px; }");
+  _distance->setFont(theme::font(theme::kFieldPx));
+  _distance->setStyleSheet(theme::readOnlyFieldStyle());
   auto* distanceRow = new QHBoxLayout();
   distanceRow->setSpacing(4);
   distanceRow->addStretch(1);

@@ -1,7 +1,10 @@
-#include "app/ui/connection/password_field.h"
+#include "app/ui/controls/password_field.h"
 
 #include <QEvent>
+#include <QPainter>
 #include <QRegularExpressionValidator>
+#include <QStyle>
+#include <QStyleOptionFrame>
 
 #include "app/ui/theme.h"
 
@@ -11,15 +14,13 @@ PasswordField::PasswordField(BiText hint, int maxDigits, QWidget* parent)
     : QLineEdit(parent), _hint(std::move(hint)) {
   setEchoMode(QLineEdit::Password);
   setAlignment(Qt::AlignCenter);
-  setFont(theme::font(14));
+  setFont(theme::font(theme::kLabelPx));
   setValidator(new QRegularExpressionValidator(
       QRegularExpression(QStringLiteral("[0-9]{0,%1}").arg(maxDigits)), this));
   setMaxLength(maxDigits);
   // 8226 is U+2022, the bullet every obscured digit is drawn as.
   setStyleSheet(
-      QStringLiteral("QLineEdit { lineedit-password-character: 8226; color: white;"
-                     " background: rgba(0, 0, 0, 70); border: 1px solid"
-                     " rgba(255, 255, 255, 60); border-radius: 4px; padding: 4px; }"));
+      theme::fieldStyle(QStringLiteral("lineedit-password-character: 8226; padding: 4px;")));
   setContextMenuPolicy(Qt::NoContextMenu);
   showHint();
 }
@@ -38,6 +39,21 @@ void PasswordField::changeEvent(QEvent* event) {
     showHint();
   }
   QLineEdit::changeEvent(event);
+}
+
+void PasswordField::paintEvent(QPaintEvent* event) {
+  QLineEdit::paintEvent(event);
+  if (!hasFocus() || !text().isEmpty() || placeholderText().isEmpty()) {
+    return;  // Qt draws the hint itself in every other case
+  }
+  QStyleOptionFrame option;
+  initStyleOption(&option);
+  QRect area = style()->subElementRect(QStyle::SE_LineEditContents, &option, this);
+  area = area.marginsRemoved(textMargins());
+  QPainter painter(this);
+  painter.setPen(palette().color(QPalette::PlaceholderText));
+  painter.drawText(area, static_cast<int>(alignment()) | Qt::AlignVCenter,
+                   fontMetrics().elidedText(placeholderText(), Qt::ElideRight, area.width()));
 }
 
 void PasswordField::showHint() {

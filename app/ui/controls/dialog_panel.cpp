@@ -1,4 +1,4 @@
-#include "app/ui/connection/dialog_panel.h"
+#include "app/ui/controls/dialog_panel.h"
 
 #include <QEvent>
 #include <QPainter>
@@ -14,19 +14,19 @@
 namespace orlivo {
 
 namespace {
-constexpr int kRadius = 8;
 constexpr int kMargin = 16;
-constexpr int kTitlePointSize = 16;
 constexpr int kProgressSteps = 1000;
 constexpr int kProgressHeight = 6;
 }  // namespace
 
 DialogPanel::DialogPanel(int width, int height, BiText title, QWidget* parent)
     : QWidget(parent),
-      _title(new TextLabel(std::move(title), theme::font(kTitlePointSize, QFont::Medium),
+      _title(new TextLabel(std::move(title), theme::font(theme::kTitlePx, QFont::Medium),
                            theme::kText, this)),
-      _body(new QVBoxLayout()) {
+      _body(new QVBoxLayout()),
+      _leastHeight(height) {
   setFixedSize(width, height);
+  _title->setWordWrap(true);
   // A click inside the panel must not reach the barrier behind it.
   setAttribute(Qt::WA_NoMousePropagation);
   auto* layout = new QVBoxLayout(this);
@@ -88,10 +88,7 @@ QProgressBar* DialogPanel::addProgressBar() {
   bar->setTextVisible(false);
   bar->setFixedHeight(kProgressHeight);
   bar->setAccessibleName(_title->text());
-  bar->setStyleSheet(QStringLiteral("QProgressBar { background: rgba(255, 255, 255, 60);"
-                                    " border: none; border-radius: 3px; }"
-                                    " QProgressBar::chunk { background: %1; border-radius: 3px; }")
-                         .arg(theme::kAccent.name()));
+  bar->setStyleSheet(theme::progressBarStyle());
   _bar = bar;
   body()->addStretch(1);
   body()->addWidget(bar);
@@ -109,14 +106,36 @@ void DialogPanel::paintEvent(QPaintEvent* /*event*/) {
   painter.setRenderHint(QPainter::Antialiasing);
   painter.setPen(Qt::NoPen);
   painter.setBrush(theme::kPage);
-  painter.drawRoundedRect(QRectF(rect()), kRadius, kRadius);
+  painter.drawRoundedRect(QRectF(rect()), theme::kDialogRadius, theme::kDialogRadius);
 }
 
 void DialogPanel::changeEvent(QEvent* event) {
-  if (event->type() == QEvent::LanguageChange && _bar != nullptr) {
-    _bar->setAccessibleName(_title->text());
+  if (event->type() == QEvent::LanguageChange) {
+    if (_bar != nullptr) {
+      _bar->setAccessibleName(_title->text());
+    }
+    fitHeight();
   }
   QWidget::changeEvent(event);
+}
+
+void DialogPanel::showEvent(QShowEvent* event) {
+  fitHeight();
+  QWidget::showEvent(event);
+}
+
+void DialogPanel::fitHeight() {
+  const int needed = std::max(_leastHeight, layout()->totalMinimumHeightForWidth(width()));
+  if (needed == height()) {
+    return;
+  }
+  const QPoint centre = geometry().center();
+  setFixedHeight(needed);
+  if (parentWidget() != nullptr) {
+    QRect box = geometry();
+    box.moveCenter(centre);
+    move(box.topLeft());
+  }
 }
 
 }  // namespace orlivo

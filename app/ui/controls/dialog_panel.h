@@ -17,14 +17,16 @@ namespace orlivo {
 class OverlayHost;
 class TextLabel;
 
-// The face shared by every dialog of the connection flow and the settings page: a fixed-size
-// rounded panel in the page colour with its title on top and the dialog's own content below. It
-// also keeps the topics a dialog listens to while it is open and drops them when it closes.
+// The face shared by every dialog of the connection flow and the settings page: a rounded panel
+// in the page colour with its title on top and the dialog's own content below. The title wraps
+// within the panel's width; the panel keeps its documented size unless its content needs more
+// height in the active language, and then grows downwards. It also keeps the topics a dialog
+// listens to while it is open and drops them when it closes.
 class DialogPanel : public QWidget, public AccessibleControl {
   Q_OBJECT
 
  public:
-  // width x height in logical pixels; `title` is drawn in the active language.
+  // width x height in logical pixels (the least height); `title` is drawn in the active language.
   DialogPanel(int width, int height, BiText title, QWidget* parent = nullptr);
   ~DialogPanel() override;
 
@@ -60,10 +62,16 @@ class DialogPanel : public QWidget, public AccessibleControl {
 
   void paintEvent(QPaintEvent* event) override;
   void changeEvent(QEvent* event) override;
+  void showEvent(QShowEvent* event) override;
 
  private:
+  // Makes the panel as tall as its content needs in the active language, never less than the
+  // documented height, and keeps it centred where it is shown.
+  void fitHeight();
+
   std::vector<std::string> _topics;
   bool _finished = false;
+  int _leastHeight;
   TextLabel* _title;
   QProgressBar* _bar = nullptr;
   QVBoxLayout* _body;

@@ -9,7 +9,9 @@
 namespace orlivo {
 
 // A centred single-line field for a numeric password: digits only (at most `maxDigits`), shown
-// as "•", with a bilingual hint that is also its accessible name.
+// as "•", with a bilingual hint that is also its accessible name. The hint shows whenever the
+// field is empty, also while it has the focus (the dialogs focus it at once; Qt would hide the
+// placeholder of a focused centred field, so the hint would never be seen).
 class PasswordField : public QLineEdit {
   Q_OBJECT
 
@@ -23,6 +25,7 @@ class PasswordField : public QLineEdit {
 
  protected:
   void changeEvent(QEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
 
  private:
   void showHint();

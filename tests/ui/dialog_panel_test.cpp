@@ -1,0 +1,142 @@
+// The shared dialog face and the password field: how a dialog is dismissed, how its title wraps,
+// and that a password hint is painted even while the field has the focus.
+#include "app/ui/controls/dialog_panel.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QFontMetrics>
+#include <QTest>
+#include <optional>
+
+#include "app/ui/controls/password_field.h"
+#include "app/ui/controls/text_label.h"
+#include "app/ui/overlay_host.h"
+#include "app/ui/theme.h"
+#include "tests/ui/support/ui_fixture.h"
+
+namespace orlivo {
+namespace {
+
+using testing::UiTest;
+
+// A window covered by an overlay, with a dialog holding a focused password field.
+class DialogTest : public UiTest {
+ protected:
+  DialogTest() : overlay(&window, scheduler) {
+    window.resize(800, 500);
+    showAndWait(&window);
+    QApplication::setActiveWindow(&window);
+  }
+  ~DialogTest() override { window.hide(); }
+
+  DialogPanel* openDialog(bool dismissible) {
+    auto* panel = new DialogPanel(300, 200, {"Changing Password", "修改密码"});
+    field = new PasswordField({"Enter new password", "输入新密码"}, 6, panel);
+    panel->body()->addWidget(field);
+    panel->openOn(overlay, dismissible,
+                  [this](const QVariant& result) { results.push_back(result); });
+    field->setFocus();
+    QCoreApplication::processEvents();
+    return panel;
+  }
+
+  std::vector<QVariant> results;
+  QWidget window;
+  OverlayHost overlay;
+  PasswordField* field = nullptr;
+};
+
+enum class Way { kEscape, kClickOutside };
+
+struct DismissCase {
+  const char* name;
+  bool dismissible;
+  Way way;
+  bool closes;
+};
+
+class Dismiss : public DialogTest, public ::testing::WithParamInterface<DismissCase> {};
+
+TEST_P(Dismiss, EscapeDoesWhatAClickOutsideDoes) {
+  openDialog(GetParam().dismissible);
+  if (GetParam().way == Way::kEscape) {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+  } else {
+    QWidget* barrier = overlay.topDialog()->parentWidget();
+    QTest::mouseClick(barrier, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+  }
+  if (GetParam().closes) {
+    EXPECT_EQ(overlay.dialogCount(), 0);
+    ASSERT_EQ(results.size(), 1u);
+    EXPECT_FALSE(results[0].isValid()) << "dismissed, not answered";
+  } else {
+    EXPECT_EQ(overlay.dialogCount(), 1);
+    EXPECT_TRUE(results.empty());
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    BothWays, Dismiss,
+    ::testing::Values(DismissCase{"EscapeClosesADismissibleDialog", true, Way::kEscape, true},
+                      DismissCase{"ClickClosesADismissibleDialog", true, Way::kClickOutside, true},
+                      DismissCase{"EscapeKeepsAModalDialog", false, Way::kEscape, false},
+                      DismissCase{"ClickKeepsAModalDialog", false, Way::kClickOutside, false}),
+    [](const ::testing::TestParamInfo<DismissCase>& info) { return info.param.name; });
+
+TEST_F(DialogTest, EscapeClosesOnlyTheTopDialog) {
+  openDialog(true);
+  openDialog(true);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+  EXPECT_EQ(overlay.dialogCount(), 1);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+  EXPECT_EQ(overlay.dialogCount(), 0);
+  EXPECT_EQ(results.size(), 2u);
+}
+
+// The hint of the focused, empty field is painted: the field differs from itself without a hint.
+class PaintedHint : public DialogTest, public ::testing::WithParamInterface<const char*> {
+ protected:
+  PaintedHint() { QApplication::setCursorFlashTime(0); }  // a steady caret in both pictures
+  ~PaintedHint() override { QApplication::setCursorFlashTime(1000); }
+};
+
+TEST_P(PaintedHint, ShowsWhileTheEmptyFieldHasTheFocus) {
+  chooseLanguage(GetParam());
+  openDialog(true);
+  ASSERT_TRUE(field->hasFocus());
+  ASSERT_EQ(field->placeholderText(), std::string(GetParam()) == "zh"
+                                          ? QString("输入新密码")
+                                          : QString("Enter new password"));
+  const QImage withHint = testing::render(field);
+  const QString hint = field->placeholderText();
+  field->setPlaceholderText(QString());
+  const QImage withoutHint = testing::render(field);
+  field->setPlaceholderText(hint);
+  EXPECT_NE(withHint, withoutHint) << "the hint is not painted";
+
+  field->setText("12");
+  const QImage typed = testing::render(field);
+  field->setPlaceholderText(QString());
+  EXPECT_EQ(typed, testing::render(field)) << "a typed password hides the hint";
+}
+
+INSTANTIATE_TEST_SUITE_P(BothLanguages, PaintedHint, ::testing::Values("en", "zh"));
+
+TEST_F(DialogTest, LongTitleWrapsAndThePanelGrowsToHoldIt) {
+  auto* panel =
+      new DialogPanel(300, 100, {"Restore to factory configuration?", "确定还原为出厂配置？"});
+  panel->body()->addWidget(new TextLabel({"OK", "确定"}, theme::buttonFont(), theme::kText));
+  panel->openOn(overlay, true);
+  QCoreApplication::processEvents();
+  TextLabel* title = panel->titleLabel();
+  QRect needed = QFontMetrics(title->font())
+                     .boundingRect(title->contentsRect(), title->drawFlags(), title->text());
+  EXPECT_TRUE(title->contentsRect().contains(needed));
+  EXPECT_EQ(panel->width(), 300);
+  EXPECT_GE(panel->height(), 100);
+  EXPECT_TRUE(overlay.rect().contains(panel->geometry()));
+}
+
+}  // namespace
+}  // namespace orlivo
