@@ -14,6 +14,8 @@
 #include <vector>
 
 #include "app/device/device.h"
+#include "app/model/import_transfer.h"
+#include "app/platform/device_link.h"
 #include "app/store/broadcast_receiver.h"
 #include "app/store/device_state.h"
 #include "app/ui/about/change_password_dialog.h"
@@ -96,6 +98,7 @@ class TextFit : public UiTest {
   }
 
   OverlayHost& overlay() { return *app->overlay(); }
+  Scheduler& timers() { return scheduler; }
   void open(DialogPanel* dialog) { dialog->openOn(overlay(), /*dismissible=*/true); }
 
   std::unique_ptr<VeltraneApp> app;
@@ -111,14 +114,14 @@ const Screen kScreens[] = {
     {"settings page", [](TextFit& t) { t.app->homePage()->setCurrentPage(MyHomePage::kAbout); }},
     {"device list with password",
      [](TextFit& t) {
-       t.open(new DeviceDialog());
+       t.open(new DeviceDialog(DeviceLink::current(), Device::instance(), t.timers()));
        BroadcastReceiver::instance().publish(topics::kAuthenticate, AuthVerdict::kPasswordNeeded);
      }},
     {"initialisation", [](TextFit& t) { t.open(new InitDialog()); }},
-    {"import", [](TextFit& t) { t.open(new ImportDialog()); }},
-    {"factory reset question", [](TextFit& t) { t.open(new ResetDialog()); }},
-    {"change password", [](TextFit& t) { t.open(new ChangePasswordDialog()); }},
-    {"rename", [](TextFit& t) { t.open(new RenameDialog()); }},
+    {"import", [](TextFit& t) { t.open(new ImportDialog(ImportTransfer::instance())); }},
+    {"factory reset question", [](TextFit& t) { t.open(new ResetDialog(Device::instance())); }},
+    {"change password", [](TextFit& t) { t.open(new ChangePasswordDialog(Device::instance())); }},
+    {"rename", [](TextFit& t) { t.open(new RenameDialog(Device::instance())); }},
 };
 
 struct FitCase {
