@@ -1,0 +1,143 @@
+#include "app/ui/equalizer/equalizer_curve.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <utility>
+
+#include "app/filters/response_state.h"
+#include "app/model/cross_over.h"
+#include "app/model/equalizer.h"
+#include "app/store/mode_model.h"
+#include "app/ui/bilingual.h"
+#include "app/ui/equalizer/curve_geometry.h"
+#include "app/ui/watch.h"
+
+namespace orlivo {
+
+namespace {
+constexpr qreal kReachSquared =
+    EqualizerCurvePainter::kMarkerRadius * EqualizerCurvePainter::kMarkerRadius;
+// Below this size the plot has no extent and the pointer maps to no value.
+constexpr qreal kMinimumWidth = CurveGeometry::kLeft + CurveGeometry::kRightMargin;
+constexpr qreal kMinimumHeight = CurveGeometry::kTop + CurveGeometry::kBottomMargin;
+}  // namespace
+
+EqualizerCurve::EqualizerCurve(Equalizer& equalizer, CrossOver& crossOver,
+                               const ResponseState& response, BandChange onBandChange,
+                               QWidget* parent)
+    : QWidget(parent),
+      _equalizer(equalizer),
+      _response(response),
+      _onBandChange(std::move(onBandChange)) {
+  setMouseTracking(true);
+  setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+  // Any band, slope, channel or data change can move a marker or the curve.
+  watch(equalizer, this, [this] { update(); });
+  watch(crossOver, this, [this] { update(); });
+}
+
+int EqualizerCurve::bandAt(QPointF point) const {
+  for (const CurveMarker& marker : _markers) {
+    const QPointF offset = point - marker.centre;
+    if (QPointF::dotProduct(offset, offset) <= kReachSquared) {
+      return marker.band;
+    }
+  }
+  return -1;
+}
+
+QString EqualizerCurve::accessibleText() const {
+  return tr2(QStringLiteral("Equalizer response"), QStringLiteral("均衡响应曲线"));
+}
+
+QString EqualizerCurve::accessibleValue() const {
+  for (const CurveMarker& marker : _markers) {
+    if (marker.band == _hoveredBand) {
+      return EqualizerCurvePainter::hoverText(marker);
+    }
+  }
+  return {};
+}
+
+void EqualizerCurve::paintEvent(QPaintEvent* /*event*/) {
+  QPainter painter(this);
+  const EqualizerCurvePainter curvePainter(shownBands(), _response.freqGainPairs(), _hoveredBand);
+  _markers = curvePainter.paint(painter, QSizeF(size()), _backdrop);
+}
+
+void EqualizerCurve::resizeEvent(QResizeEvent* event) {
+  _backdrop.clear();
+  QWidget::resizeEvent(event);
+}
+
+void EqualizerCurve::mousePressEvent(QMouseEvent* event) {
+  if (event->button() != Qt::LeftButton) {
+    return;
+  }
+  const int band = bandAt(event->position());
+  _selectedBand = (band != -1 && _equalizer.enabled(band)) ? band : -1;
+  _dragMoved = false;
+}
+
+void EqualizerCurve::mouseMoveEvent(QMouseEvent* event) {
+  if (event->buttons() & Qt::LeftButton) {
+    dragTo(event->position());
+  } else {
+    hover(event->position());
+  }
+}
+
+void EqualizerCurve::mouseReleaseEvent(QMouseEvent* event) {
+  if (event->button() != Qt::LeftButton || _selectedBand == -1) {
+    return;
+  }
+  const int band = std::exchange(_selectedBand, -1);
+  if (std::exchange(_dragMoved, false) && _onBandChange) {
+    _onBandChange(band, _dragGainDb, _dragFrequencyHz, true);
+  }
+}
+
+void EqualizerCurve::leaveEvent(QEvent* event) {
+  setHoveredBand(-1);
+  QWidget::leaveEvent(event);
+}
+
+std::vector<CurveBand> EqualizerCurve::shownBands() const {
+  const int output = _equalizer.currentChannel();
+  std::vector<CurveBand> bands;
+  bands.reserve(kBandCount);
+  for (int band = 0; band < kBandCount; ++band) {
+    bands.push_back({band, _equalizer.frequency(output, band), _equalizer.qValue(output, band),
+                     _equalizer.gain(output, band)});
+  }
+  return bands;
+}
+
+void EqualizerCurve::hover(QPointF point) { setHoveredBand(bandAt(point)); }
+
+void EqualizerCurve::setHoveredBand(int band) {
+  if (band == _hoveredBand) {
+    return;
+  }
+  _hoveredBand = band;
+  update();
+}
+
+void EqualizerCurve::dragTo(QPointF point) {
+  if (_selectedBand == -1 || !laidOut()) {
+    return;
+  }
+  const CurveGeometry geometry{QSizeF(size())};
+  _dragGainDb = geometry.gainDbAt(point.y());
+  _dragFrequencyHz = geometry.frequencyHzAt(point.x());
+  _dragMoved = true;
+  if (_onBandChange) {
+    _onBandChange(_selectedBand, _dragGainDb, _dragFrequencyHz, false);
+  }
+}
+
+bool EqualizerCurve::laidOut() const {
+  return width() > kMinimumWidth && height() > kMinimumHeight;
+}
+
+}  // namespace orlivo

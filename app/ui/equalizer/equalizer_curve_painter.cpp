@@ -1,0 +1,139 @@
+#include "app/ui/equalizer/equalizer_curve_painter.h"
+
+#include <QStaticText>
+#include <algorithm>
+#include <array>
+#include <utility>
+
+#include "app/store/mode_model.h"
+#include "app/ui/equalizer/curve_backdrop.h"
+#include "app/ui/equalizer/curve_geometry.h"
+#include "app/ui/equalizer/curve_palette.h"
+#include "app/ui/equalizer/curve_text.h"
+
+namespace orlivo {
+
+namespace {
+
+constexpr qreal kCurveWidth = 2.0;
+constexpr int kHoverPixels = 10;
+constexpr int kNumberPixels = 8;
+// The frequency axis reaches 3 pixels left of the level axis and 5 pixels beyond the plot.
+constexpr qreal kAxisLeftOverhang = 3.0;
+constexpr qreal kAxisRightOverhang = 5.0;
+constexpr qreal kLevelAxisTop = 20.0;
+constexpr qreal kLevelAxisBottomMargin = 20.0;
+
+// Band numbers 1..36 laid out once: a drag repaints 36 of them per frame.
+const QStaticText& bandNumber(int band) {
+  static const std::array<QStaticText, kBandCount> numbers = [] {
+    std::array<QStaticText, kBandCount> texts;
+    const QFont font = curve_text::chartFont(kNumberPixels);
+    for (int i = 0; i < kBandCount; ++i) {
+      texts[static_cast<std::size_t>(i)] = curve_text::prepared(QString::number(i + 1), font);
+    }
+    return texts;
+  }();
+  return numbers.at(static_cast<std::size_t>(band));
+}
+
+}  // namespace
+
+EqualizerCurvePainter::EqualizerCurvePainter(std::vector<CurveBand> bands,
+                                             const std::vector<FrequencyLevel>& curve,
+                                             int hoveredBand)
+    : _bands(std::move(bands)), _curve(curve), _hoveredBand(hoveredBand) {
+  std::stable_sort(_bands.begin(), _bands.end(), [](const CurveBand& a, const CurveBand& b) {
+    return a.frequencyHz < b.frequencyHz;
+  });
+}
+
+MarkerTable EqualizerCurvePainter::paint(QPainter& painter, QSizeF size,
+                                         CurveBackdrop& backdrop) const {
+  const CurveGeometry geometry(size);
+  MarkerTable markers = markerTable(geometry);
+  painter.save();
+  backdrop.paint(painter, size);
+  paintCurve(painter, geometry);
+  paintAxes(painter, geometry);
+  paintMarkers(painter, markers);
+  paintHoverLabel(painter, markers);
+  painter.restore();
+  return markers;
+}
+
+QPolygonF EqualizerCurvePainter::curvePolygon(const CurveGeometry& geometry,
+                                              const std::vector<FrequencyLevel>& curve) {
+  QPolygonF points;
+  points.reserve(static_cast<qsizetype>(curve.size()));
+  for (const FrequencyLevel& point : curve) {
+    const double levelDb = std::max(point.levelDb, CurveGeometry::kFloorDb);
+    points.append(QPointF(geometry.xOf(point.frequencyHz), geometry.yOf(levelDb)));
+  }
+  return points;
+}
+
+QString EqualizerCurvePainter::hoverText(const CurveMarker& marker) {
+  return curve_text::decimalText(marker.gainDb) + QLatin1Char(' ') +
+         QString::number(marker.frequencyHz) + QLatin1Char(' ') + curve_text::decimalText(marker.q);
+}
+
+MarkerTable EqualizerCurvePainter::markerTable(const CurveGeometry& geometry) const {
+  MarkerTable markers;
+  markers.reserve(_bands.size());
+  for (const CurveBand& band : _bands) {
+    const QPointF centre(geometry.xOf(band.frequencyHz), geometry.yOf(band.gainDb));
+    markers.push_back({band.band, centre, band.gainDb, band.frequencyHz, band.q});
+  }
+  return markers;
+}
+
+void EqualizerCurvePainter::paintCurve(QPainter& painter, const CurveGeometry& geometry) const {
+  painter.setRenderHint(QPainter::Antialiasing, true);
+  painter.setPen(
+      QPen(curve_palette::kCurve, kCurveWidth, Qt::SolidLine, Qt::FlatCap, Qt::BevelJoin));
+  painter.setBrush(Qt::NoBrush);
+  painter.drawPolyline(curvePolygon(geometry, _curve));
+}
+
+void EqualizerCurvePainter::paintAxes(QPainter& painter, const CurveGeometry& geometry) {
+  // Axis-parallel one-pixel lines stay crisp without anti-aliasing.
+  painter.setRenderHint(QPainter::Antialiasing, false);
+  painter.setPen(QPen(curve_palette::kGrid, 1));
+  const qreal axisY = geometry.axisY();
+  painter.drawLine(QLineF(CurveGeometry::kLeft - kAxisLeftOverhang, axisY,
+                          geometry.plotRight() + kAxisRightOverhang, axisY));
+  painter.drawLine(QLineF(CurveGeometry::kLeft, kLevelAxisTop, CurveGeometry::kLeft,
+                          geometry.height() - kLevelAxisBottomMargin));
+}
+
+void EqualizerCurvePainter::paintMarkers(QPainter& painter, const MarkerTable& markers) {
+  painter.setRenderHint(QPainter::Antialiasing, true);
+  painter.setFont(curve_text::chartFont(kNumberPixels));
+  for (const CurveMarker& marker : markers) {
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(curve_palette::kMarker);
+    painter.drawEllipse(marker.centre, kMarkerRadius, kMarkerRadius);
+    painter.setPen(curve_palette::kText);
+    curve_text::drawCentred(painter, marker.centre, bandNumber(marker.band));
+  }
+}
+
+void EqualizerCurvePainter::paintHoverLabel(QPainter& painter, const MarkerTable& markers) const {
+  if (_hoveredBand == -1) {
+    return;
+  }
+  const auto hovered = std::find_if(markers.begin(), markers.end(), [this](const CurveMarker& m) {
+    return m.band == _hoveredBand;
+  });
+  if (hovered == markers.end()) {
+    return;
+  }
+  const QFont font = curve_text::chartFont(kHoverPixels);
+  painter.setFont(font);
+  painter.setPen(curve_palette::kText);
+  const QPointF centre = hovered->centre - QPointF(0, kHoverLift);
+  curve_text::drawCentred(painter, centre, curve_text::prepared(hoverText(*hovered), font));
+}
+
+}  // namespace orlivo

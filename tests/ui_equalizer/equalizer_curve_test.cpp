@@ -1,0 +1,178 @@
+// Pointing at and dragging the markers of the equalizer chart with real mouse events.
+#include <QAccessible>
+#include <QAccessibleInterface>
+#include <QTest>
+#include <algorithm>
+#include <cmath>
+
+#include "app/ui/equalizer/curve_geometry.h"
+#include "tests/ui_equalizer/curve_fixture.h"
+
+namespace orlivo::testing {
+namespace {
+
+double distanceSquared(QPointF a, QPointF b) {
+  const QPointF d = a - b;
+  return QPointF::dotProduct(d, d);
+}
+
+TEST_F(CurveTest, MarkerOfA1000HzPlus6DbBandSitsWhereTheMappingPutsIt) {
+  setBand(5, 1000, 6.0);
+  paint();
+  const CurveMarker& marker = markerOf(5);
+  EXPECT_NEAR(marker.centre.x(), 25 + 700 * (3 - std::log10(20.0)) / 3, 1e-9);
+  EXPECT_NEAR(marker.centre.x(), 421.5, 0.1);
+  EXPECT_DOUBLE_EQ(marker.centre.y(), 70.0);
+  EXPECT_EQ(marker.frequencyHz, 1000);
+  EXPECT_DOUBLE_EQ(marker.gainDb, 6.0);
+}
+
+TEST_F(CurveTest, MarkerTableIsInAscendingFrequency) {
+  setBand(0, 15000, 0.0);
+  setBand(35, 25, 0.0);
+  paint();
+  const MarkerTable& markers = curve->markers();
+  ASSERT_EQ(markers.size(), 36u);
+  EXPECT_TRUE(std::is_sorted(
+      markers.begin(), markers.end(),
+      [](const CurveMarker& a, const CurveMarker& b) { return a.frequencyHz < b.frequencyHz; }));
+  EXPECT_EQ(markers.front().band, 35);
+}
+
+TEST_F(CurveTest, PressSevenPixelsFromEveryMarkerSelectsNothing) {
+  const QPoint offsets[] = {{7, 0}, {-7, 0}, {0, 7}, {0, -7}, {5, 5}};
+  for (int band : {0, 9, 17, 30}) {
+    for (QPoint offset : offsets) {
+      const QPoint press = pointOf(band) + offset;
+      for (const CurveMarker& marker : curve->markers()) {
+        ASSERT_GT(distanceSquared(press, marker.centre), 36.0) << band;
+      }
+      drag(press, {press + QPoint(0, -40), press + QPoint(30, -60)});
+      EXPECT_TRUE(changes.empty())
+          << "band " << band << " offset " << offset.x() << "," << offset.y();
+    }
+  }
+}
+
+TEST_F(CurveTest, OfTwoMarkersWithinReachThePressTakesTheLowerFrequency) {
+  struct Pair {
+    int lowBand;
+    int highBand;
+  };
+  for (Pair pair : {Pair{20, 7}, Pair{7, 20}}) {
+    changes.clear();
+    setBand(pair.lowBand, 1000, 8.0);
+    setBand(pair.highBand, 1030, 8.0);
+    paint();
+    const QPointF between = (markerOf(pair.lowBand).centre + markerOf(pair.highBand).centre) / 2;
+    const QPoint press = between.toPoint();
+    ASSERT_LE(distanceSquared(press, markerOf(pair.lowBand).centre), 36.0);
+    ASSERT_LE(distanceSquared(press, markerOf(pair.highBand).centre), 36.0);
+    drag(press, {press + QPoint(0, 20)});
+    ASSERT_FALSE(changes.empty());
+    EXPECT_EQ(changes.front().band, pair.lowBand);
+  }
+}
+
+TEST_F(CurveTest, DragReportsUnlimitedValuesOnEveryMoveThenOnceMoreWithSendOnRelease) {
+  const QPoint start = pointOf(3);
+  const std::vector<QPoint> path{start + QPoint(40, 0), {start.x() + 40, -20}, {10, -20}};
+  drag(start, path);
+  ASSERT_EQ(changes.size(), 4u);
+  const CurveGeometry geometry(QSizeF(kWidth, kHeight));
+  for (std::size_t i = 0; i < path.size(); ++i) {
+    EXPECT_EQ(changes[i].band, 3);
+    EXPECT_FALSE(changes[i].send);
+    EXPECT_DOUBLE_EQ(changes[i].gainDb, geometry.gainDbAt(path[i].y()));
+    EXPECT_EQ(changes[i].frequencyHz, geometry.frequencyHzAt(path[i].x()));
+  }
+  EXPECT_GT(changes[1].gainDb, 10.0);     // above the top of the plot
+  EXPECT_LT(changes[2].frequencyHz, 20);  // left of the level axis
+  EXPECT_TRUE(changes[3].send);
+  EXPECT_EQ(changes[3].gainDb, changes[2].gainDb);
+  EXPECT_EQ(changes[3].frequencyHz, changes[2].frequencyHz);
+  EXPECT_EQ(curve->selectedBand(), -1);
+}
+
+TEST_F(CurveTest, TapOnAMarkerChangesNothing) {
+  drag(pointOf(3), {});
+  EXPECT_TRUE(changes.empty());
+  EXPECT_EQ(curve->selectedBand(), -1);
+}
+
+TEST_F(CurveTest, BandsMissingOnA31BandProcessorShowTheirValuesButCannotBeDragged) {
+  store.eqBandCount = 31;
+  for (int band : {1, 8, 15, 29, 30}) {
+    const QPoint at = pointOf(band);
+    QTest::mouseMove(curve.get(), at);
+    EXPECT_EQ(curve->hoveredBand(), band);
+    EXPECT_EQ(curve->accessibleValue(), EqualizerCurvePainter::hoverText(markerOf(band)));
+    drag(at, {at + QPoint(0, -30), at + QPoint(20, -50)});
+    EXPECT_TRUE(changes.empty()) << band;
+  }
+  drag(pointOf(2), {pointOf(2) + QPoint(0, -30)});
+  EXPECT_EQ(changes.size(), 2u);
+}
+
+TEST_F(CurveTest, HoverShowsTheBandUnderThePointerUntilItLeavesTheMarkers) {
+  setBand(5, 1000, 6.0, 0.7);
+  paint();
+  QTest::mouseMove(curve.get(), pointOf(5) + QPoint(3, 3));
+  EXPECT_EQ(curve->hoveredBand(), 5);
+  EXPECT_EQ(curve->accessibleValue(), QStringLiteral("6.0 1000 0.7"));
+  QTest::mouseMove(curve.get(), pointOf(5) + QPoint(0, 9));
+  EXPECT_EQ(curve->hoveredBand(), -1);
+  EXPECT_TRUE(curve->accessibleValue().isEmpty());
+}
+
+// The page's side of a drag: round and limit, update the model without sending while moving,
+// send on release, and bring the response up to date.
+void wireLikeThePage(CurveTest::Change change, Equalizer& equalizer, ResponseState& response) {
+  const double gainDb = std::clamp(std::round(change.gainDb / 0.25) * 0.25, -30.0, 10.0);
+  const int frequencyHz = std::clamp(change.frequencyHz, 20, 20000);
+  const OutputList outputs = equalizer.editedChannels();
+  equalizer.setGain(outputs, change.band, gainDb, change.send);
+  equalizer.setFrequency(outputs, change.band, frequencyHz, change.send);
+  equalizer.linkedSend();
+  response.changePeekFilter(change.band, frequencyHz, gainDb,
+                            Equalizer::currentQValue(change.band));
+}
+
+TEST_F(CurveTest, DraggingBand3AboveAndLeftOfThePlotSetsTenDbAnd20HzAndSendsOnRelease) {
+  onChange = [this](int band, double gainDb, int frequencyHz, bool send) {
+    wireLikeThePage({band, gainDb, frequencyHz, send}, equalizer, response);
+  };
+  const QPoint start = pointOf(3);
+  QTest::mousePress(curve.get(), Qt::LeftButton, Qt::NoModifier, start);
+  QTest::mouseMove(curve.get(), {start.x() + 30, 5});
+  QTest::mouseMove(curve.get(), {5, -15});
+  scheduler.advance(1000);
+  EXPECT_TRUE(transport.frames.empty());
+  EXPECT_EQ(equalizer.gain(0, 3), 10.0);
+  EXPECT_EQ(equalizer.frequency(0, 3), 20);
+
+  QTest::mouseRelease(curve.get(), Qt::LeftButton, Qt::NoModifier, {5, -15});
+  scheduler.advance(100);
+  ASSERT_EQ(transport.frames.size(), 2u);
+  EXPECT_EQ(transport.frames[0].at(1), 0xE0);  // gain
+  EXPECT_EQ(transport.frames[1].at(1), 0xE2);  // frequency
+  scheduler.advance(1000);
+  EXPECT_EQ(transport.frames.size(), 2u);
+
+  paint();
+  EXPECT_EQ(markerOf(3).centre, QPointF(25, 30));
+  // The response follows: band 3's slot is +10 dB at 20 Hz.
+  EXPECT_NEAR(response.slotLevelDb(3).front(), 10.0, 0.01);
+}
+
+TEST_F(CurveTest, AssistiveTechnologySeesAChartNamedInTheActiveLanguage) {
+  QAccessibleInterface* node = QAccessible::queryAccessibleInterface(curve.get());
+  ASSERT_NE(node, nullptr);
+  EXPECT_EQ(node->role(), QAccessible::Chart);
+  EXPECT_EQ(node->text(QAccessible::Name), QStringLiteral("Equalizer response"));
+  chooseLanguage("zh");
+  EXPECT_EQ(node->text(QAccessible::Name), QStringLiteral("均衡响应曲线"));
+}
+
+}  // namespace
+}  // namespace orlivo::testing
