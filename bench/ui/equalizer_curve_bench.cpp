@@ -1,6 +1,7 @@
 // The equalizer chart on an offscreen image of 745 x 455: (a) one full paint (1024-point curve,
 // 36 markers, anti-aliased) against a bare anti-aliased polyline through the same 1024 points,
 // and (b) one drag step (pointer event, model update, response update, repaint) against (a).
+// CPU time is the whole process's: Qt hands parts of large image fills to worker threads.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -9,6 +10,7 @@
 #include <QPainter>
 #include <cmath>
 #include <memory>
+#include <string>
 
 #include "app/filters/response_state.h"
 #include "app/model/cross_over.h"
@@ -66,7 +68,7 @@ void BarePolyline(benchmark::State& state) {
     painter.drawPolyline(points);
   }
 }
-BENCHMARK(BarePolyline);
+BENCHMARK(BarePolyline)->MeasureProcessCPUTime();
 
 void ChartFullPaint(benchmark::State& state) {
   Session session;
@@ -76,7 +78,7 @@ void ChartFullPaint(benchmark::State& state) {
     curve->render(&session.image);
   }
 }
-BENCHMARK(ChartFullPaint);
+BENCHMARK(ChartFullPaint)->MeasureProcessCPUTime();
 
 // The same paint when the backdrop (background, grids, labels) must be drawn too: the first
 // paint after a resize.
@@ -90,7 +92,7 @@ void ChartPaintAfterResize(benchmark::State& state) {
     curve->render(&session.image);
   }
 }
-BENCHMARK(ChartPaintAfterResize);
+BENCHMARK(ChartPaintAfterResize)->MeasureProcessCPUTime();
 
 // What the equalizer page does with each reported move of a drag.
 void applyLikeThePage(int band, double gainDb, int frequencyHz, bool send) {
@@ -124,12 +126,14 @@ void ChartDragStep(benchmark::State& state) {
   }
   sendMouse(curve.get(), QEvent::MouseButtonRelease, start, Qt::NoButton);
 }
-BENCHMARK(ChartDragStep);
+BENCHMARK(ChartDragStep)->MeasureProcessCPUTime();
 
 const bool kRegistered = [] {
-  bench::compareAgainst("ChartFullPaint", "BarePolyline");
-  bench::compareAgainst("ChartPaintAfterResize", "BarePolyline");
-  bench::compareAgainst("ChartDragStep", "ChartFullPaint");
+  // Names as reported: process CPU time adds a suffix.
+  const std::string suffix = "/process_time";
+  bench::compareAgainst("ChartFullPaint" + suffix, "BarePolyline" + suffix);
+  bench::compareAgainst("ChartPaintAfterResize" + suffix, "BarePolyline" + suffix);
+  bench::compareAgainst("ChartDragStep" + suffix, "ChartFullPaint" + suffix);
   return true;
 }();
 
