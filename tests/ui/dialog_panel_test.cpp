@@ -114,6 +114,11 @@ TEST_P(PaintedHint, ShowsWhileTheEmptyFieldHasTheFocus) {
   const QImage withoutHint = testing::render(field);
   field->setPlaceholderText(hint);
   EXPECT_NE(withHint, withoutHint) << "the hint is not painted";
+  // scripts/screenshots collects the dialog as it looks with its hint.
+  if (QString dir = qEnvironmentVariable("ORLIVO_SCREENSHOT_DIR"); !dir.isEmpty()) {
+    EXPECT_TRUE(testing::saveWidgetPng(
+        &window, dir + QStringLiteral("/password_hint_%1.png").arg(GetParam())));
+  }
 
   field->setText("12");
   const QImage typed = testing::render(field);
@@ -123,19 +128,30 @@ TEST_P(PaintedHint, ShowsWhileTheEmptyFieldHasTheFocus) {
 
 INSTANTIATE_TEST_SUITE_P(BothLanguages, PaintedHint, ::testing::Values("en", "zh"));
 
-TEST_F(DialogTest, LongTitleWrapsAndThePanelGrowsToHoldIt) {
-  auto* panel =
-      new DialogPanel(300, 100, {"Restore to factory configuration?", "确定还原为出厂配置？"});
-  panel->body()->addWidget(new TextLabel({"OK", "确定"}, theme::buttonFont(), theme::kText));
-  panel->openOn(overlay, true);
-  QCoreApplication::processEvents();
-  TextLabel* title = panel->titleLabel();
-  QRect needed = QFontMetrics(title->font())
-                     .boundingRect(title->contentsRect(), title->drawFlags(), title->text());
-  EXPECT_TRUE(title->contentsRect().contains(needed));
-  EXPECT_EQ(panel->width(), 300);
-  EXPECT_GE(panel->height(), 100);
-  EXPECT_TRUE(overlay.rect().contains(panel->geometry()));
+TEST_F(DialogTest, LongTitlesWrapAndThePanelGrowsToHoldThem) {
+  const BiText titles[] = {
+      {"Restore to factory configuration?", "确定还原为出厂配置？"},
+      {"Restore every mode and every channel name to its factory configuration?",
+       "确定将所有模式和所有通道名称还原为出厂配置并断开当前连接吗？"},
+  };
+  for (const BiText& text : titles) {
+    for (const char* language : {"en", "zh"}) {
+      SCOPED_TRACE(text.en.toStdString() + " / " + language);
+      chooseLanguage(language);
+      auto* panel = new DialogPanel(300, 100, text);
+      panel->body()->addWidget(new TextLabel({"OK", "确定"}, theme::buttonFont(), theme::kText));
+      panel->openOn(overlay, true);
+      QCoreApplication::processEvents();
+      TextLabel* title = panel->titleLabel();
+      QRect needed = QFontMetrics(title->font())
+                         .boundingRect(title->contentsRect(), title->drawFlags(), title->text());
+      EXPECT_TRUE(title->contentsRect().contains(needed));
+      EXPECT_EQ(panel->width(), 300);
+      EXPECT_GE(panel->height(), 100);
+      EXPECT_TRUE(overlay.rect().contains(panel->geometry()));
+      overlay.close(panel);
+    }
+  }
 }
 
 }  // namespace

@@ -32,7 +32,7 @@ DialogPanel::DialogPanel(int width, int height, BiText title, QWidget* parent)
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(kMargin, kMargin - 4, kMargin, kMargin - 4);
   layout->setSpacing(8);
-  layout->addWidget(_title);
+  layout->addWidget(_title, 0, Qt::AlignTop);
   _body->setContentsMargins(0, 0, 0, 0);
   layout->addLayout(_body, 1);
 }
