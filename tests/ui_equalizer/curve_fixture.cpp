@@ -1,6 +1,8 @@
 #include "tests/ui_equalizer/curve_fixture.h"
 
+#include <QApplication>
 #include <QTest>
+#include <QWheelEvent>
 #include <cmath>
 
 namespace orlivo::testing {
@@ -12,11 +14,15 @@ CurveTest::CurveTest() {
   }
   response.initFilters(0);
   curve = std::make_unique<EqualizerCurve>(
-      equalizer, crossOver, response, [this](int band, double gainDb, int frequencyHz, bool send) {
+      equalizer, crossOver, response,
+      [this](int band, double gainDb, int frequencyHz, bool send) {
         changes.push_back({band, gainDb, frequencyHz, send});
         if (onChange) {
           onChange(band, gainDb, frequencyHz, send);
         }
+      },
+      [this](int band, double q) {
+        qChanges.push_back({band, q});
       });
   curve->resize(kWidth, kHeight);
   showAndWait(curve.get());
@@ -50,6 +56,12 @@ void CurveTest::drag(QPoint from, const std::vector<QPoint>& path) {
   }
   QTest::mouseRelease(curve.get(), Qt::LeftButton, Qt::NoModifier,
                       path.empty() ? from : path.back());
+}
+
+void CurveTest::turnWheelAt(QPoint point, int angle, Qt::KeyboardModifiers modifiers) {
+  QWheelEvent event(point, curve->mapToGlobal(point), QPoint(0, 0), QPoint(0, angle), Qt::NoButton,
+                    modifiers, Qt::NoScrollPhase, false);
+  QApplication::sendEvent(curve.get(), &event);
 }
 
 }  // namespace orlivo::testing

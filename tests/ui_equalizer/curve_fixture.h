@@ -2,6 +2,7 @@
 
 #include <QPoint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "app/filters/response_state.h"
@@ -42,12 +43,17 @@ class CurveTest : public UiTest {
   QPoint pointOf(int band) const;
   // Left-button press, moves through `path`, release, all as mouse events on the chart.
   void drag(QPoint from, const std::vector<QPoint>& path);
+  // Turns the wheel over `point` of the chart by `angle` eighths of a degree (120 = one notch
+  // away from the user).
+  void turnWheelAt(QPoint point, int angle, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 
   Equalizer& equalizer = Equalizer::instance();
   CrossOver& crossOver = CrossOver::instance();
   ResponseState& response = ResponseState::instance();
   DataCenter& store = DataCenter::instance();
   std::vector<Change> changes;
+  // Calls of the Q callback: band and Q.
+  std::vector<std::pair<int, double>> qChanges;
   std::function<void(int, double, int, bool)> onChange;
   std::unique_ptr<EqualizerCurve> curve;
 };

@@ -165,6 +165,36 @@ TEST_F(CurveTest, DraggingBand3AboveAndLeftOfThePlotSetsTenDbAnd20HzAndSendsOnRe
   EXPECT_NEAR(response.slotLevelDb(3).front(), 10.0, 0.01);
 }
 
+TEST_F(CurveTest, WheelOverAMarkerNudgesGainOrWithShiftQAndReportsAsTheEndOfADrag) {
+  setBand(5, 1000, 6.0, 0.7);
+  paint();
+  turnWheelAt(pointOf(5), 120);
+  turnWheelAt(pointOf(5), -240);
+  ASSERT_EQ(changes.size(), 2u);
+  EXPECT_EQ(changes[0].band, 5);
+  EXPECT_DOUBLE_EQ(changes[0].gainDb, 6.25);
+  EXPECT_EQ(changes[0].frequencyHz, 1000);
+  EXPECT_TRUE(changes[0].send);
+  EXPECT_DOUBLE_EQ(changes[1].gainDb, 5.5);
+
+  turnWheelAt(pointOf(5), 60, Qt::ShiftModifier);  // half a notch: nothing yet
+  EXPECT_TRUE(qChanges.empty());
+  turnWheelAt(pointOf(5), 60, Qt::ShiftModifier);
+  ASSERT_EQ(qChanges.size(), 1u);
+  EXPECT_EQ(qChanges[0].first, 5);
+  EXPECT_NEAR(qChanges[0].second, 0.8, 1e-9);
+  EXPECT_EQ(changes.size(), 2u);
+}
+
+TEST_F(CurveTest, WheelAwayFromMarkersOrOverADisabledBandChangesNothing) {
+  store.eqBandCount = 31;
+  turnWheelAt(pointOf(8), 120);
+  turnWheelAt(pointOf(8), 120, Qt::ShiftModifier);
+  turnWheelAt(pointOf(9) + QPoint(0, 8), 120);
+  EXPECT_TRUE(changes.empty());
+  EXPECT_TRUE(qChanges.empty());
+}
+
 TEST_F(CurveTest, AssistiveTechnologySeesAChartNamedInTheActiveLanguage) {
   QAccessibleInterface* node = QAccessible::queryAccessibleInterface(curve.get());
   ASSERT_NE(node, nullptr);

@@ -2,6 +2,7 @@
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <QWheelEvent>
 #include <utility>
 
 #include "app/filters/response_state.h"
@@ -20,15 +21,18 @@ constexpr qreal kReachSquared =
 // Below this size the plot has no extent and the pointer maps to no value.
 constexpr qreal kMinimumWidth = CurveGeometry::kLeft + CurveGeometry::kRightMargin;
 constexpr qreal kMinimumHeight = CurveGeometry::kTop + CurveGeometry::kBottomMargin;
+// One notch of a mouse wheel, in eighths of a degree.
+constexpr int kWheelNotch = 120;
 }  // namespace
 
 EqualizerCurve::EqualizerCurve(Equalizer& equalizer, CrossOver& crossOver,
                                const ResponseState& response, BandChange onBandChange,
-                               QWidget* parent)
+                               QChange onQChange, QWidget* parent)
     : QWidget(parent),
       _equalizer(equalizer),
       _response(response),
-      _onBandChange(std::move(onBandChange)) {
+      _onBandChange(std::move(onBandChange)),
+      _onQChange(std::move(onQChange)) {
   setMouseTracking(true);
   setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
   // Any band, slope, channel or data change can move a marker or the curve.
@@ -102,6 +106,23 @@ void EqualizerCurve::leaveEvent(QEvent* event) {
   QWidget::leaveEvent(event);
 }
 
+void EqualizerCurve::wheelEvent(QWheelEvent* event) {
+  const int band = bandAt(event->position());
+  if (band == -1 || !_equalizer.enabled(band) || _selectedBand != -1) {
+    event->ignore();
+    return;
+  }
+  const QPoint angle = event->angleDelta();
+  // Some platforms turn a vertical wheel with Shift into a horizontal one.
+  _wheelRemainder += angle.y() != 0 ? angle.y() : angle.x();
+  const int notches = _wheelRemainder / kWheelNotch;
+  _wheelRemainder -= notches * kWheelNotch;
+  if (notches != 0) {
+    nudge(band, notches, event->modifiers().testFlag(Qt::ShiftModifier));
+  }
+  event->accept();
+}
+
 std::vector<CurveBand> EqualizerCurve::shownBands() const {
   const int output = _equalizer.currentChannel();
   std::vector<CurveBand> bands;
@@ -133,6 +154,18 @@ void EqualizerCurve::dragTo(QPointF point) {
   _dragMoved = true;
   if (_onBandChange) {
     _onBandChange(_selectedBand, _dragGainDb, _dragFrequencyHz, false);
+  }
+}
+
+void EqualizerCurve::nudge(int band, int notches, bool q) {
+  const int output = _equalizer.currentChannel();
+  if (q) {
+    if (_onQChange) {
+      _onQChange(band, _equalizer.qValue(output, band) + notches * kWheelQStep);
+    }
+  } else if (_onBandChange) {
+    _onBandChange(band, _equalizer.gain(output, band) + notches * kWheelGainStepDb,
+                  _equalizer.frequency(output, band), true);
   }
 }
 

@@ -25,9 +25,17 @@ class EqualizerCurve : public QWidget, public AccessibleControl {
   // (band 0..35, gain dB, frequency Hz, send): send is false on every move of a drag and true once
   // when it ends. Values are not limited; the caller rounds and limits them.
   using BandChange = std::function<void(int band, double gainDb, int frequencyHz, bool send)>;
+  // (band 0..35, Q): the wheel with Shift over a marker. Not limited; the caller limits it.
+  using QChange = std::function<void(int band, double q)>;
+
+  // The wheel over an enabled band's marker nudges its gain by kWheelGainStepDb per notch
+  // (reported through onBandChange with send true, like the end of a drag), or with Shift its Q
+  // by kWheelQStep (through onQChange).
+  static constexpr double kWheelGainStepDb = 0.25;
+  static constexpr double kWheelQStep = 0.1;
 
   EqualizerCurve(Equalizer& equalizer, CrossOver& crossOver, const ResponseState& response,
-                 BandChange onBandChange, QWidget* parent = nullptr);
+                 BandChange onBandChange, QChange onQChange = {}, QWidget* parent = nullptr);
 
   QSize sizeHint() const override { return {700, 300}; }
 
@@ -51,6 +59,7 @@ class EqualizerCurve : public QWidget, public AccessibleControl {
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
   void leaveEvent(QEvent* event) override;
+  void wheelEvent(QWheelEvent* event) override;
 
  private:
   std::vector<CurveBand> shownBands() const;
@@ -58,10 +67,12 @@ class EqualizerCurve : public QWidget, public AccessibleControl {
   void setHoveredBand(int band);
   void dragTo(QPointF point);
   bool laidOut() const;
+  void nudge(int band, int notches, bool q);
 
   Equalizer& _equalizer;
   const ResponseState& _response;
   BandChange _onBandChange;
+  QChange _onQChange;
   CurveBackdrop _backdrop;
   MarkerTable _markers;
   int _selectedBand = -1;
@@ -70,6 +81,8 @@ class EqualizerCurve : public QWidget, public AccessibleControl {
   bool _dragMoved = false;
   double _dragGainDb = 0.0;
   int _dragFrequencyHz = 20;
+  // Wheel turn (eighths of a degree) short of a whole notch, from fine-grained wheels.
+  int _wheelRemainder = 0;
 };
 
 }  // namespace orlivo
