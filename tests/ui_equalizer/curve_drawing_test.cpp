@@ -93,10 +93,11 @@ TEST_F(CurveTest, LevelsBelowThirtyDbLieOnTheAxisAndLevelsAboveTenRiseAboveTheGr
           return a.y() < b.y();
         })->y();
     EXPECT_NEAR(c.gainDb < 0 ? lowestY : highestY, c.drawnY, 0.01) << c.gainDb;
-    const std::vector<int> rows = curveRows(image, 421);
+    const qreal ratio = image.devicePixelRatio();
+    const std::vector<int> rows = curveRows(image, qRound(421 * ratio));
     ASSERT_FALSE(rows.empty()) << c.gainDb;
-    EXPECT_LE(std::abs(rows.front() - c.drawnY), 2.0) << c.gainDb;
-    EXPECT_LE(std::abs(rows.back() - c.drawnY), 2.0) << c.gainDb;
+    EXPECT_LE(std::abs(rows.front() / ratio - c.drawnY), 2.0) << c.gainDb;
+    EXPECT_LE(std::abs(rows.back() / ratio - c.drawnY), 2.0) << c.gainDb;
   }
 }
 
@@ -152,15 +153,17 @@ TEST_F(CurveTest, PictureOfATunedChannel) {
   const QString path = folder + "/equalizer_curve.png";
   ASSERT_TRUE(saveWidgetPng(&page, path));
   const QImage written(path);
-  ASSERT_EQ(written.size(), QSize(kWidth, kHeight) * written.devicePixelRatio());
+  // The file holds device pixels (QT_SCALE_FACTOR=2 doubles them).
+  const qreal ratio = page.devicePixelRatio();
+  ASSERT_EQ(written.size(), QSize(kWidth, kHeight) * ratio);
   // The high pass pulls 40 Hz down by about 24 dB (4th order, one octave below 80 Hz) on top of
   // the nearby band: the curve passes far below the 0 dB line there.
   const CurveGeometry geometry(QSizeF(kWidth, kHeight));
-  const std::vector<int> rows = curveRows(written, static_cast<int>(geometry.xOf(40)));
+  const std::vector<int> rows = curveRows(written, qRound(geometry.xOf(40) * ratio));
   ASSERT_FALSE(rows.empty());
-  EXPECT_GT(rows.front(), geometry.yOf(-12));
-  EXPECT_EQ(written.pixelColor(markerOf(8).centre.toPoint() + QPoint(-5, 0)).rgb(),
-            curve_palette::kMarker.rgb());
+  EXPECT_GT(rows.front(), geometry.yOf(-12) * ratio);
+  const QPointF insideMarker = (markerOf(8).centre + QPointF(-5, 0)) * ratio;
+  EXPECT_EQ(written.pixelColor(insideMarker.toPoint()).rgb(), curve_palette::kMarker.rgb());
   curve->setParent(nullptr);
 }
 
