@@ -4,6 +4,7 @@
 
 #include "app/device/device.h"
 #include "app/platform/app_context.h"
+#include "app/platform/manual_scheduler.h"
 #include "app/protocol/dump_layout.h"
 #include "app/protocol/message.h"
 #include "app/protocol/message_center.h"
@@ -39,6 +40,8 @@ BENCHMARK(ChecksumPass);
 
 void ReceiveDumpIn20ByteChunks(benchmark::State& state) {
   AppContext context;
+  // The stale-frame timer is restarted on every chunk, as in the application.
+  context.emplace<Scheduler, ManualScheduler>();
   Device::instance();  // dump progress is reported on every chunk, as in the application
   Bytes frame = dumpFrame();
   MessageCenter& center = MessageCenter::instance();

@@ -34,7 +34,7 @@ BluetoothLE::BluetoothLE() : _messenger(AppContext::current().get<ChannelMesseng
       return;
     }
     ScanResult result = ScanResult::fromMap(map);
-    logLine("ScanResult " + result.name);
+    moduleLog(LogModule::kLink).debug("ScanResult " + result.name);
     _scanResults.add(result);
   });
 }
@@ -44,14 +44,15 @@ BluetoothLE::~BluetoothLE() { _messenger.setMessageHandler(ble::kMessageChannel,
 BluetoothLE& BluetoothLE::instance() { return AppContext::current().get<BluetoothLE>(); }
 
 void BluetoothLE::request(const std::string& method, ChannelMap arguments) {
-  _messenger.invokeMethod(ble::kMethodChannel, method, ChannelValue(std::move(arguments)),
-                          [method](const MethodResult& result) {
-                            if (result.ok) {
-                              logLine(method + " invokeMethod success");
-                            } else {
-                              logLine("unhandled error: " + method + ": " + result.error);
-                            }
-                          });
+  _messenger.invokeMethod(
+      ble::kMethodChannel, method, ChannelValue(std::move(arguments)),
+      [method](const MethodResult& result) {
+        if (result.ok) {
+          moduleLog(LogModule::kLink).debug(method + " invokeMethod success");
+        } else {
+          moduleLog(LogModule::kLink).warning("unhandled error: " + method + ": " + result.error);
+        }
+      });
 }
 
 void BluetoothLE::isAvailable(AvailabilityAnswer onAnswer, FailureAnswer onFailure) {
@@ -59,7 +60,7 @@ void BluetoothLE::isAvailable(AvailabilityAnswer onAnswer, FailureAnswer onFailu
       ble::kMethodChannel, "isAvailable", ChannelValue(),
       [onAnswer = std::move(onAnswer), onFailure = std::move(onFailure)](const MethodResult& r) {
         if (!r.ok) {
-          logLine("isAvailable failed: " + r.error);
+          moduleLog(LogModule::kLink).warning("isAvailable failed: " + r.error);
           if (onFailure) {
             onFailure(r.error);
           }
@@ -70,7 +71,7 @@ void BluetoothLE::isAvailable(AvailabilityAnswer onAnswer, FailureAnswer onFailu
         } else if (r.value.isBool()) {
           onAnswer(r.value.asBool());
         } else {
-          logLine("isAvailable failed: answer is not a boolean");
+          moduleLog(LogModule::kLink).warning("isAvailable failed: answer is not a boolean");
           if (onFailure) {
             onFailure("answer is not a boolean");
           }
@@ -111,21 +112,20 @@ void BluetoothLE::writeValue(const std::string& deviceId, const Bytes& value) {
   _messenger.invokeMethod(ble::kMethodChannel, "writeValue", ChannelValue(std::move(arguments)),
                           [](const MethodResult& result) {
                             if (!result.ok) {
-                              logLine("writeValue catchError");
-                              logLine("unhandled error: writeValue: " + result.error);
+                              Logger log = moduleLog(LogModule::kLink);
+                              log.warning("writeValue catchError");
+                              log.warning("unhandled error: writeValue: " + result.error);
                             }
                           });
 }
 
 void BluetoothLE::handleMessage(const ChannelValue& message) {
-  if (Log::instance().active()) {
-    logLine("_handleMessage " + message.toString());
-  }
+  moduleLog(LogModule::kLink).debugLazily([&] { return "_handleMessage " + message.toString(); });
   try {
     routeByType(message);
     routeByContent(message);
   } catch (const std::exception& e) {
-    logLine(std::string("_handleMessage failed: ") + e.what());
+    moduleLog(LogModule::kLink).warning(std::string("_handleMessage failed: ") + e.what());
   }
 }
 

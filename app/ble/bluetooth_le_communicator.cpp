@@ -58,9 +58,7 @@ void BluetoothLECommunicator::disconnect() {
 }
 
 bool BluetoothLECommunicator::sendData(const Bytes& bytes) {
-  if (Log::instance().active()) {
-    logLine("sendData: " + loggableFrameHex(bytes));
-  }
+  moduleLog(LogModule::kLink).debugLazily([&] { return "sendData: " + loggableFrameHex(bytes); });
   if (!_deviceId) {
     return true;  // no device: dropped, the sender is not told
   }
@@ -116,13 +114,13 @@ void BluetoothLECommunicator::writeNextChunk() {
   std::size_t length = std::min(kChunkBytes, _frame.size() - _offset);
   Bytes chunk(_frame.begin() + static_cast<std::ptrdiff_t>(_offset),
               _frame.begin() + static_cast<std::ptrdiff_t>(_offset + length));
-  if (Log::instance().active()) {
+  moduleLog(LogModule::kLink).debugLazily([&] {
     // A password frame's later chunks hold only payload bytes: hide them as a whole.
     std::string shown = !_frameSecret  ? toHex(chunk)
                         : _offset == 0 ? loggableFrameHex(chunk)
                                        : std::string("<hidden>");
-    logLine("write20Bytes: " + shown);
-  }
+    return "write20Bytes: " + shown;
+  });
   _offset += length;
   _ble.writeValue(*_deviceId, chunk);
   // The gap is a timer, not a sleep: the application thread stays responsive, and a
@@ -155,7 +153,7 @@ void BluetoothLECommunicator::onConnectionChange(const std::string& deviceId,
     _ble.discoverServices(deviceId);
     return;
   }
-  logLine("断开连接：" + deviceId);
+  moduleLog(LogModule::kLink).info("断开连接：" + deviceId);
   _deviceId.reset();
   // Nothing written so far can reach the next connection: the rest of the frame, the queue and
   // any partial frame received are dropped, and the writer is ready again.
@@ -166,16 +164,17 @@ void BluetoothLECommunicator::onConnectionChange(const std::string& deviceId,
 
 void BluetoothLECommunicator::onServiceDiscovered(const std::string& deviceId,
                                                   const std::string& uuid) {
-  logLine("_handleServiceDiscovery " + deviceId + ", " + uuid);
+  moduleLog(LogModule::kLink).debug("_handleServiceDiscovery " + deviceId + ", " + uuid);
   if (uuid != _serviceUuid) {
     return;
   }
-  logLine("*** " + uuid);
+  moduleLog(LogModule::kLink).info("*** " + uuid);
   _ble.setNotifiable(deviceId);
 }
 
 void BluetoothLECommunicator::onNotifiableChange(const std::string& characteristic, bool ready) {
-  logLine("_handleNotifiableChange " + characteristic + ", " + (ready ? "true" : "false"));
+  moduleLog(LogModule::kLink)
+      .debug("_handleNotifiableChange " + characteristic + ", " + (ready ? "true" : "false"));
   if (ready) {
     BroadcastReceiver::instance().publish(topics::kConnection, ConnectionStage::kIndicationsReady);
   }
@@ -183,9 +182,9 @@ void BluetoothLECommunicator::onNotifiableChange(const std::string& characterist
 
 void BluetoothLECommunicator::onValueChange(const std::string& deviceId,
                                             const std::string& characteristic, const Bytes& value) {
-  if (Log::instance().active()) {
-    logLine("_handleValueChange " + deviceId + ", " + characteristic + ", " + toHex(value));
-  }
+  moduleLog(LogModule::kLink).debugLazily([&] {
+    return "_handleValueChange " + deviceId + ", " + characteristic + ", " + toHex(value);
+  });
   MessageCenter::instance().onReceive(value);
 }
 

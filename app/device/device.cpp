@@ -49,7 +49,7 @@ LocalDateTime civilFromDays(long days) {
 
 Device::Device() {
   MessageCenter::instance().setInitProgressHandler(
-      [this](int total, int received) { setInitProgress(total, received); });
+      [this](int total, int received) { onDumpBytesReceived(total, received); });
   BroadcastReceiver::instance().subscribe(topics::kConnection,
                                           [this](int value) { onConnectionTopic(value); });
 }
@@ -75,15 +75,15 @@ void Device::onConnectionTopic(int value) {
   }
 }
 
-void Device::setInitProgressValue(double progress) {
-  _initProgress = progress;
+void Device::setInitProgressFraction(double fraction) {
+  _initProgress = fraction;
   notify();
 }
 
-void Device::setInitProgress(int total, int received) {
-  _initProgress = total > 0 ? static_cast<double>(received) / total : 0.0;
+void Device::onDumpBytesReceived(int totalBytes, int receivedBytes) {
+  _initProgress = totalBytes > 0 ? static_cast<double>(receivedBytes) / totalBytes : 0.0;
   notify();
-  if (received == total) {
+  if (receivedBytes == totalBytes) {
     BroadcastReceiver::instance().publish(topics::kInitFinished);
   }
 }

@@ -43,10 +43,12 @@ class Device : public Observable {
   bool initialized() const { return _initialized; }
   // Fraction 0..1 of the parameter dump received.
   double initProgress() const { return _initProgress; }
-  // Sets the progress directly (the initialisation dialog resets it to 0 when it opens); notifies.
-  void setInitProgressValue(double progress);
-  // Dump progress: n of total bytes received. Notifies; publishes "init finished" when n == total.
-  void setInitProgress(int total, int received);
+  // Sets the progress fraction 0..1 directly, and only that (the initialisation dialog resets it
+  // to 0 when it opens); notifies.
+  void setInitProgressFraction(double fraction);
+  // The message center's report on the dump: receivedBytes of totalBytes. Sets the progress,
+  // notifies, and publishes "init finished" once all bytes are in.
+  void onDumpBytesReceived(int totalBytes, int receivedBytes);
 
   // The link is up: connected; notifies.
   void connect();

@@ -6,13 +6,13 @@
 #include <cstdint>
 #include <limits>
 #include <numbers>
+#include <utility>
 
 namespace orlivo::filters {
 
 namespace {
 
 constexpr double kLn10 = 2.302585092994046;
-constexpr double kTwiceNormalisedRate = 4.0;  // 2 * fs with the normalised fs = 2
 constexpr std::size_t kGridPoints = 1024;
 
 // The hot loops also get a clone for processors with AVX2 and FMA, chosen when the program loads.
@@ -28,10 +28,19 @@ ComplexVector reversed(const ComplexVector& v) { return ComplexVector(v.rbegin()
 
 ComplexVector negated(const ComplexVector& v) { return multiplyScalar(v, -1.0); }
 
-// Pre-warped analog cut-off (rad/s, normalised rate 2) of a digital corner cutoffHz.
+// f(e) for every element e of v.
+template <class F>
+ComplexVector mapped(const ComplexVector& v, F&& f) {
+  ComplexVector out(v.size());
+  std::transform(v.begin(), v.end(), out.begin(), std::forward<F>(f));
+  return out;
+}
+
+// Pre-warped analog cut-off (rad/s, for the bilinear transform at kNormalisedRate) of a digital
+// corner cutoffHz.
 double prewarp(double cutoffHz, double sampleRate) {
   double wn = 2.0 * cutoffHz / sampleRate;
-  return kTwiceNormalisedRate * std::tan(std::numbers::pi * wn / 2.0);
+  return 2.0 * kNormalisedRate * std::tan(std::numbers::pi * wn / 2.0);
 }
 
 }  // namespace
@@ -76,9 +85,9 @@ Zpk highpass(const Zpk& prototype, double wo) {
   return out;
 }
 
-Zpk bilinearZpk(const Zpk& analog, double /*sampleRate*/) {
+Zpk bilinearZpk(const Zpk& analog, double sampleRate) {
   int degree = relativeDegree(analog.zeros, analog.poles);
-  const double fs2 = kTwiceNormalisedRate;
+  const double fs2 = 2.0 * sampleRate;
   Zpk out;
   out.zeros = divideElements(realPlus(fs2, analog.zeros), realMinus(fs2, analog.zeros));
   out.zeros.insert(out.zeros.end(), static_cast<std::size_t>(std::max(degree, 0)),
@@ -90,11 +99,11 @@ Zpk bilinearZpk(const Zpk& analog, double /*sampleRate*/) {
 }
 
 Zpk lowpassZpk(int order, double cutoffHz, double sampleRate) {
-  return bilinearZpk(lowpass(buttap(order), prewarp(cutoffHz, sampleRate)));
+  return bilinearZpk(lowpass(buttap(order), prewarp(cutoffHz, sampleRate)), kNormalisedRate);
 }
 
 Zpk highpassZpk(int order, double cutoffHz, double sampleRate) {
-  return bilinearZpk(highpass(buttap(order), prewarp(cutoffHz, sampleRate)));
+  return bilinearZpk(highpass(buttap(order), prewarp(cutoffHz, sampleRate)), kNormalisedRate);
 }
 
 TransferFunction lowpassFilter(int order, double cutoffHz, double sampleRate) {
@@ -196,11 +205,9 @@ ComplexVector logspace(double startExponent, double stopExponent) {
 std::vector<double> db(const ComplexVector& v) {
   std::vector<double> out(v.size());
   std::transform(v.begin(), v.end(), out.begin(),
-                 [](const Complex& c) { return 20.0 * log10(std::abs(c)); });
+                 [](const Complex& c) { return 20.0 * std::log10(std::abs(c)); });
   return out;
 }
-
-double log10(double x) { return std::log(x) / kLn10; }
 
 namespace {
 
@@ -264,9 +271,7 @@ ComplexVector complexArrayProd(const std::vector<ComplexVector>& vectors) {
 }
 
 ComplexVector complexArrayExp(const ComplexVector& v) {
-  ComplexVector out(v.size());
-  std::transform(v.begin(), v.end(), out.begin(), [](const Complex& c) { return std::exp(c); });
-  return out;
+  return mapped(v, [](const Complex& c) { return std::exp(c); });
 }
 
 ComplexVector multiplyScalar(const ComplexVector& v, double r) {
@@ -274,15 +279,11 @@ ComplexVector multiplyScalar(const ComplexVector& v, double r) {
 }
 
 ComplexVector divideScalar(const ComplexVector& v, double r) {
-  ComplexVector out(v.size());
-  std::transform(v.begin(), v.end(), out.begin(), [r](const Complex& c) { return c / r; });
-  return out;
+  return mapped(v, [r](const Complex& c) { return c / r; });
 }
 
 ComplexVector multiplyComplex(const ComplexVector& v, Complex c) {
-  ComplexVector out(v.size());
-  std::transform(v.begin(), v.end(), out.begin(), [c](const Complex& e) { return e * c; });
-  return out;
+  return mapped(v, [c](const Complex& e) { return e * c; });
 }
 
 Complex prod(const ComplexVector& v) {
@@ -303,21 +304,15 @@ ComplexVector divideElements(const ComplexVector& n, const ComplexVector& d) {
 }
 
 ComplexVector realMinus(double r, const ComplexVector& v) {
-  ComplexVector out(v.size());
-  std::transform(v.begin(), v.end(), out.begin(), [r](const Complex& c) { return r - c; });
-  return out;
+  return mapped(v, [r](const Complex& c) { return r - c; });
 }
 
 ComplexVector realPlus(double r, const ComplexVector& v) {
-  ComplexVector out(v.size());
-  std::transform(v.begin(), v.end(), out.begin(), [r](const Complex& c) { return r + c; });
-  return out;
+  return mapped(v, [r](const Complex& c) { return r + c; });
 }
 
 ComplexVector realDivide(double r, const ComplexVector& v) {
-  ComplexVector out(v.size());
-  std::transform(v.begin(), v.end(), out.begin(), [r](const Complex& c) { return r / c; });
-  return out;
+  return mapped(v, [r](const Complex& c) { return r / c; });
 }
 
 }  // namespace orlivo::filters

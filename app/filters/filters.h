@@ -43,9 +43,10 @@ Zpk buttap(int order);
 Zpk lowpass(const Zpk& prototype, double wo);
 // Analog low-pass to high-pass with cut-off wo (rad/s).
 Zpk highpass(const Zpk& prototype, double wo);
-// Bilinear transform with the normalised sampling frequency 2 (the argument is ignored, as the
-// design routines pre-warp for that normalisation).
-Zpk bilinearZpk(const Zpk& analog, double sampleRate = 2.0);
+// Bilinear transform s = 2 fs (z - 1) / (z + 1) at sampling frequency fs = sampleRate. The design
+// routines pre-warp their corners for the normalised rate kNormalisedRate and transform at it.
+inline constexpr double kNormalisedRate = 2.0;
+Zpk bilinearZpk(const Zpk& analog, double sampleRate);
 // Number of poles minus number of zeros.
 int relativeDegree(const ComplexVector& zeros, const ComplexVector& poles);
 // b = gain * poly(zeros), a = poly(poles).
@@ -71,8 +72,6 @@ void zpkLevelDb(const Zpk& zpk, std::span<const double> cosW, std::span<const do
 ComplexVector logspace(double startExponent, double stopExponent);
 // 20 * log10 |v[i]| for every element.
 std::vector<double> db(const ComplexVector& v);
-// Base-10 logarithm as ln(x) / ln(10).
-double log10(double x);
 // 10 * log10(power): the level in dB of a power ratio, within 1e-12 dB (plus rounding of levels
 // beyond +-1000 dB) of the library logarithm, and several times faster (one division, a series).
 double powerDb(double power);

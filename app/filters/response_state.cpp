@@ -21,7 +21,7 @@ constexpr double kOffset = 0.000001;
 ResponseState& ResponseState::instance() { return AppContext::current().get<ResponseState>(); }
 
 ResponseState::ResponseState()
-    : _w(filters::logspace(filters::log10(kLowestW), filters::log10(kHighestW))),
+    : _w(filters::logspace(std::log10(kLowestW), std::log10(kHighestW))),
       _freqs(kPointCount),
       _cos1(kPointCount),
       _sin1(kPointCount),

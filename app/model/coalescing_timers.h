@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "app/model/pending_edits.h"
-#include "app/platform/app_context.h"
 #include "app/platform/scheduler.h"
 
 namespace orlivo {
@@ -23,15 +22,17 @@ class CoalescingTimers : public PendingSource {
   // Delay between the first edit of a burst and its message, in milliseconds.
   static constexpr int kDelayMs = 100;
 
-  CoalescingTimers() { PendingEdits::instance().add(*this); }
+  // Timers run on `scheduler`; waiting edits join `pendingEdits`. Both must outlive this object.
+  CoalescingTimers(Scheduler& scheduler, PendingEdits& pendingEdits)
+      : _scheduler(scheduler), _pendingEdits(pendingEdits) {
+    _pendingEdits.add(*this);
+  }
   CoalescingTimers(const CoalescingTimers&) = delete;
   CoalescingTimers& operator=(const CoalescingTimers&) = delete;
   ~CoalescingTimers() override {
-    PendingEdits::instance().remove(*this);
-    if (AppContext::current().has<Scheduler>()) {
-      for (const auto& [key, pending] : _pending) {
-        Scheduler::current().cancel(pending.timer);
-      }
+    _pendingEdits.remove(*this);
+    for (const auto& [key, pending] : _pending) {
+      _scheduler.cancel(pending.timer);
     }
   }
 
@@ -42,7 +43,7 @@ class CoalescingTimers : public PendingSource {
     if (_pending.count(key) != 0) {
       return false;
     }
-    TimerId timer = Scheduler::current().after(kDelayMs, [this, key] { fire(key); });
+    TimerId timer = _scheduler.after(kDelayMs, [this, key] { fire(key); });
     _pending.emplace(key, Pending{timer, std::function<void()>(std::forward<Send>(send))});
     return true;
   }
@@ -56,7 +57,7 @@ class CoalescingTimers : public PendingSource {
       keys.push_back(key);
     }
     for (const Key& key : keys) {
-      Scheduler::current().cancel(_pending.at(key).timer);
+      _scheduler.cancel(_pending.at(key).timer);
       fire(key);
     }
     return keys.size();
@@ -65,7 +66,7 @@ class CoalescingTimers : public PendingSource {
   std::size_t dropPending() override {
     std::size_t dropped = _pending.size();
     for (const auto& [key, pending] : _pending) {
-      Scheduler::current().cancel(pending.timer);
+      _scheduler.cancel(pending.timer);
     }
     _pending.clear();
     return dropped;
@@ -87,12 +88,17 @@ class CoalescingTimers : public PendingSource {
     send();
   }
 
+  Scheduler& _scheduler;
+  PendingEdits& _pendingEdits;
   std::map<Key, Pending> _pending;
 };
 
 // A coalescing timer without a key: at most one pending timer in all.
 class CoalescingTimer {
  public:
+  CoalescingTimer(Scheduler& scheduler, PendingEdits& pendingEdits)
+      : _timers(scheduler, pendingEdits) {}
+
   // Starts the timer unless it is pending; send runs when it fires. True when started.
   template <class Send>
   bool schedule(Send&& send) {

@@ -7,7 +7,12 @@
 
 namespace orlivo {
 
-CrossOver::CrossOver() : FeatureModel(RefreshOrder::kCrossOver) {}
+CrossOver::CrossOver()
+    : FeatureModel(RefreshOrder::kCrossOver),
+      _highFrequencyTimers(Scheduler::current(), PendingEdits::instance()),
+      _highSlopeTimers(Scheduler::current(), PendingEdits::instance()),
+      _lowFrequencyTimers(Scheduler::current(), PendingEdits::instance()),
+      _lowSlopeTimers(Scheduler::current(), PendingEdits::instance()) {}
 
 CrossOver& CrossOver::instance() { return AppContext::current().get<CrossOver>(); }
 

@@ -7,7 +7,9 @@
 
 namespace orlivo {
 
-Delay::Delay() : FeatureModel(RefreshOrder::kDelay) {}
+Delay::Delay()
+    : FeatureModel(RefreshOrder::kDelay),
+      _delayTimers(Scheduler::current(), PendingEdits::instance()) {}
 
 Delay& Delay::instance() { return AppContext::current().get<Delay>(); }
 

@@ -19,30 +19,66 @@ namespace {
 constexpr int kMissingOn31Bands[] = {1, 8, 15, 29, 30};
 constexpr int kReducedBandCount = 31;
 
+// The two messages of an equalizer quantity: one band's, and the whole channel's (all 36 bands).
+struct QuantityMessages {
+  void (*sendBand)(MessageCenter& messages, int output, int band);
+  void (*sendChannel)(MessageCenter& messages, int output);
+};
+
+template <class BandMessage, class ChannelMessage>
+constexpr QuantityMessages messagesOf() {
+  return {
+      [](MessageCenter& messages, int output, int band) {
+        messages.sendMessage(BandMessage(output, band));
+      },
+      [](MessageCenter& messages, int output) { messages.sendMessage(ChannelMessage(output)); }};
+}
+
+// Indexed by Equalizer::Quantity: gain, frequency, Q.
+constexpr QuantityMessages kQuantityMessages[] = {
+    messagesOf<GainMessage, EqualizerGainMessage>(),
+    messagesOf<FrequencyMessage, EqualizerFrequencyMessage>(),
+    messagesOf<QValueMessage, EqualizerQValueMessage>(),
+};
+
 }  // namespace
 
-Equalizer::Equalizer() : FeatureModel(RefreshOrder::kEqualizer) {}
+Equalizer::Equalizer(Device& device, DataCenter& store, const DeviceState& deviceState,
+                     MessageCenter& messages, Scheduler& scheduler, PendingEdits& pendingEdits,
+                     Log& log)
+    : FeatureModel(device, RefreshOrder::kEqualizer),
+      _store(store),
+      _deviceState(deviceState),
+      _messages(messages),
+      _log(log, LogModule::kModel),
+      _gainTimers(scheduler, pendingEdits),
+      _frequencyTimers(scheduler, pendingEdits),
+      _qTimers(scheduler, pendingEdits) {}
 
 Equalizer& Equalizer::instance() { return AppContext::current().get<Equalizer>(); }
 
-EqualizerModel& Equalizer::bandOf(int output, int band) {
-  return activeMode().eqBands[output][band];
+const EqualizerModel& Equalizer::bandOf(int output, int band) const {
+  return _store.activeMode.eqBands[output][band];
 }
 
-double Equalizer::gain(int output, int band) const { return bandOf(output, band).gain / 100.0; }
+EqualizerModel& Equalizer::bandOf(int output, int band) {
+  return _store.activeMode.eqBands[output][band];
+}
 
-int Equalizer::frequency(int output, int band) const { return bandOf(output, band).frequency; }
+double Equalizer::gainDb(int output, int band) const { return bandOf(output, band).gain / 100.0; }
+
+int Equalizer::frequencyHz(int output, int band) const { return bandOf(output, band).frequency; }
 
 double Equalizer::qValue(int output, int band) const { return bandOf(output, band).qValue / 10.0; }
 
-double Equalizer::currentGain(int band) {
+double Equalizer::currentGainDb(int band) {
   const Equalizer& eq = instance();
-  return eq.gain(eq.currentChannel(), band);
+  return eq.gainDb(eq.currentChannel(), band);
 }
 
-int Equalizer::currentFrequency(int band) {
+int Equalizer::currentFrequencyHz(int band) {
   const Equalizer& eq = instance();
-  return eq.frequency(eq.currentChannel(), band);
+  return eq.frequencyHz(eq.currentChannel(), band);
 }
 
 double Equalizer::currentQValue(int band) {
@@ -51,7 +87,7 @@ double Equalizer::currentQValue(int band) {
 }
 
 bool Equalizer::enabled(int band) const {
-  if (store().eqBandCount != kReducedBandCount) {
+  if (_store.eqBandCount != kReducedBandCount) {
     return true;
   }
   return std::find(std::begin(kMissingOn31Bands), std::end(kMissingOn31Bands), band) ==
@@ -60,89 +96,79 @@ bool Equalizer::enabled(int band) const {
 
 bool Equalizer::isEnabled(int band) { return instance().enabled(band); }
 
-void Equalizer::applyGain(int output, int band, int gain) {
+void Equalizer::applyGain(int output, int band, int gainCentiDb) {
   EqualizerModel& target = bandOf(output, band);
-  target.gain = gain;
-  if (gain == 0) {
-    logLine("判断: gain == 0");
+  target.gain = gainCentiDb;
+  if (gainCentiDb == 0) {
+    _log.debug("判断: gain == 0");
     target.active = 0;
     return;
   }
-  const auto& bands = activeMode().eqBands[output];
+  const auto& bands = _store.activeMode.eqBands[output];
   int activeCount = static_cast<int>(std::count_if(
       bands.begin(), bands.end(), [](const EqualizerModel& b) { return b.active == 1; }));
   // A band beyond the processor's limit keeps its gain but stays out of use.
-  if (activeCount < store().eqValidNumbers[output]) {
+  if (activeCount < _store.eqValidNumbers[output]) {
     target.active = 1;
   }
 }
 
 void Equalizer::setGain(const OutputList& outputs, int band, double gainDb, bool send) {
-  diagnose([] { return "有效: " + listText(store().eqValidNumbers); });
+  _log.debugLazily([&] { return "有效: " + listText(_store.eqValidNumbers); });
   int g = roundHalfAwayFromZero(gainDb * 100.0);
-  diagnose([&] {
+  _log.debugLazily([&] {
     return "Gain: " + listText(outputs) + " " + std::to_string(band) + " Gain:" + std::to_string(g);
   });
   for (int output : outputs) {
     applyGain(output, band, g);
     if (send) {
-      _gainTimers.schedule({output, band}, [output, band] { sendGain(output, band); });
+      _gainTimers.schedule({output, band},
+                           [this, output, band] { sendQuantity(Quantity::kGain, output, band); });
     }
   }
   notify();
 }
 
 void Equalizer::setFrequency(const OutputList& outputs, int band, int frequencyHz, bool send) {
-  diagnose([&] {
+  _log.debugLazily([&] {
     return listText(outputs) + " " + std::to_string(band) +
            " Frequency:" + std::to_string(frequencyHz);
   });
   for (int output : outputs) {
     bandOf(output, band).frequency = frequencyHz;
     if (send) {
-      _frequencyTimers.schedule({output, band}, [output, band] { sendFrequency(output, band); });
+      _frequencyTimers.schedule({output, band}, [this, output, band] {
+        sendQuantity(Quantity::kFrequency, output, band);
+      });
     }
   }
   notify();
 }
 
 void Equalizer::setQValue(const OutputList& outputs, int band, double q) {
-  diagnose([&] { return listText(outputs) + " " + std::to_string(band) + " " + numberText(q); });
+  _log.debugLazily(
+      [&] { return listText(outputs) + " " + std::to_string(band) + " " + numberText(q); });
   int v = roundHalfAwayFromZero(q * 10.0);
   for (int output : outputs) {
     bandOf(output, band).qValue = v;
-    _qTimers.schedule({output, band}, [output, band] { sendQValue(output, band); });
+    _qTimers.schedule({output, band},
+                      [this, output, band] { sendQuantity(Quantity::kQValue, output, band); });
   }
   notify();
 }
 
-bool Equalizer::usesWholeChannelMessages() { return DeviceState::instance().protocolVersion == 1; }
+bool Equalizer::usesWholeChannelMessages() const { return _deviceState.protocolVersion == 1; }
 
-void Equalizer::sendGain(int output, int band) {
+void Equalizer::sendQuantity(Quantity quantity, int output, int band) {
+  const QuantityMessages& messages = kQuantityMessages[static_cast<int>(quantity)];
   if (usesWholeChannelMessages()) {
-    MessageCenter::instance().sendMessage(EqualizerGainMessage(output));
+    messages.sendChannel(_messages, output);
   } else {
-    MessageCenter::instance().sendMessage(GainMessage(output, band));
+    messages.sendBand(_messages, output, band);
   }
 }
 
-void Equalizer::sendFrequency(int output, int band) {
-  if (usesWholeChannelMessages()) {
-    MessageCenter::instance().sendMessage(EqualizerFrequencyMessage(output));
-  } else {
-    MessageCenter::instance().sendMessage(FrequencyMessage(output, band));
-  }
-}
-
-void Equalizer::sendQValue(int output, int band) {
-  if (usesWholeChannelMessages()) {
-    MessageCenter::instance().sendMessage(EqualizerQValueMessage(output));
-  } else {
-    MessageCenter::instance().sendMessage(QValueMessage(output, band));
-  }
-}
-
-bool Equalizer::linkActive() const { return _linked || DeviceState::instance().channelsLinked; }
+bool Equalizer::linkActive() const { return _linked || _deviceState.channelsLinked; }
 
 OutputList Equalizer::editedChannels() const {
   if (!linkActive()) {
@@ -169,15 +195,14 @@ void Equalizer::linkedSend() {
     to = from;
   }
   // The pair partner always gets whole-channel messages, whatever the protocol version.
-  MessageCenter& center = MessageCenter::instance();
   if (gainChanged) {
-    center.sendMessage(EqualizerGainMessage(partner));
+    kQuantityMessages[static_cast<int>(Quantity::kGain)].sendChannel(_messages, partner);
   }
   if (frequencyChanged) {
-    center.sendMessage(EqualizerFrequencyMessage(partner));
+    kQuantityMessages[static_cast<int>(Quantity::kFrequency)].sendChannel(_messages, partner);
   }
   if (qChanged) {
-    center.sendMessage(EqualizerQValueMessage(partner));
+    kQuantityMessages[static_cast<int>(Quantity::kQValue)].sendChannel(_messages, partner);
   }
 }
 

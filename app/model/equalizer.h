@@ -4,6 +4,13 @@
 
 #include "app/model/coalescing_timers.h"
 #include "app/model/feature_model.h"
+#include "app/model/pending_edits.h"
+#include "app/platform/app_context.h"
+#include "app/platform/log.h"
+#include "app/platform/scheduler.h"
+#include "app/protocol/message_center.h"
+#include "app/store/data_center.h"
+#include "app/store/device_state.h"
 
 namespace orlivo {
 
@@ -12,19 +19,25 @@ namespace orlivo {
 // the processor's protocol version when the timer fires.
 class Equalizer : public FeatureModel {
  public:
-  Equalizer();
+  // Joins the refresh of `device`; reads and edits the working copy of `store`; follows the
+  // protocol version and linking of `deviceState`; sends through `messages`, coalescing edits on
+  // `scheduler` and registering the waiting ones with `pendingEdits`; diagnostic lines go to `log`.
+  using Collaborators = orlivo::Collaborators<Device, DataCenter, DeviceState, MessageCenter,
+                                              Scheduler, PendingEdits, Log>;
+  Equalizer(Device& device, DataCenter& store, const DeviceState& deviceState,
+            MessageCenter& messages, Scheduler& scheduler, PendingEdits& pendingEdits, Log& log);
 
   static Equalizer& instance();
 
-  // Gain of a band in dB.
-  double gain(int output, int band) const;
+  // Gain of a band in dB (the store keeps 1/100 dB).
+  double gainDb(int output, int band) const;
   // Centre frequency of a band in Hz.
-  int frequency(int output, int band) const;
-  // Q of a band (stored as Q x 10).
+  int frequencyHz(int output, int band) const;
+  // Q of a band (the store keeps Q x 10).
   double qValue(int output, int band) const;
   // The same three for the output the equalizer page shows.
-  static double currentGain(int band);
-  static int currentFrequency(int band);
+  static double currentGainDb(int band);
+  static int currentFrequencyHz(int band);
   static double currentQValue(int band);
 
   // False for the bands a 31-band processor lacks (1, 8, 15, 29, 30), else true.
@@ -58,14 +71,19 @@ class Equalizer : public FeatureModel {
 
  private:
   using BandKey = std::pair<int, int>;  // (output, band)
+  enum class Quantity { kGain, kFrequency, kQValue };
 
-  static EqualizerModel& bandOf(int output, int band);
-  static void applyGain(int output, int band, int gain);
-  static bool usesWholeChannelMessages();
-  static void sendGain(int output, int band);
-  static void sendFrequency(int output, int band);
-  static void sendQValue(int output, int band);
+  const EqualizerModel& bandOf(int output, int band) const;
+  EqualizerModel& bandOf(int output, int band);
+  void applyGain(int output, int band, int gainCentiDb);
+  bool usesWholeChannelMessages() const;
+  // Sends one quantity of a band: the band's own message, or the whole channel's on protocol 1.
+  void sendQuantity(Quantity quantity, int output, int band);
 
+  DataCenter& _store;
+  const DeviceState& _deviceState;
+  MessageCenter& _messages;
+  Logger _log;
   int _currentChannel = 0;
   bool _linked = false;
   CoalescingTimers<BandKey> _gainTimers;

@@ -6,7 +6,9 @@
 
 namespace orlivo {
 
-FeatureModel::FeatureModel(RefreshOrder order) { Device::instance().joinRefresh(*this, order); }
+FeatureModel::FeatureModel(Device& device, RefreshOrder order) { device.joinRefresh(*this, order); }
+
+FeatureModel::FeatureModel(RefreshOrder order) : FeatureModel(Device::instance(), order) {}
 
 DataCenter& FeatureModel::store() { return DataCenter::instance(); }
 

@@ -22,6 +22,8 @@ using OutputList = std::vector<int>;
 class FeatureModel : public Observable {
  protected:
   // A model that the device refresh notifies at its place in the order.
+  FeatureModel(Device& device, RefreshOrder order);
+  // The same, joining the refresh of the current context's device.
   explicit FeatureModel(RefreshOrder order);
   // A model outside the device refresh.
   FeatureModel() = default;
@@ -33,9 +35,7 @@ class FeatureModel : public Observable {
   // setters run on every move of a drag.
   template <class MakeLine>
   static void diagnose(MakeLine&& makeLine) {
-    if (Log::instance().active()) {
-      logLine(makeLine());
-    }
+    moduleLog(LogModule::kModel).debugLazily(std::forward<MakeLine>(makeLine));
   }
   // "[a, b, c]", the way diagnostic lines print a list of numbers.
   static std::string listText(std::span<const int> values);

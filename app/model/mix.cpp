@@ -7,7 +7,8 @@
 
 namespace orlivo {
 
-Mix::Mix() : FeatureModel(RefreshOrder::kMix) {}
+Mix::Mix()
+    : FeatureModel(RefreshOrder::kMix), _timers(Scheduler::current(), PendingEdits::instance()) {}
 
 Mix& Mix::instance() { return AppContext::current().get<Mix>(); }
 

@@ -9,7 +9,10 @@
 
 namespace orlivo {
 
-Noise::Noise() : FeatureModel(RefreshOrder::kNoise) {}
+Noise::Noise()
+    : FeatureModel(RefreshOrder::kNoise),
+      _valueTimers(Scheduler::current(), PendingEdits::instance()),
+      _timeTimers(Scheduler::current(), PendingEdits::instance()) {}
 
 Noise& Noise::instance() { return AppContext::current().get<Noise>(); }
 

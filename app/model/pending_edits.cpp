@@ -4,13 +4,12 @@
 #include <string>
 
 #include "app/platform/app_context.h"
-#include "app/platform/log.h"
 #include "app/store/broadcast_receiver.h"
 
 namespace orlivo {
 
-PendingEdits::PendingEdits() {
-  BroadcastReceiver::instance().subscribe(topics::kConnection, [this](int stage) {
+PendingEdits::PendingEdits(BroadcastReceiver& topics, Log& log) : _log(log, LogModule::kModel) {
+  topics.subscribe(topics::kConnection, [this](int stage) {
     if (static_cast<ConnectionStage>(stage) == ConnectionStage::kDown) {
       dropAll();
     }
@@ -35,7 +34,7 @@ std::size_t PendingEdits::flushAll() {
     sent += source->flushPending();
   }
   if (sent > 0) {
-    logLine("sent " + std::to_string(sent) + " waiting edits at once");
+    _log.info("sent " + std::to_string(sent) + " waiting edits at once");
   }
   return sent;
 }
@@ -47,7 +46,7 @@ std::size_t PendingEdits::dropAll() {
   }
   _lastDropped = dropped;
   if (dropped > 0) {
-    logLine("dropped " + std::to_string(dropped) + " unsent edits: the link went down");
+    _log.warning("dropped " + std::to_string(dropped) + " unsent edits: the link went down");
     notify();
   }
   return dropped;

@@ -3,7 +3,10 @@
 #include <cstddef>
 #include <vector>
 
+#include "app/platform/app_context.h"
+#include "app/platform/log.h"
 #include "app/platform/observable.h"
+#include "app/store/broadcast_receiver.h"
 
 namespace orlivo {
 
@@ -24,8 +27,10 @@ class PendingSource {
 // processor and are dropped with a diagnostic line and a notification the interface can show.
 class PendingEdits : public Observable {
  public:
-  // Subscribes to "quill-topic-connection": value 0 drops every waiting edit.
-  PendingEdits();
+  // Subscribes to "quill-topic-connection" on `topics`: ConnectionStage::kDown drops every waiting
+  // edit. `log` gets the lines about edits sent early or dropped.
+  using Collaborators = orlivo::Collaborators<BroadcastReceiver, Log>;
+  PendingEdits(BroadcastReceiver& topics, Log& log);
 
   static PendingEdits& instance();
 
@@ -41,6 +46,7 @@ class PendingEdits : public Observable {
   void remove(PendingSource& source);
 
  private:
+  Logger _log;
   std::vector<PendingSource*> _sources;
   std::size_t _lastDropped = 0;
 };

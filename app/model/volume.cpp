@@ -7,7 +7,10 @@
 
 namespace orlivo {
 
-Volume::Volume() : FeatureModel(RefreshOrder::kVolume) {}
+Volume::Volume()
+    : FeatureModel(RefreshOrder::kVolume),
+      _timers(Scheduler::current(), PendingEdits::instance()),
+      _masterTimer(Scheduler::current(), PendingEdits::instance()) {}
 
 Volume& Volume::instance() { return AppContext::current().get<Volume>(); }
 

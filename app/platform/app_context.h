@@ -11,13 +11,23 @@
 
 namespace orlivo {
 
+// What a class built by the context takes through its constructor, in order. A class declares
+//   using Collaborators = orlivo::Collaborators<Communicator, Scheduler, Log>;
+// and its constructor takes (Communicator&, Scheduler&, Log&); the context passes its instances of
+// those keys. The class itself never looks them up, so it can be made elsewhere (a test, a tool)
+// with any objects.
+template <class... Keys>
+struct Collaborators {};
+
 // Owns the process-wide single instances (store, topic bus, message center, models, transport).
 // The application makes one for its run; every test makes a fresh one, so nothing leaks from one
 // test into the next. Instances are created on first use and destroyed in reverse order of
 // creation when the context ends.
 //
-// Lower layers reach their instance through `T::instance()`, which asks the current context; the
-// context knows no concrete type, so it adds no dependency between the core's modules.
+// It is the one place that wires the instances together: a class with collaborators is built
+// from the context's instances of them (see Collaborators); `T::instance()` accessors remain as
+// conveniences for the interface and for code without an owner (message classes). The context
+// knows no concrete type, so it adds no dependency between the core's modules.
 class AppContext {
  public:
   AppContext();
@@ -29,14 +39,17 @@ class AppContext {
   static AppContext& current();
   static bool exists();
 
-  // The instance registered for T, created with T's default constructor on first use.
+  // The instance registered for T, created on first use: from the context's instances of its
+  // Collaborators when it declares them, else with its default constructor.
   template <class T>
   T& get() {
     auto it = _index.find(std::type_index(typeid(T)));
     if (it != _index.end()) {
       return *static_cast<T*>(_entries[it->second].object);
     }
-    if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T>) {
+    if constexpr (requires { typename T::Collaborators; }) {
+      return build<T>(typename T::Collaborators{});
+    } else if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T>) {
       return emplace<T>();
     } else {
       assert(false && "no instance provided for this abstract service");
@@ -67,6 +80,12 @@ class AppContext {
   }
 
  private:
+  template <class T, class... Keys>
+  T& build(Collaborators<Keys...> /*keys*/) {
+    // Each collaborator exists (and is registered) before T, so T is destroyed first.
+    return emplace<T>(get<Keys>()...);
+  }
+
   struct Entry {
     std::type_index key;
     void* object;

@@ -5,34 +5,33 @@
 namespace orlivo {
 
 namespace {
-struct CurrentCommunicator {
-  Communicator* instance = nullptr;
-};
-
-CurrentCommunicator* slot() {
-  return AppContext::exists() ? &AppContext::current().get<CurrentCommunicator>() : nullptr;
+// The context's switch, if the context has made one (it is never made just to be asked).
+CurrentTransport* existingSwitch() {
+  if (!AppContext::exists() || !AppContext::current().has<CurrentTransport>()) {
+    return nullptr;
+  }
+  return &AppContext::current().get<CurrentTransport>();
 }
 }  // namespace
 
 Communicator::~Communicator() {
-  CurrentCommunicator* s = slot();
-  if (s != nullptr && s->instance == this) {
-    s->instance = nullptr;
+  CurrentTransport* s = existingSwitch();
+  if (s != nullptr && s->target() == this) {
+    s->setTarget(nullptr);
   }
 }
 
 bool Communicator::send(const Bytes& bytes) {
-  Communicator* c = current();
-  return c != nullptr && c->sendData(bytes);
+  return AppContext::current().get<CurrentTransport>().sendData(bytes);
 }
 
 void Communicator::setCurrent(Communicator* communicator) {
-  AppContext::current().get<CurrentCommunicator>().instance = communicator;
+  AppContext::current().get<CurrentTransport>().setTarget(communicator);
 }
 
 Communicator* Communicator::current() {
-  CurrentCommunicator* s = slot();
-  return s == nullptr ? nullptr : s->instance;
+  CurrentTransport* s = existingSwitch();
+  return s == nullptr ? nullptr : s->target();
 }
 
 }  // namespace orlivo

@@ -19,4 +19,20 @@ class Communicator {
   static Communicator* current();
 };
 
+// The transport of an application context as the message center holds it: it forwards each frame
+// to the communicator that is current at that moment (the BLE link in the application, a recorder
+// in tests), so the link behind it may be replaced while the message center keeps its one
+// transport.
+class CurrentTransport final : public Communicator {
+ public:
+  bool sendData(const Bytes& bytes) override {
+    return _target != nullptr && _target->sendData(bytes);
+  }
+  Communicator* target() const { return _target; }
+  void setTarget(Communicator* target) { _target = target; }
+
+ private:
+  Communicator* _target = nullptr;
+};
+
 }  // namespace orlivo

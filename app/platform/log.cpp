@@ -1,23 +1,17 @@
 #include "app/platform/log.h"
 
-#include <cstdio>
-
 #include "app/platform/app_context.h"
 
 namespace orlivo {
 
 Log& Log::instance() { return AppContext::current().get<Log>(); }
 
-void Log::write(std::string_view line) {
-  if (_echo) {
-    std::fwrite(line.data(), 1, line.size(), stderr);
-    std::fputc('\n', stderr);
-  }
+void Log::write(LogModule module, LogSeverity severity, std::string_view line) {
   if (_capturing) {
     _captured.emplace_back(line);
   }
-  if (_sink) {
-    _sink(line);
+  if (_sink != nullptr && _sink->enabled(module, severity)) {
+    _sink->write(module, severity, line);
   }
 }
 
@@ -30,6 +24,6 @@ bool Log::capturedContains(std::string_view text) const {
   return false;
 }
 
-void logLine(std::string_view line) { Log::instance().write(line); }
+Logger moduleLog(LogModule module) { return Logger(Log::instance(), module); }
 
 }  // namespace orlivo

@@ -8,6 +8,7 @@
 #include "app/platform/log.h"
 #include "app/platform/task_runner.h"
 #include "app/presets/file_bytes.h"
+#include "app/store/packed_fields.h"
 
 namespace orlivo {
 
@@ -15,7 +16,6 @@ namespace {
 
 constexpr char kMagic[] = "TUNER";
 constexpr std::size_t kMagicSize = 5;
-constexpr int kBandMaskBytes = 5;
 constexpr int kUnusedBytes = 4;
 
 bool hasMagic(ByteView bytes) {
@@ -52,10 +52,7 @@ void writeBlock(ByteWriter& w, int index, const ModeModel& m) {
     w.u8(v);
   }
   for (const auto& bands : m.eqBands) {
-    const std::uint64_t mask = bandMaskOf(bands);
-    for (int shift = 8 * (kBandMaskBytes - 1); shift >= 0; shift -= 8) {
-      w.u8(static_cast<int>((mask >> shift) & 0xFF));
-    }
+    writeBandMask(w, bandMaskOf(bands));
   }
   for (const CrossOverModel& x : m.crossOvers) {
     w.u16(x.highFrequency).u8(x.highSlope).u16(x.lowFrequency).u8(x.lowSlope);
@@ -81,11 +78,7 @@ void writeBlock(ByteWriter& w, int index, const ModeModel& m) {
   for (int v : m.mixSources) {
     w.u8(v);
   }
-  int flags = 0;
-  for (int g = 0; g < kNoiseGateCount; ++g) {
-    flags |= (m.noiseGates[g].on != 0 ? 1 << g : 0) | (m.noiseGates[g].standby ? 8 << g : 0);
-  }
-  w.u8(flags);
+  w.u8(noiseGateFlags(m.noiseGates));
   for (const NoiseModel& gate : m.noiseGates) {
     w.u8(gate.value).u8(gate.time);
   }
@@ -120,11 +113,7 @@ void readBlockBody(ByteReader& r, bool withMixSlots, ModeModel& m) {
     v = r.u8("polarity");
   }
   for (auto& bands : m.eqBands) {
-    std::uint64_t mask = 0;
-    for (int i = 0; i < kBandMaskBytes; ++i) {
-      mask = (mask << 8) | r.u8("band mask");
-    }
-    applyBandMask(bands, mask);
+    applyBandMask(bands, readBandMask(r));
   }
   for (CrossOverModel& x : m.crossOvers) {
     x.highFrequency = r.u16("crossover");
@@ -156,11 +145,7 @@ void readBlockBody(ByteReader& r, bool withMixSlots, ModeModel& m) {
       v = r.u8("mix source");
     }
   }
-  const int flags = r.u8("noise gate flags");
-  for (int g = 0; g < kNoiseGateCount; ++g) {
-    m.noiseGates[g].on = (flags >> g) & 1;
-    m.noiseGates[g].standby = ((flags >> (3 + g)) & 1) != 0;
-  }
+  applyNoiseGateFlags(m.noiseGates, r.u8("noise gate flags"));
   for (NoiseModel& gate : m.noiseGates) {
     gate.value = r.s8("noise gate");
     gate.time = r.s8("noise gate");
@@ -255,7 +240,7 @@ Bytes PresetCodec::encode(const DataCenter& store) {
 }
 
 Status PresetCodec::decode(ByteView bytes, DataCenter& store, int requiredVersion) {
-  logLine("preset file length: " + std::to_string(bytes.size()));
+  moduleLog(LogModule::kPresets).debug("preset file length: " + std::to_string(bytes.size()));
   Status version = checkVersion(bytes, requiredVersion);
   if (!version.ok()) {
     return version;
@@ -270,7 +255,7 @@ Status PresetCodec::decode(ByteView bytes, DataCenter& store, int requiredVersio
   }
   if (r.ok()) {
     // Informative only: the processor's own numbers stay in force.
-    logLine("valids: " + listText(valids));
+    moduleLog(LogModule::kPresets).debug("valids: " + listText(valids));
   }
   for (int block = 0; block < kModeCount && r.ok(); ++block) {
     readBlock(r, withMixSlots, scratch);

@@ -10,7 +10,7 @@ Status AckMessageV2::receive() {
   if (body.empty()) {
     return Status::failure("acknowledgement without payload");
   }
-  logLine("AckMessageV2 " + std::to_string(body[0]));
+  moduleLog(LogModule::kProtocol).debug("AckMessageV2 " + std::to_string(body[0]));
   BroadcastReceiver::instance().publish(topics::kImport, body[0]);
   return Status::success();
 }

@@ -75,7 +75,7 @@ Status ReplyMessage::receive() {
                                           {"需要密码", AuthVerdict::kPasswordNeeded},
                                           {"密码错误", AuthVerdict::kWrongPassword}};
   if (status < 3) {
-    logLine(kVerdicts[status].line);
+    moduleLog(LogModule::kProtocol).info(kVerdicts[status].line);
     BroadcastReceiver::instance().publish(topics::kAuthenticate, kVerdicts[status].outcome);
   }
   return Status::success();
@@ -112,7 +112,7 @@ Status ReserveButtonsMessage::receive() {
     store.reserveButtons[n] = name;
     line += (n > 0 ? ", " : "") + name;
   }
-  logLine(line);
+  moduleLog(LogModule::kProtocol).debug(line);
   return Status::success();
 }
 

@@ -20,7 +20,7 @@ Bytes EqualizerGainMessage::payload() const {
     w.u16(band.gain);
   }
   std::uint64_t mask = bandMaskOf(bands);
-  logLine("MASK: " + std::to_string(mask));
+  moduleLog(LogModule::kProtocol).debug("MASK: " + std::to_string(mask));
   writeBandMask(w, mask);
   return w.take();
 }

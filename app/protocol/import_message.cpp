@@ -7,6 +7,7 @@
 #include "app/protocol/wire_encoding.h"
 #include "app/store/data_center.h"
 #include "app/store/device_state.h"
+#include "app/store/packed_fields.h"
 
 namespace orlivo {
 
@@ -67,12 +68,7 @@ void writeModeSlice(ByteWriter& w, const ModeModel& mode, int version) {
   for (int group : {kHighLevelGroup, kLowLevelGroup, kDigitalGroup}) {
     writeRoutes(w, mode.routes(group), mode.inputs(group));
   }
-  int flags = 0;
-  for (int g = 0; g < kNoiseGateCount; ++g) {
-    flags |= (mode.noiseGates[g].on != 0 ? 1 : 0) << g;
-    flags |= (mode.noiseGates[g].standby ? 1 : 0) << (3 + g);
-  }
-  w.u8(flags);
+  w.u8(noiseGateFlags(mode.noiseGates));
   for (const NoiseModel& gate : mode.noiseGates) {
     w.u8(gate.value).u8(gate.time);
   }

@@ -10,6 +10,7 @@
 #include "app/store/broadcast_receiver.h"
 #include "app/store/data_center.h"
 #include "app/store/device_state.h"
+#include "app/store/packed_fields.h"
 
 namespace orlivo {
 
@@ -38,7 +39,8 @@ std::string joined(const Sequence& values) {
 void readHeader(ByteReader& r, DataCenter& store, DeviceState& state) {
   r.skip(1, "code");
   state.protocolVersion = r.u8("protocol version");
-  logLine("protocolVersion: " + std::to_string(state.protocolVersion));
+  moduleLog(LogModule::kProtocol)
+      .debug("protocolVersion: " + std::to_string(state.protocolVersion));
   int flags = r.u16("flags word");
   state.routingEditable = (flags & kRoutingEditableBit) != 0;
   state.channelsLinked = (flags & kChannelsLinkedBit) != 0;
@@ -63,7 +65,7 @@ void readHeader(ByteReader& r, DataCenter& store, DeviceState& state) {
     for (int& mask : store.masks) {
       mask = r.u16("masks");
     }
-    logLine("MASKS: " + joined(store.masks));
+    moduleLog(LogModule::kProtocol).debug("MASKS: " + joined(store.masks));
   }
   store.eqBandCount = r.u8("band layout code");
   for (int pair = 0; pair < kOutputCount / 2; ++pair) {
@@ -114,11 +116,7 @@ void readEqualizer(ByteReader& r, ModeModel& mode) {
 }
 
 void readNoiseAndMix(ByteReader& r, ModeModel& mode) {
-  int flags = r.u8("noise flags");
-  for (int g = 0; g < kNoiseGateCount; ++g) {
-    mode.noiseGates[g].on = (flags >> g) & 1;
-    mode.noiseGates[g].standby = ((flags >> (3 + g)) & 1) != 0;
-  }
+  applyNoiseGateFlags(mode.noiseGates, r.u8("noise flags"));
   for (NoiseModel& gate : mode.noiseGates) {
     gate.value = r.s8("noise threshold");
     gate.time = r.s8("noise time");
@@ -156,7 +154,7 @@ void readModeBlock(ByteReader& r, ModeModel& mode, int version) {
   for (int& v : mode.mixSources) {
     v = r.u8("mix source");
   }
-  logLine("frequencyMixMap: " + joined(mode.mixSources));
+  moduleLog(LogModule::kProtocol).debug("frequencyMixMap: " + joined(mode.mixSources));
   readRoutes(r, mode.routes(kMixGroup), mode.inputs(kMixGroup));
 }
 
@@ -177,8 +175,8 @@ int readTail(ByteReader& r, DataCenter& store, int version) {
   store.savedModes = r.u8("saved modes");
   readNames(r, store.inputNames);
   readNames(r, store.outputNames);
-  logLine("outputNames: " + joined(store.outputNames));
-  logLine("outputNames offset: " + std::to_string(r.offset()));
+  moduleLog(LogModule::kProtocol).debug("outputNames: " + joined(store.outputNames));
+  moduleLog(LogModule::kProtocol).debug("outputNames offset: " + std::to_string(r.offset()));
   if (!isVersion1(version)) {
     int flags = r.u8("reserve flags");
     for (int n = 0; n < kReserveButtonCount; ++n) {
@@ -212,12 +210,13 @@ Status LoadMessage::decode(ByteView payload, DataCenter& store, DeviceState& sta
     return Status::fromReader(r);
   }
   store.selectMode(current);
-  logLine(std::to_string(current) + " offset: " + std::to_string(r.offset()));
+  moduleLog(LogModule::kProtocol)
+      .debug(std::to_string(current) + " offset: " + std::to_string(r.offset()));
   return Status::success();
 }
 
 Status LoadMessage::receive() {
-  logLine("接收初始化参数");
+  moduleLog(LogModule::kProtocol).info("接收初始化参数");
   DataCenter store = DataCenter::instance();
   DeviceState state = DeviceState::instance();
   Bytes body = payload();

@@ -3,8 +3,6 @@
 #include <algorithm>
 
 #include "app/platform/app_context.h"
-#include "app/platform/communicator.h"
-#include "app/platform/log.h"
 #include "app/protocol/message_v2.h"
 
 namespace orlivo {
@@ -13,8 +11,6 @@ namespace {
 
 constexpr int kAuthenticateCode = 0xF0;
 constexpr int kPasswordCode = 0xF1;
-
-bool logging() { return Log::instance().active(); }
 
 }  // namespace
 
@@ -27,14 +23,15 @@ std::string loggableFrameHex(ByteView frame) {
   return toHex(frame.first(3)) + "<hidden>";
 }
 
+MessageCenter::MessageCenter(Communicator& transport, Scheduler& scheduler, Log& log)
+    : _transport(transport), _scheduler(scheduler), _log(log, LogModule::kProtocol) {}
+
 MessageCenter& MessageCenter::instance() { return AppContext::current().get<MessageCenter>(); }
 
 void MessageCenter::sendMessage(const Message& message) {
   Bytes frame = message.data();
-  if (logging()) {
-    logLine("SENDING: " + loggableFrameHex(frame));
-  }
-  Communicator::send(frame);
+  _log.debugLazily([&] { return "SENDING: " + loggableFrameHex(frame); });
+  _transport.sendData(frame);
 }
 
 void MessageCenter::onReceive(ByteView chunk) {
@@ -62,39 +59,35 @@ void MessageCenter::onReceive(ByteView chunk) {
 }
 
 MessageCenter::~MessageCenter() {
-  if (_staleTimer && AppContext::current().has<Scheduler>()) {
-    Scheduler::current().cancel(*_staleTimer);
+  if (_staleTimer) {
+    _scheduler.cancel(*_staleTimer);
   }
 }
 
 void MessageCenter::watchForStaleFrame() {
-  // Without a scheduler (a command-line replay) nothing is ever stale.
-  if (!AppContext::current().has<Scheduler>()) {
-    return;
-  }
-  Scheduler& scheduler = Scheduler::current();
   if (_staleTimer) {
-    scheduler.cancel(*_staleTimer);
+    _scheduler.cancel(*_staleTimer);
     _staleTimer.reset();
   }
   if (bufferedBytes() == 0) {
     return;
   }
-  _staleTimer = scheduler.after(kStaleFrameTimeoutMs, [this] {
+  _staleTimer = _scheduler.after(kStaleFrameTimeoutMs, [this] {
     _staleTimer.reset();
-    logLine("discarding " + std::to_string(bufferedBytes()) + " bytes of an unfinished frame");
+    _log.warning("discarding " + std::to_string(bufferedBytes()) + " bytes of an unfinished frame");
     clear();
   });
 }
 
 void MessageCenter::deliver(Message& message) {
-  if (logging()) {
-    logLine("Message: " + message.name());
-    logLine("LEN: " + std::to_string(message.length()));
-  }
+  _log.debugLazily([&] { return "Message: " + message.name(); });
+  _log.debugLazily([&] { return "LEN: " + std::to_string(message.length()); });
   Status status = message.receive();
   if (!status.ok()) {
-    logLine(message.name() + " receive failed: " + status.describe());
+    _log.warning(message.name() + " receive failed: " + status.describe());
+  }
+  if (_deliveryObserver) {
+    _deliveryObserver(message);
   }
 }
 
@@ -123,7 +116,7 @@ MessageCenter::Parsed MessageCenter::parseMessage() {
     return parseV2(bytes);
   }
   // Noise between frames: everything up to the next chunk is dropped.
-  logLine("dropped " + std::to_string(bytes.size()) + " bytes without a start byte");
+  _log.warning("dropped " + std::to_string(bytes.size()) + " bytes without a start byte");
   clear();
   return {Step::kWaiting, nullptr};
 }
@@ -140,14 +133,14 @@ MessageCenter::Parsed MessageCenter::parseV1(ByteView bytes) {
   ByteView frame = bytes.first(total);
   std::uint8_t sum = Message::checksum(frame.subspan(3, n));
   if (sum != frame[n + 3]) {
-    logLine("checksum error: " + std::to_string(sum));
+    _log.warning("checksum error: " + std::to_string(sum));
     consume(total);
     return {Step::kDiscarded, nullptr};
   }
   std::unique_ptr<Message> message = Message::from(Bytes(frame.begin(), frame.end()));
   consume(total);
   if (!message) {
-    logLine("unknown message code: " + std::to_string(frame[1]));
+    _log.warning("unknown message code: " + std::to_string(frame[1]));
     return {Step::kDiscarded, nullptr};
   }
   return {Step::kMessage, std::move(message)};
@@ -155,42 +148,40 @@ MessageCenter::Parsed MessageCenter::parseV1(ByteView bytes) {
 
 MessageCenter::Parsed MessageCenter::parseV2(ByteView bytes) {
   if (bytes.size() < static_cast<std::size_t>(kMinFrameLength)) {
-    logLine("v2: data.length < Message.minLength");
+    _log.debug("v2: data.length < Message.minLength");
     return {Step::kWaiting, nullptr};
   }
   if (Message::checksum(bytes.first(3)) != bytes[3]) {
     // An untrusted header says nothing about the frame's length: give up its start byte only.
-    logLine("v2: head checksum !=");
+    _log.warning("v2: head checksum !=");
     consume(1);
     return {Step::kDiscarded, nullptr};
   }
   int bodyLength = MessageV2::parseBodyLength(bytes);
   int total = bodyLength + 4;
   if (bodyLength < 2 || total > kMaxV2FrameLength) {
-    logLine("v2: impossible body length " + std::to_string(bodyLength));
+    _log.warning("v2: impossible body length " + std::to_string(bodyLength));
     consume(1);
     return {Step::kDiscarded, nullptr};
   }
   reportInitProgress(bytes, total);
   if (bytes.size() < static_cast<std::size_t>(total)) {
-    if (logging()) {
-      logLine("v2: length <");
-    }
+    _log.debug("v2: length <");
     return {Step::kWaiting, nullptr};
   }
   ByteView frame = bytes.first(static_cast<std::size_t>(total));
   std::uint8_t sum = Message::checksum(frame.subspan(4, static_cast<std::size_t>(bodyLength - 1)));
   std::uint8_t received = frame[static_cast<std::size_t>(total - 1)];
   if (sum != received) {
-    logLine("v2: payload checksum  != ");
-    logLine(std::to_string(sum) + " != " + std::to_string(received));
+    _log.warning("v2: payload checksum  != ");
+    _log.warning(std::to_string(sum) + " != " + std::to_string(received));
     consume(static_cast<std::size_t>(total));
     return {Step::kDiscarded, nullptr};
   }
   std::unique_ptr<Message> message = MessageV2::from(Bytes(frame.begin(), frame.end()));
   consume(static_cast<std::size_t>(total));
   if (!message) {
-    logLine("unknown v2 message code: " + std::to_string(frame[4]));
+    _log.warning("unknown v2 message code: " + std::to_string(frame[4]));
     return {Step::kDiscarded, nullptr};
   }
   return {Step::kMessage, std::move(message)};

@@ -5,7 +5,10 @@
 #include <memory>
 #include <optional>
 
+#include "app/platform/app_context.h"
 #include "app/platform/bytes.h"
+#include "app/platform/communicator.h"
+#include "app/platform/log.h"
 #include "app/platform/scheduler.h"
 #include "app/protocol/message.h"
 
@@ -26,6 +29,15 @@ class MessageCenter {
  public:
   // Reports dump progress: total frame length and bytes received so far (never above total).
   using InitProgressHandler = std::function<void(int total, int received)>;
+  // Sees every received message after it was handled, whatever its handling reported.
+  using DeliveryObserver = std::function<void(const Message& message)>;
+
+  // Frames go to `transport`; `scheduler` times out unfinished frames; `log` gets the protocol's
+  // diagnostic lines. All three must outlive the message center.
+  using Collaborators = orlivo::Collaborators<CurrentTransport, Scheduler, Log>;
+  MessageCenter(Communicator& transport, Scheduler& scheduler, Log& log);
+  MessageCenter(const MessageCenter&) = delete;
+  MessageCenter& operator=(const MessageCenter&) = delete;
 
   static MessageCenter& instance();
 
@@ -45,6 +57,8 @@ class MessageCenter {
   // The device model installs this at start-up; the hook runs on every parse attempt of a
   // parameter dump, so progress advances chunk by chunk.
   void setInitProgressHandler(InitProgressHandler handler) { _initProgress = std::move(handler); }
+  // One observer at a time; an empty function removes it.
+  void setDeliveryObserver(DeliveryObserver observer) { _deliveryObserver = std::move(observer); }
 
   std::size_t bufferedBytes() const { return _buffer.size() - _start; }
 
@@ -64,11 +78,15 @@ class MessageCenter {
   void compact();
   void watchForStaleFrame();
 
+  Communicator& _transport;
+  Scheduler& _scheduler;
+  Logger _log;
   Bytes _buffer;
   std::size_t _start = 0;  // bytes before this offset were consumed
   bool _dispatching = false;
   std::optional<TimerId> _staleTimer;
   InitProgressHandler _initProgress;
+  DeliveryObserver _deliveryObserver;
 };
 
 // The frame as hexadecimal for a log line; the payload of a password-carrying frame is hidden.

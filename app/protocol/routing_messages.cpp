@@ -2,6 +2,7 @@
 
 #include "app/platform/byte_writer.h"
 #include "app/store/data_center.h"
+#include "app/store/packed_fields.h"
 
 namespace orlivo {
 
@@ -45,13 +46,8 @@ Bytes EffectMessage::payload() const {
 
 Bytes NoiseMessage::payload() const {
   const auto& gates = active().noiseGates;
-  int flags = 0;
-  for (int g = 0; g < kNoiseGateCount; ++g) {
-    flags |= (gates[g].on != 0 ? 1 : 0) << g;
-    flags |= (gates[g].standby ? 1 : 0) << (3 + g);
-  }
   ByteWriter w;
-  w.u8(flags);
+  w.u8(noiseGateFlags(gates));
   for (const NoiseModel& gate : gates) {
     w.u8(gate.value).u8(gate.time);
   }

@@ -26,11 +26,13 @@ void BroadcastReceiver::publish(const std::string& topic, int value) {
     try {
       handler(value);
     } catch (const std::exception& error) {
-      logLine("Error Occured while executing handler for topic " + topic);
-      logLine(error.what());
+      Logger log = moduleLog(LogModule::kStore);
+      log.error("Error Occured while executing handler for topic " + topic);
+      log.error(error.what());
     } catch (...) {
-      logLine("Error Occured while executing handler for topic " + topic);
-      logLine("unknown error");
+      Logger log = moduleLog(LogModule::kStore);
+      log.error("Error Occured while executing handler for topic " + topic);
+      log.error("unknown error");
     }
   }
 }

@@ -16,6 +16,7 @@
 #include "app/ui/controls_gallery.h"
 #include "app/ui/my_home_page.h"
 #include "app/ui/published_models.h"
+#include "app/ui/qt_log_sink.h"
 #include "app/ui/qt_scheduler.h"
 #include "app/ui/qt_task_runner.h"
 #include "app/ui/qt_window_frame.h"
@@ -67,10 +68,14 @@ Application::Application(int& argc, char** argv, std::vector<std::string> argume
       _qt(std::make_unique<QApplication>(argc, argv)),
       _context(std::make_unique<AppContext>()) {
   QApplication::setApplicationName("Orlivo");
-  QApplication::setApplicationVersion("1.0.0");
+  QApplication::setApplicationVersion(QStringLiteral(ORLIVO_VERSION));
   Scheduler& scheduler = _context->emplace<Scheduler, QtScheduler>();
   _context->emplace<TaskRunner, QtTaskRunner>();
-  Log::instance().setEcho(true);
+  QtLogSink& logSink = _context->emplace<QtLogSink>();
+  if (_options.verbose) {
+    QtLogSink::enableDebugLines();
+  }
+  _context->get<Log>().setSink(&logSink);
   ActiveLanguage::instance().setSystemLanguages(_options.language ? std::vector{*_options.language}
                                                                   : systemLanguages());
   _registrar =
@@ -90,7 +95,7 @@ Application::~Application() {
 
 QWidget* Application::createView() {
   if (QGuiApplication::primaryScreen() == nullptr) {
-    logLine("orlivo: no screen to show the window on");
+    moduleLog(LogModule::kUi).error("orlivo: no screen to show the window on");
     return nullptr;
   }
   publishModels(*_context);
@@ -108,7 +113,7 @@ void Application::registerWindowFrame(WindowFrame& frame) {
 }
 
 void Application::registerPlugin(const std::string& name, PluginRegisterFunction registerFunction) {
-  logLine("orlivo: registering plug-in " + name);
+  moduleLog(LogModule::kUi).info("orlivo: registering plug-in " + name);
   registerFunction(_registrar.get());
   _pluginNames.push_back(name);
 }
@@ -140,7 +145,8 @@ void Application::saveScreenshotWhenDrawn(const std::string& path) {
   QTimer::singleShot(kSettleMs, [this, path] {
     QWidget* window = _view ? _view->window() : nullptr;
     bool saved = window != nullptr && window->grab().save(QString::fromStdString(path), "PNG");
-    logLine(saved ? "orlivo: screenshot saved to " + path : "orlivo: cannot save " + path);
+    moduleLog(LogModule::kUi)
+        .info(saved ? "orlivo: screenshot saved to " + path : "orlivo: cannot save " + path);
     QApplication::exit(saved ? 0 : 1);
   });
 }

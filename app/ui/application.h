@@ -31,12 +31,14 @@ using PluginRegisterFunction = void (*)(PluginRegistrar* registrar);
 //   return app.run();
 //
 // It owns the Qt application object and the application context of the run, with the Qt
-// scheduler, the plug-in channels and the diagnostic console (echoed to standard error).
+// scheduler, the plug-in channels and the diagnostic console (routed into Qt's logging
+// categories, one per module).
 class Application {
  public:
   // `arguments`: the command line in UTF-8 without the program path. Understood here:
   // --lang en|zh (the language of this run, in place of the operating system's), --screenshot
-  // FILE (save a picture of the shown window, then quit) and --gallery (the controls gallery).
+  // FILE (save a picture of the shown window, then quit), --gallery (the controls gallery) and
+  // --verbose (every diagnostic line, including the debug lines of each transfer).
   Application(int& argc, char** argv, std::vector<std::string> arguments);
   ~Application();
   Application(const Application&) = delete;

@@ -27,6 +27,8 @@ CommandLineOptions CommandLineOptions::parse(const std::vector<std::string>& arg
   for (std::size_t i = 0; i < arguments.size(); ++i) {
     if (arguments[i] == "--gallery") {
       options.gallery = true;
+    } else if (arguments[i] == "--verbose") {
+      options.verbose = true;
     } else if (auto lang = valueOf(arguments, i, "--lang")) {
       if (*lang == "en" || *lang == "zh") {
         options.language = *lang;

@@ -15,6 +15,9 @@ struct CommandLineOptions {
   std::optional<std::string> screenshotPath;
   // From --gallery: show the controls gallery instead of the home page's pages.
   bool gallery = false;
+  // From --verbose: show the debug lines of every module (a line per chunk received, per frame
+  // sent, per edit), which are off otherwise.
+  bool verbose = false;
 
   // Unknown options and malformed values are ignored (a bad --lang keeps the system's language).
   static CommandLineOptions parse(const std::vector<std::string>& arguments);

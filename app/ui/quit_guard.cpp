@@ -21,7 +21,7 @@ bool QuitGuard::linkIdle() { return DeviceLink::current().everythingWritten(); }
 void QuitGuard::poll() {
   if (linkIdle() || _waitedMs >= kMaxWaitMs) {
     if (!linkIdle()) {
-      logLine("quitting with frames still unwritten");
+      moduleLog(LogModule::kUi).warning("quitting with frames still unwritten");
     }
     _quit();
     return;

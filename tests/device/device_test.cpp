@@ -79,10 +79,10 @@ TEST_F(DeviceTest, IndicationsReadySendsOneInitMessagePerOccurrence) {
 TEST_F(DeviceTest, InitProgressPublishesFinishedOnlyAtTheEnd) {
   int finished = 0;
   BroadcastReceiver::instance().subscribe(topics::kInitFinished, [&](int) { ++finished; });
-  device.setInitProgress(200, 50);
+  device.onDumpBytesReceived(200, 50);
   EXPECT_DOUBLE_EQ(device.initProgress(), 0.25);
   EXPECT_EQ(finished, 0);
-  device.setInitProgress(200, 200);
+  device.onDumpBytesReceived(200, 200);
   EXPECT_DOUBLE_EQ(device.initProgress(), 1.0);
   EXPECT_EQ(finished, 1);
   EXPECT_EQ(notifications, 2);

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 #include <numbers>
+#include <tuple>
 #include <vector>
 
 namespace orlivo::filters {
@@ -93,7 +94,12 @@ TEST(PeekFilter, CentreEqualsGainAndFarAwayIsFlat) {
     for (double q : {0.5, 7.0, 25.5}) {
       TransferFunction tf = peekFilter(1000.0, q, gain);
       EXPECT_NEAR(levelAt(tf, 1000.0), gain, 1e-9) << gain << " " << q;
-      EXPECT_NEAR(tf.a[0].real(), 1.0, 0.0);
+      // The cookbook's cut is the exact inverse of its boost at every frequency, which holds
+      // only when all five coefficients are right and normalised by the same a0.
+      for (double f : {150.0, 700.0, 1400.0, 9000.0}) {
+        EXPECT_NEAR(levelAt(tf, f) + levelAt(peekFilter(1000.0, q, -gain), f), 0.0, 1e-9)
+            << gain << " " << q << " " << f;
+      }
     }
     EXPECT_NEAR(levelAt(peekFilter(1000.0, 7.0, gain), 20.0), 0.0, 0.01);
     EXPECT_NEAR(levelAt(peekFilter(1000.0, 7.0, gain), 20000.0), 0.0, 0.01);
@@ -142,7 +148,20 @@ TEST(ElementWise, HelpersAndEmptyProducts) {
   EXPECT_EQ(complexArrayProd({v, {Complex(2, 0)}})[1], Complex(0, 0));  // missing reads as 0
   EXPECT_NEAR(std::abs(complexArrayExp({Complex(0, std::numbers::pi)})[0] + 1.0), 0.0, 1e-15);
   EXPECT_NEAR(db({Complex(0, 10), Complex(0.5, 0)})[0], 20.0, 1e-12);
-  EXPECT_NEAR(log10(1000.0), 3.0, 1e-15);
+}
+
+TEST(BilinearTransform, MapsRootsWithTheGivenSamplingFrequency) {
+  // z = (2 fs + s) / (2 fs - s): an analog pole at s = -1 lands at 1/3 for fs = 1 and at 3/5 for
+  // fs = 2; the relative degree adds zeros at Nyquist and the gain keeps the level at DC.
+  const Zpk analog{{}, {Complex(-1, 0)}, 1.0};
+  for (auto [fs, pole, gain] : {std::tuple{1.0, 1.0 / 3, 1.0 / 3}, std::tuple{2.0, 0.6, 0.2}}) {
+    Zpk digital = bilinearZpk(analog, fs);
+    ASSERT_EQ(digital.poles.size(), 1u);
+    ASSERT_EQ(digital.zeros.size(), 1u);
+    EXPECT_NEAR(std::abs(digital.poles[0] - Complex(pole, 0)), 0.0, 1e-15) << fs;
+    EXPECT_EQ(digital.zeros[0], Complex(-1, 0));
+    EXPECT_NEAR(digital.gain, gain, 1e-15) << fs;
+  }
 }
 
 TEST(PowerDb, AgreesWithTheLibraryLogarithmEverywhere) {

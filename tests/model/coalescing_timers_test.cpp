@@ -8,10 +8,13 @@
 namespace orlivo {
 namespace {
 
-using CoalescingTimersTest = testing::CoreTest;
+class CoalescingTimersTest : public testing::CoreTest {
+ protected:
+  PendingEdits& pendingEdits = context.get<PendingEdits>();
+};
 
 TEST_F(CoalescingTimersTest, BurstOnOneKeyFiresOnce100MsAfterFirstEdit) {
-  CoalescingTimers<int> timers;
+  CoalescingTimers<int> timers(scheduler, pendingEdits);
   int value = 0;
   std::vector<int> sent;
   for (int i = 1; i <= 5; ++i) {
@@ -27,7 +30,7 @@ TEST_F(CoalescingTimersTest, BurstOnOneKeyFiresOnce100MsAfterFirstEdit) {
 }
 
 TEST_F(CoalescingTimersTest, NothingFiresBefore100Ms) {
-  CoalescingTimers<int> timers;
+  CoalescingTimers<int> timers(scheduler, pendingEdits);
   int fired = 0;
   timers.schedule(1, [&] { ++fired; });
   scheduler.advance(99);
@@ -38,7 +41,7 @@ TEST_F(CoalescingTimersTest, NothingFiresBefore100Ms) {
 }
 
 TEST_F(CoalescingTimersTest, KeysAreIndependent) {
-  CoalescingTimers<int> timers;
+  CoalescingTimers<int> timers(scheduler, pendingEdits);
   std::vector<int> fired;
   EXPECT_TRUE(timers.schedule(1, [&] { fired.push_back(1); }));
   scheduler.advance(50);
@@ -52,7 +55,7 @@ TEST_F(CoalescingTimersTest, KeysAreIndependent) {
 }
 
 TEST_F(CoalescingTimersTest, KeyIsForgottenBeforeTheSendRuns) {
-  CoalescingTimers<int> timers;
+  CoalescingTimers<int> timers(scheduler, pendingEdits);
   bool pendingDuringSend = true;
   bool restarted = false;
   timers.schedule(3, [&] {
@@ -67,7 +70,7 @@ TEST_F(CoalescingTimersTest, KeyIsForgottenBeforeTheSendRuns) {
 }
 
 TEST_F(CoalescingTimersTest, TimerOutlivingItsOwnerDoesNothing) {
-  auto timers = std::make_unique<CoalescingTimers<int>>();
+  auto timers = std::make_unique<CoalescingTimers<int>>(scheduler, pendingEdits);
   int fired = 0;
   timers->schedule(1, [&] { ++fired; });
   timers.reset();
@@ -76,7 +79,7 @@ TEST_F(CoalescingTimersTest, TimerOutlivingItsOwnerDoesNothing) {
 }
 
 TEST_F(CoalescingTimersTest, SingleTimerHasAtMostOnePending) {
-  CoalescingTimer timer;
+  CoalescingTimer timer(scheduler, pendingEdits);
   int fired = 0;
   EXPECT_TRUE(timer.schedule([&] { ++fired; }));
   EXPECT_FALSE(timer.schedule([&] { fired += 100; }));

@@ -8,7 +8,7 @@
 #include "app/model/delay.h"
 #include "app/model/equalizer.h"
 #include "app/model/volume.h"
-#include "tests/model/model_test.h"
+#include "tests/model/model_fixture.h"
 
 namespace orlivo {
 namespace {

@@ -6,7 +6,7 @@
 #include "app/model/effect.h"
 #include "app/store/data_center.h"
 #include "app/store/device_state.h"
-#include "tests/model/model_test.h"
+#include "tests/model/model_fixture.h"
 
 namespace orlivo {
 namespace {
@@ -213,13 +213,13 @@ TEST_F(EqualizerTest, FrequencyBurstSendsTheLastFrequency) {
   }
   scheduler.advance(60);
   EXPECT_EQ(sentHex(), std::vector<std::string>{appFrame(0xE2, "09 14 03 e8")});
-  EXPECT_EQ(eq.frequency(9, 20), 1000);
+  EXPECT_EQ(eq.frequencyHz(9, 20), 1000);
 }
 
 TEST_F(EqualizerTest, FrequencyWithoutSendNeverSends) {
   eq.setFrequency({9}, 20, 300, /*send=*/false);
   scheduler.advance(1000);
-  EXPECT_EQ(eq.frequency(9, 20), 300);
+  EXPECT_EQ(eq.frequencyHz(9, 20), 300);
   EXPECT_TRUE(sentHex().empty());
 }
 
@@ -234,11 +234,11 @@ TEST_F(EqualizerTest, QBurstSendsTheLastQ) {
 TEST_F(EqualizerTest, ReadsConvertStoredUnits) {
   band(6, 10) = EqualizerModel{1, -325, 1234, 15};
   eq.setCurrentChannel(6);
-  EXPECT_DOUBLE_EQ(eq.gain(6, 10), -3.25);
-  EXPECT_EQ(eq.frequency(6, 10), 1234);
+  EXPECT_DOUBLE_EQ(eq.gainDb(6, 10), -3.25);
+  EXPECT_EQ(eq.frequencyHz(6, 10), 1234);
   EXPECT_DOUBLE_EQ(eq.qValue(6, 10), 1.5);
-  EXPECT_DOUBLE_EQ(Equalizer::currentGain(10), -3.25);
-  EXPECT_EQ(Equalizer::currentFrequency(10), 1234);
+  EXPECT_DOUBLE_EQ(Equalizer::currentGainDb(10), -3.25);
+  EXPECT_EQ(Equalizer::currentFrequencyHz(10), 1234);
   EXPECT_DOUBLE_EQ(Equalizer::currentQValue(10), 1.5);
 }
 

@@ -8,7 +8,7 @@
 #include "app/model/phase.h"
 #include "app/model/volume.h"
 #include "app/store/data_center.h"
-#include "tests/model/model_test.h"
+#include "tests/model/model_fixture.h"
 
 namespace orlivo {
 namespace {

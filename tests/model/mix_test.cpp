@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "app/store/data_center.h"
-#include "tests/model/model_test.h"
+#include "tests/model/model_fixture.h"
 
 namespace orlivo {
 namespace {

@@ -6,7 +6,7 @@
 #include "app/model/volume.h"
 #include "app/store/broadcast_receiver.h"
 #include "app/store/data_center.h"
-#include "tests/model/model_test.h"
+#include "tests/model/model_fixture.h"
 
 namespace orlivo {
 namespace {

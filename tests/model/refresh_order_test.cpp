@@ -14,7 +14,7 @@
 #include "app/model/phase.h"
 #include "app/model/source.h"
 #include "app/model/volume.h"
-#include "tests/model/model_test.h"
+#include "tests/model/model_fixture.h"
 
 namespace orlivo {
 namespace {

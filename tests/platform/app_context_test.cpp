@@ -39,5 +39,39 @@ TEST(AppContext, EachContextHasItsOwnInstancesDestroyedInReverseOrder) {
   EXPECT_FALSE(AppContext::exists());
 }
 
+struct Service {
+  virtual ~Service() = default;
+  virtual std::string name() const = 0;
+};
+
+struct NamedService : Service {
+  ~NamedService() override { gEvents.push_back("~NamedService"); }
+  std::string name() const override { return "named"; }
+};
+
+// Takes what it uses through its constructor; the context wires it from its own instances.
+struct Client {
+  using Collaborators = orlivo::Collaborators<First, Service>;
+  Client(First& first, Service& service) : first(first), service(service) {}
+  ~Client() { gEvents.push_back("~Client uses " + service.name()); }
+  First& first;
+  Service& service;
+};
+
+TEST(AppContext, ClassWithCollaboratorsIsBuiltFromTheContextsInstancesAndGoesFirst) {
+  gEvents.clear();
+  {
+    AppContext context;
+    NamedService& service = context.emplace<Service, NamedService>();
+    Client& client = context.get<Client>();
+    EXPECT_EQ(&client.service, &service) << "the provided implementation of the abstract key";
+    EXPECT_EQ(&client.first, &context.get<First>())
+        << "a default-constructible one, made on demand";
+    EXPECT_EQ(&context.get<Client>(), &client) << "built once";
+  }
+  // The client was made after both collaborators, so it goes before them.
+  EXPECT_EQ(gEvents, (std::vector<std::string>{"~Client uses named", "~First", "~NamedService"}));
+}
+
 }  // namespace
 }  // namespace orlivo

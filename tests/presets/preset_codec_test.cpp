@@ -220,7 +220,7 @@ TEST_F(PresetCodecTest, LoadSelectsThePreviouslyActiveSlotAndKeepsDeviceValues) 
   store.masks[1] = 0x00FF;
   store.mutes[2] = 1;
   store.modes[2].highLevelInputs[4].unavailable = 1;
-  logLine("before");
+  log.write(LogModule::kPresets, LogSeverity::kDebug, "before");
   log.startCapture();
   ASSERT_TRUE(PresetCodec::decode(file, store).ok());
   EXPECT_EQ(store.activeModeIndex, 3);

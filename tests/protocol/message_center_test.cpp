@@ -16,16 +16,21 @@
 namespace orlivo {
 namespace {
 
-// Frames of the processor whose handling is visible: a received InitMessage (code 0) is accepted
-// and shows up as one "Message: InitMessage" line.
+// Frames of the processor whose handling is visible: a received InitMessage (code 0) is accepted,
+// and the message center's delivery observer sees it.
 class MessageCenterTest : public testing::CoreTest {
  protected:
+  MessageCenterTest() {
+    center.setDeliveryObserver([this](const Message& message) {
+      if (message.name() == "InitMessage") {
+        ++_initMessages;
+      }
+    });
+  }
+
   Bytes initFrame(std::uint8_t fill = 0) const { return testing::deviceFrame(0, Bytes(8, fill)); }
 
-  int delivered() const {
-    return static_cast<int>(std::count(log.captured().begin(), log.captured().end(),
-                                       std::string("Message: InitMessage")));
-  }
+  int delivered() const { return _initMessages; }
 
   void receiveInChunks(const Bytes& bytes, std::size_t chunk) {
     for (std::size_t at = 0; at < bytes.size(); at += chunk) {
@@ -34,6 +39,9 @@ class MessageCenterTest : public testing::CoreTest {
   }
 
   MessageCenter& center = MessageCenter::instance();
+
+ private:
+  int _initMessages = 0;
 };
 
 Bytes join(std::initializer_list<Bytes> parts) {

@@ -46,21 +46,20 @@ TEST_F(DataCenterTest, FactoryModeFollowsTheBandAndRoutingTables) {
   EXPECT_EQ(mode.noiseGates[2], (NoiseModel{0, -65, 10, false}));
 }
 
-TEST_F(DataCenterTest, WorkingCopyAndCopiesAreIndependent) {
+TEST_F(DataCenterTest, EditsOfTheWorkingCopyStayOutOfTheStoredModes) {
   DataCenter& store = DataCenter::instance();
+  store.modes[2].masterVolume = -12;
+  store.selectMode(2);
+  const ModeModel stored = store.modes[2];
   store.activeMode.eqBands[3][7].gain = 450;
   store.activeMode.highLevelRoutes[2][5] = 80;
   store.activeMode.mixInputs[1].phase = 1;
-  for (const ModeModel& mode : store.modes) {
-    EXPECT_EQ(mode, ModeModel());
+  store.activeMode.masterVolume = 4;
+  EXPECT_EQ(store.modes[2], stored) << "the selected mode is loaded as a copy";
+  for (int m : {0, 1, 3, 4, 5}) {
+    EXPECT_EQ(store.modes[m], ModeModel()) << m;
   }
-  ModeModel copy = ModeModel::from(store.activeMode);
-  copy.eqBands[3][7].gain = -100;
-  copy.highLevelRoutes[2][5] = 0;
-  copy.mixInputs[1].phase = 0;
   EXPECT_EQ(store.activeMode.eqBands[3][7].gain, 450);
-  EXPECT_EQ(store.activeMode.highLevelRoutes[2][5], 80);
-  EXPECT_EQ(store.activeMode.mixInputs[1].phase, 1);
 }
 
 TEST_F(DataCenterTest, SelectModeWithSaveKeepsTheEditsWithoutSaveDropsThem) {

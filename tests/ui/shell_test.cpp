@@ -24,6 +24,7 @@
 #include "app/model/phase.h"
 #include "app/model/source.h"
 #include "app/model/volume.h"
+#include "app/platform/manual_scheduler.h"
 #include "app/platform/observable.h"
 #include "app/store/broadcast_receiver.h"
 #include "app/ui/application.h"
@@ -258,6 +259,7 @@ TEST_F(Shell, KeyboardFocusStaysInTheOpenDialogAndComesBackWhenItCloses) {
 
 TEST_F(Shell, PublishesEveryModelOnce) {
   AppContext fresh;
+  fresh.emplace<Scheduler, ManualScheduler>();  // the models' timers and the message center's
   publishModels(fresh);
   const bool all = fresh.has<LocaleSetting>() && fresh.has<Bluetooth>() && fresh.has<Device>() &&
                    fresh.has<Source>() && fresh.has<Effect>() && fresh.has<Volume>() &&

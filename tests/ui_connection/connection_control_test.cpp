@@ -158,7 +158,7 @@ TEST_F(ConnectionControlTest, DismissingTheListDisconnectsWithoutInitialisation)
 TEST_F(ConnectionControlTest, AcceptanceOpensAnInitialisationDialogThatStaysOnOutsideClicks) {
   start();
   connectThroughList();
-  Device::instance().setInitProgressValue(0.5);
+  Device::instance().setInitProgressFraction(0.5);
   BroadcastReceiver::instance().publish(topics::kAuthenticate, AuthVerdict::kAccepted);
 
   auto* init = top<InitDialog>();

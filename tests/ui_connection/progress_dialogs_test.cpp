@@ -22,7 +22,7 @@ class ProgressDialogsTest : public ConnectionUiTest {
 
 TEST_F(ProgressDialogsTest, InitDialogStartsAtZeroAndFollowsTheDump) {
   Device& device = Device::instance();
-  device.setInitProgressValue(0.8);
+  device.setInitProgressFraction(0.8);
   std::vector<bool> results;
   InitDialog* dialog =
       InitDialog::open(overlay(), false, [&](bool done) { results.push_back(done); });
@@ -31,11 +31,11 @@ TEST_F(ProgressDialogsTest, InitDialogStartsAtZeroAndFollowsTheDump) {
   EXPECT_EQ(device.initProgress(), 0.0);
   EXPECT_EQ(dialog->progressBar()->value(), 0);
 
-  device.setInitProgress(400, 100);
+  device.onDumpBytesReceived(400, 100);
   EXPECT_EQ(dialog->progressBar()->value(), dialog->progressBar()->maximum() / 4);
   EXPECT_TRUE(results.empty());
 
-  device.setInitProgress(400, 400);
+  device.onDumpBytesReceived(400, 400);
   EXPECT_EQ(results, std::vector{true});
   EXPECT_EQ(overlay().dialogCount(), 0);
   EXPECT_EQ(BroadcastReceiver::instance().handlerCount(topics::kInitFinished), 0u);

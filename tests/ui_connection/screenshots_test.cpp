@@ -149,7 +149,7 @@ TEST_P(ScreenshotsTest, InitialisationDialog) {
   describeProcessor();
   Device::instance().connect();
   BroadcastReceiver::instance().publish(topics::kInitStarted, InitKind::kAfterConnection);
-  Device::instance().setInitProgress(1000, 420);
+  Device::instance().onDumpBytesReceived(1000, 420);
   shoot("init_dialog", {overlay().topDialog()});
 }
 

@@ -148,8 +148,8 @@ TEST_F(CurveTest, DraggingBand3AboveAndLeftOfThePlotSetsTenDbAnd20HzAndSendsOnRe
   QTest::mouseMove(curve.get(), {5, -15});
   scheduler.advance(1000);
   EXPECT_TRUE(transport.frames.empty());
-  EXPECT_EQ(equalizer.gain(0, 3), 10.0);
-  EXPECT_EQ(equalizer.frequency(0, 3), 20);
+  EXPECT_EQ(equalizer.gainDb(0, 3), 10.0);
+  EXPECT_EQ(equalizer.frequencyHz(0, 3), 20);
 
   QTest::mouseRelease(curve.get(), Qt::LeftButton, Qt::NoModifier, {5, -15});
   scheduler.advance(100);

@@ -24,8 +24,9 @@ ImportDialog* ImportDialog::open(OverlayHost& overlay, ImportTransfer& transfer,
   auto* dialog = new ImportDialog(transfer);
   dialog->openOn(overlay, /*dismissible=*/true,
                  [onClosed = std::move(onClosed)](const QVariant& r) {
-                   logLine(std::string("ImportDialog ") +
-                           (r.isValid() ? (isTrue(r) ? "true" : "false") : "null"));
+                   moduleLog(LogModule::kUi)
+                       .debug(std::string("ImportDialog ") +
+                              (r.isValid() ? (isTrue(r) ? "true" : "false") : "null"));
                    if (onClosed) {
                      onClosed(isTrue(r));
                    }

@@ -14,7 +14,7 @@ InitDialog::InitDialog(QWidget* parent)
   setObjectName("InitDialog");
   Device& device = Device::instance();
   watch(device, this, [this] { redraw(); });
-  device.setInitProgressValue(0.0);
+  device.setInitProgressFraction(0.0);
   listenTo(topics::kInitFinished, [this](int /*value*/) { closeWith(true); });
   redraw();
 }

@@ -128,8 +128,8 @@ std::vector<CurveBand> EqualizerCurve::shownBands() const {
   std::vector<CurveBand> bands;
   bands.reserve(kBandCount);
   for (int band = 0; band < kBandCount; ++band) {
-    bands.push_back({band, _equalizer.frequency(output, band), _equalizer.qValue(output, band),
-                     _equalizer.gain(output, band)});
+    bands.push_back({band, _equalizer.frequencyHz(output, band), _equalizer.qValue(output, band),
+                     _equalizer.gainDb(output, band)});
   }
   return bands;
 }
@@ -164,8 +164,8 @@ void EqualizerCurve::nudge(int band, int notches, bool q) {
       _onQChange(band, _equalizer.qValue(output, band) + notches * kWheelQStep);
     }
   } else if (_onBandChange) {
-    _onBandChange(band, _equalizer.gain(output, band) + notches * kWheelGainStepDb,
-                  _equalizer.frequency(output, band), true);
+    _onBandChange(band, _equalizer.gainDb(output, band) + notches * kWheelGainStepDb,
+                  _equalizer.frequencyHz(output, band), true);
   }
 }
 

@@ -1,4 +1,4 @@
-#include "tests/model/model_test.h"
+#include "tests/model/model_fixture.h"
 
 namespace orlivo::testing {
 
