@@ -48,7 +48,7 @@ struct NumericRules {
   // The value is an integer (parsed as 64-bit; larger numbers are not committed).
   bool integer = false;
   // Refuses a filtered edit (for example a number above 100); none refuses nothing.
-  std::function<bool(const QString&)> refuses;
+  std::function<bool(const QString&)> refuses{};
 
   // The edit after the input filter, or none when it is refused.
   std::optional<QString> filter(const QString& edited) const;
