@@ -42,7 +42,7 @@ bool QtBleBackend::isAvailable() const {
   return local.isValid() && local.hostMode() != QBluetoothLocalDevice::HostPoweredOff;
 }
 
-void QtBleBackend::event(ChannelMap map) {
+void QtBleBackend::emitEvent(ChannelMap map) {
   if (_sendEvent) {
     _sendEvent(ChannelValue(std::move(map)));
   }
@@ -125,8 +125,8 @@ void QtBleBackend::onDeviceSeen(const QBluetoothDeviceInfo& info) {
     QByteArray data = info.manufacturerData(ids.first());
     manufacturer.assign(data.begin(), data.end());
   }
-  event(PluginEvents::scanResult(info.name().toStdString(), id, manufacturer,
-                                 static_cast<int>(info.rssi())));
+  emitEvent(PluginEvents::scanResult(info.name().toStdString(), id, manufacturer,
+                                     static_cast<int>(info.rssi())));
 }
 
 MethodResult QtBleBackend::connectTo(const std::string& deviceId) {
@@ -147,7 +147,7 @@ MethodResult QtBleBackend::connectTo(const std::string& deviceId) {
       return;  // the link was given up before the controller reported it
     }
     it->second.connected = true;
-    event(PluginEvents::connectionState(deviceId, true));
+    emitEvent(PluginEvents::connectionState(deviceId, true));
   });
   QObject::connect(controller, &QLowEnergyController::disconnected, this,
                    [this, deviceId] { reportDisconnected(deviceId); });
@@ -157,15 +157,16 @@ MethodResult QtBleBackend::connectTo(const std::string& deviceId) {
                      // A failed attempt ends like a lost link, so the application can retry.
                      reportDisconnected(deviceId);
                    });
-  QObject::connect(controller, &QLowEnergyController::mtuChanged, this,
-                   [this, deviceId](int mtu) { event(PluginEvents::mtuChanged(deviceId, mtu)); });
+  QObject::connect(controller, &QLowEnergyController::mtuChanged, this, [this, deviceId](int mtu) {
+    emitEvent(PluginEvents::mtuChanged(deviceId, mtu));
+  });
   QObject::connect(controller, &QLowEnergyController::discoveryFinished, this,
                    [this, deviceId, controller] {
                      std::vector<std::string> services;
                      for (const QBluetoothUuid& uuid : controller->services()) {
                        services.push_back(uuidText(uuid));
                      }
-                     event(PluginEvents::servicesDiscovered(deviceId, services));
+                     emitEvent(PluginEvents::servicesDiscovered(deviceId, services));
                    });
   controller->connectToDevice();
   return MethodResult::success();
@@ -187,7 +188,7 @@ void QtBleBackend::reportDisconnected(const std::string& deviceId) {
     it->second.service->deleteLater();
   }
   _links.erase(it);
-  event(PluginEvents::connectionState(deviceId, false));
+  emitEvent(PluginEvents::connectionState(deviceId, false));
 }
 
 MethodResult QtBleBackend::disconnectFrom(const std::string& deviceId) {
@@ -230,12 +231,13 @@ MethodResult QtBleBackend::setNotifiable(const std::string& deviceId,
                    [this, deviceId](QLowEnergyService::ServiceState state) {
                      onServiceStateChanged(deviceId, state);
                    });
-  QObject::connect(service, &QLowEnergyService::characteristicChanged, this,
-                   [this, deviceId](const QLowEnergyCharacteristic& c, const QByteArray& value) {
-                     ByteView bytes(reinterpret_cast<const std::uint8_t*>(value.constData()),
-                                    static_cast<std::size_t>(value.size()));
-                     event(PluginEvents::characteristicValue(deviceId, uuidText(c.uuid()), bytes));
-                   });
+  QObject::connect(
+      service, &QLowEnergyService::characteristicChanged, this,
+      [this, deviceId](const QLowEnergyCharacteristic& c, const QByteArray& value) {
+        ByteView bytes(reinterpret_cast<const std::uint8_t*>(value.constData()),
+                       static_cast<std::size_t>(value.size()));
+        emitEvent(PluginEvents::characteristicValue(deviceId, uuidText(c.uuid()), bytes));
+      });
   QObject::connect(service, &QLowEnergyService::descriptorWritten, this,
                    [this, deviceId](const QLowEnergyDescriptor& d, const QByteArray& value) {
                      onDescriptorWritten(deviceId, uuidText(d.uuid()), value);
@@ -270,7 +272,7 @@ void QtBleBackend::onServiceStateChanged(const std::string& deviceId,
   QLowEnergyDescriptor config =
       notify.isValid() ? notify.clientCharacteristicConfiguration() : QLowEnergyDescriptor();
   if (!config.isValid()) {
-    event(PluginEvents::notifiable(notifyCharacteristicText(*link), false));
+    emitEvent(PluginEvents::notifiable(notifyCharacteristicText(*link), false));
     return;
   }
   link->service->writeDescriptor(config, QLowEnergyCharacteristic::CCCDEnableIndication);
@@ -280,7 +282,7 @@ void QtBleBackend::onServiceError(const std::string& deviceId,
                                   QLowEnergyService::ServiceError error) {
   qCWarning(lcBle) << "service error" << error;
   if (Link* link = linkWithService(deviceId)) {
-    event(PluginEvents::notifiable(notifyCharacteristicText(*link), false));
+    emitEvent(PluginEvents::notifiable(notifyCharacteristicText(*link), false));
   }
 }
 
@@ -294,7 +296,7 @@ void QtBleBackend::onDescriptorWritten(const std::string& deviceId,
                  static_cast<std::size_t>(value.size()));
   if (auto ready =
           PluginEvents::descriptorWritten(descriptorUuid, bytes, notifyCharacteristicText(*link))) {
-    event(std::move(*ready));
+    emitEvent(std::move(*ready));
   }
 }
 

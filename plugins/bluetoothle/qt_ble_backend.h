@@ -66,7 +66,7 @@ class QtBleBackend : public QObject {
   Link* linkWithService(const std::string& deviceId);
   static std::string notifyCharacteristicText(const Link& link);
   void reportDisconnected(const std::string& deviceId);
-  void event(ChannelMap map);
+  void emitEvent(ChannelMap map);
   static std::string idOf(const QBluetoothDeviceInfo& info);
 
   EventSink _sendEvent;
