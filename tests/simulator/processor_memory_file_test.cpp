@@ -30,8 +30,10 @@ constexpr std::size_t kFileBytes = kDeviceAt + 323;
 
 Bytes handMadeFile() {
   Bytes f(kFileBytes, 0);
-  const Bytes head{0x4F, 0x56, 0x50, 0x31, 0x02, 0x00, 0x09, 0xFB, 0xF1};  // "OVP1", 2, 654321
+  const Bytes head{0x4F, 0x56, 0x50, 0x31, 0x02};  // "OVP1", format 2
   std::copy(head.begin(), head.end(), f.begin());
+  const Bytes password{0x00, 0x09, 0xFB, 0xF1};  // 654321
+  std::copy(password.begin(), password.end(), f.begin() + kPasswordAt);
   f[kActiveAt] = 3;
   f[kMutesAt + 2] = 1;
   f[kFlagsAt + 1] = 1;
