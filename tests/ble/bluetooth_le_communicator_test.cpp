@@ -14,7 +14,7 @@
 namespace orlivo {
 namespace {
 
-using testing::FakeBlePlugin;
+using testkit::FakeBlePlugin;
 
 const char* const kService = "0000ae00-0000-1000-8000-00805f9b34fb";
 const char* const kNotify = "0000ae02-0000-1000-8000-00805f9b34fb";
@@ -39,7 +39,7 @@ Bytes joined(const std::vector<Bytes>& parts) {
 
 // The link over a scripted plug-in. Requests and topic values go into one ordered trace, and
 // every written chunk is kept with the time it was written.
-class BluetoothLECommunicatorTest : public testing::CoreTest {
+class BluetoothLECommunicatorTest : public testkit::CoreTest {
  protected:
   BluetoothLECommunicatorTest()
       : plugin(context.get<ChannelMessenger>()), link(BluetoothLECommunicator::instance()) {

@@ -12,10 +12,10 @@
 namespace orlivo {
 namespace {
 
-using testing::FakeBlePlugin;
+using testkit::FakeBlePlugin;
 
 // The client with every handler slot and both streams recording into one list of calls.
-class BluetoothLETest : public testing::CoreTest {
+class BluetoothLETest : public testkit::CoreTest {
  protected:
   BluetoothLETest() : plugin(context.get<ChannelMessenger>()), ble(BluetoothLE::instance()) {}
 

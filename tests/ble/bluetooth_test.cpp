@@ -13,11 +13,11 @@
 namespace orlivo {
 namespace {
 
-using testing::FakeBlePlugin;
+using testkit::FakeBlePlugin;
 
 // The availability model over the Bluetooth LE link to a plug-in whose "isAvailable" answers
 // come from a script.
-class BluetoothTest : public testing::CoreTest {
+class BluetoothTest : public testkit::CoreTest {
  protected:
   BluetoothTest() : plugin(context.get<ChannelMessenger>()), bluetooth(Bluetooth::instance()) {
     context.emplace<DeviceLink, BleDeviceLink>();

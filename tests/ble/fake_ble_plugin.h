@@ -8,7 +8,7 @@
 #include "app/ble/bluetooth_le.h"
 #include "app/platform/channel_messenger.h"
 
-namespace orlivo::testing {
+namespace orlivo::testkit {
 
 // A scripted stand-in for the native plug-in: records every request, answers each one at once
 // (success with a null value unless a method's answer is set) and sends whatever events a test
@@ -77,4 +77,4 @@ class FakeBlePlugin {
   ChannelMessenger& _messenger;
 };
 
-}  // namespace orlivo::testing
+}  // namespace orlivo::testkit

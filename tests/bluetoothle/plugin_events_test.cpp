@@ -103,7 +103,7 @@ const EventCase kEvents[] = {
      "notifiable 0000ae02-0000-1000-8000-00805f9b34fb not ready"},
 };
 
-class PluginEventsTest : public testing::CoreTest {
+class PluginEventsTest : public testkit::CoreTest {
  protected:
   PluginEventsTest() : plugin(context.get<ChannelMessenger>()) {
     BluetoothLE& ble = BluetoothLE::instance();
@@ -128,7 +128,7 @@ class PluginEventsTest : public testing::CoreTest {
 
   void heard(const std::string& line) { trace += (trace.empty() ? "" : "|") + line; }
 
-  testing::FakeBlePlugin plugin;
+  testkit::FakeBlePlugin plugin;
   StreamSubscription scans;
   StreamSubscription mtus;
   std::string trace;

@@ -15,7 +15,7 @@
 namespace orlivo {
 namespace {
 
-class DeviceTest : public testing::CoreTest {
+class DeviceTest : public testkit::CoreTest {
  protected:
   DeviceTest() : device(Device::instance()) {
     device.addListener([this] { ++notifications; });

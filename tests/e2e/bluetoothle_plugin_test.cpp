@@ -36,7 +36,7 @@ class TestRegistrar : public PluginRegistrar {
   std::vector<std::string> _arguments;
 };
 
-class BluetoothlePluginTest : public testing::CoreTest {
+class BluetoothlePluginTest : public testkit::CoreTest {
  protected:
   static void SetUpTestSuite() {
     static int argc = 1;

@@ -74,7 +74,7 @@ void expectSameStoredModes(const DataCenter& app, const DataCenter& processor) {
 
 // The real core objects (device, feature models, channel client and link, message center) talk
 // to the virtual processor through the simulated radio, all on the manual scheduler.
-class SimulatedSessionTest : public testing::CoreTest, public ::testing::WithParamInterface<int> {
+class SimulatedSessionTest : public testkit::CoreTest, public ::testing::WithParamInterface<int> {
  protected:
   SimulatedSessionTest()
       : processor(settingsFor(GetParam())), backend(scheduler, processor, nullptr) {

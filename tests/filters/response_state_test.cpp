@@ -13,7 +13,7 @@
 namespace orlivo {
 namespace {
 
-class ResponseStateTest : public testing::CoreTest {
+class ResponseStateTest : public testkit::CoreTest {
  protected:
   ResponseState& state = ResponseState::instance();
   ModeModel& mode = DataCenter::instance().activeMode;

@@ -8,7 +8,7 @@
 namespace orlivo {
 namespace {
 
-class CoalescingTimersTest : public testing::CoreTest {
+class CoalescingTimersTest : public testkit::CoreTest {
  protected:
   PendingEdits& pendingEdits = context.get<PendingEdits>();
 };

@@ -9,14 +9,14 @@
 namespace orlivo {
 namespace {
 
-class CrossOverTest : public testing::ModelTest {
+class CrossOverTest : public testkit::ModelTest {
  protected:
   CrossOver& crossOver = CrossOver::instance();
   DataCenter& store = DataCenter::instance();
 };
 
 TEST_F(CrossOverTest, FrequencyBurstSendsTheWholeCrossOverOfEachOutputOnce) {
-  testing::NotifyCounter notified(crossOver);
+  testkit::NotifyCounter notified(crossOver);
   for (int hz : {60, 70, 80}) {
     crossOver.setHighFrequency({2, 3}, hz);
     scheduler.advance(20);

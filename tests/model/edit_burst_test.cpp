@@ -13,7 +13,7 @@
 namespace orlivo {
 namespace {
 
-class EditBurstTest : public testing::ModelTest {
+class EditBurstTest : public testkit::ModelTest {
  protected:
   struct Edit {
     std::int64_t atMs;

@@ -11,7 +11,7 @@
 namespace orlivo {
 namespace {
 
-class EqualizerTest : public testing::ModelTest {
+class EqualizerTest : public testkit::ModelTest {
  protected:
   Equalizer& eq = Equalizer::instance();
   DataCenter& store = DataCenter::instance();
@@ -54,7 +54,7 @@ TEST_F(EqualizerTest, OneEditOnTwoOutputsSendsForEachOutput) {
 }
 
 TEST_F(EqualizerTest, GainWithoutSendChangesAndNotifiesButNeverSends) {
-  testing::NotifyCounter notified(eq);
+  testkit::NotifyCounter notified(eq);
   eq.setGain({2, 3}, 4, 3.0, /*send=*/false);
   scheduler.advance(1000);
   EXPECT_EQ(band(2, 4).gain, 300);
@@ -282,7 +282,7 @@ TEST_F(EqualizerTest, LinkedSendDoesNothingWhenLinkingIsOff) {
 }
 
 TEST_F(EqualizerTest, LinkedSendCopiesOntoThePartnerAndSendsOnlyWhatDiffered) {
-  testing::NotifyCounter notified(eq);
+  testkit::NotifyCounter notified(eq);
   eq.setLinked(true);
   eq.setCurrentChannel(6);
   band(6, 3).gain = 500;

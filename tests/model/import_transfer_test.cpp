@@ -15,7 +15,7 @@
 namespace orlivo {
 namespace {
 
-class ImportTransferTest : public testing::CoreTest {
+class ImportTransferTest : public testkit::CoreTest {
  protected:
   ImportTransferTest() : transfer(ImportTransfer::instance()) {
     transfer.addListener([this] { seen.push_back(transfer.counter()); });

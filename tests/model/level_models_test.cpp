@@ -13,7 +13,7 @@
 namespace orlivo {
 namespace {
 
-class LevelModelsTest : public testing::ModelTest {
+class LevelModelsTest : public testkit::ModelTest {
  protected:
   DataCenter& store = DataCenter::instance();
 
@@ -28,7 +28,7 @@ class LevelModelsTest : public testing::ModelTest {
 
 TEST_F(LevelModelsTest, OutputLevelIsKeptInHundredthsAndSentInQuarterSteps) {
   Volume& volume = Volume::instance();
-  testing::NotifyCounter notified(volume);
+  testkit::NotifyCounter notified(volume);
   volume.setOutput(4, -3.25);
   EXPECT_EQ(store.activeMode.outputVolumes[4], -325);
   EXPECT_DOUBLE_EQ(volume.output(4), -3.25);
@@ -89,7 +89,7 @@ TEST_F(LevelModelsTest, MasterLevelIsTruncatedAndHasOneTimer) {
 
 TEST_F(LevelModelsTest, MuteIsSentAtOnceAndLeavesSolosAlone) {
   Mute& mute = Mute::instance();
-  testing::NotifyCounter notified(mute);
+  testkit::NotifyCounter notified(mute);
   store.solos[4] = true;
   mute.set(3, true);
   EXPECT_TRUE(mute.get(3));
@@ -145,7 +145,7 @@ TEST_F(LevelModelsTest, SoloOffOnlyClearsItsFlag) {
   Mute& mute = Mute::instance();
   mute.setSolo(5, true);
   std::size_t afterSolo = sentCount();
-  testing::NotifyCounter notified(mute);
+  testkit::NotifyCounter notified(mute);
   mute.setSolo(5, false);
   EXPECT_FALSE(mute.getSolo(5));
   EXPECT_TRUE(mute.get(4));
@@ -155,7 +155,7 @@ TEST_F(LevelModelsTest, SoloOffOnlyClearsItsFlag) {
 
 TEST_F(LevelModelsTest, AllPlayUnmutesOnlyMutedOutputs) {
   Mute& mute = Mute::instance();
-  testing::NotifyCounter notified(mute);
+  testkit::NotifyCounter notified(mute);
   mute.allPlay();
   EXPECT_TRUE(sentHex().empty());
   EXPECT_EQ(notified.count, 1);
@@ -173,7 +173,7 @@ TEST_F(LevelModelsTest, AllPlayUnmutesOnlyMutedOutputs) {
 
 TEST_F(LevelModelsTest, DelayIsRoundedAndSentPerOutput100MsLater) {
   Delay& delay = Delay::instance();
-  testing::NotifyCounter notified(delay);
+  testkit::NotifyCounter notified(delay);
   delay.set({0, 1}, 2.5);
   EXPECT_EQ(store.activeMode.delays[0], 250);
   EXPECT_EQ(store.activeMode.delays[1], 250);
@@ -199,7 +199,7 @@ TEST_F(LevelModelsTest, DelayRoundsHalvesAwayFromZero) {
 
 TEST_F(LevelModelsTest, PhaseIsSentAtOnceForEveryOutput) {
   Phase& phase = Phase::instance();
-  testing::NotifyCounter notified(phase);
+  testkit::NotifyCounter notified(phase);
   phase.set({2, 3}, true);
   EXPECT_TRUE(phase.get(2));
   EXPECT_TRUE(phase.get(3));
@@ -225,7 +225,7 @@ TEST_F(LevelModelsTest, NoiseGateNumberIsLimitedToTheLastGate) {
 
 TEST_F(LevelModelsTest, NoiseSwitchesAreSentAtOnceWithAllGates) {
   Noise& noise = Noise::instance();
-  testing::NotifyCounter notified(noise);
+  testkit::NotifyCounter notified(noise);
   noise.setOn(1, 1);
   noise.setStandby(2, true);
   EXPECT_EQ(noise.isOn(1), 1);

@@ -9,14 +9,14 @@
 namespace orlivo {
 namespace {
 
-class MixTest : public testing::ModelTest {
+class MixTest : public testkit::ModelTest {
  protected:
   Mix& mix = Mix::instance();
   DataCenter& store = DataCenter::instance();
 };
 
 TEST_F(MixTest, LevelDraggedWithin100MsSendsOneMessageWithTheLastLevel) {
-  testing::NotifyCounter notified(mix);
+  testkit::NotifyCounter notified(mix);
   for (int level = 0; level <= 80; level += 10) {
     mix.setPercentage(0, 2, 5, level);
     scheduler.advance(10);
@@ -54,7 +54,7 @@ TEST_F(MixTest, UnknownGroupMeansHighLevel) {
 }
 
 TEST_F(MixTest, PhaseIsSentAtOnceWithTheEntryOfOutputZero) {
-  testing::NotifyCounter notified(mix);
+  testkit::NotifyCounter notified(mix);
   mix.setPhase(1, 0, true);  // low-level input 0 feeds output 0 at 100 %
   EXPECT_TRUE(mix.phase(1, 0));
   EXPECT_EQ(notified.count, 1);
@@ -108,7 +108,7 @@ TEST_F(MixTest, OutputsFollowTheOutputMask) {
 
 TEST_F(MixTest, SetMixRefusesAnInputThatAlreadyFeedsASlot) {
   store.activeMode.mixSources = {0, 3, 255, 255, 255, 255};
-  testing::NotifyCounter notified(mix);
+  testkit::NotifyCounter notified(mix);
   mix.setMix(4, 3);
   EXPECT_EQ(mix.inputOfMix(4), 255);
   EXPECT_EQ(mix.indexOfMix(3), 1);
@@ -119,7 +119,7 @@ TEST_F(MixTest, SetMixRefusesAnInputThatAlreadyFeedsASlot) {
 TEST_F(MixTest, SetMixFeedsTheSlotAndSendsAllSlots) {
   store.activeMode.mixSources = {0, 3, 255, 255, 255, 255};
   store.activeMode.mixRoutes[4][9] = 70;
-  testing::NotifyCounter notified(mix);
+  testkit::NotifyCounter notified(mix);
   mix.setMix(4, 9);
   EXPECT_EQ(mix.indexOfMix(9), 4);
   EXPECT_EQ(mix.indexOfMix(12), -1);
@@ -129,7 +129,7 @@ TEST_F(MixTest, SetMixFeedsTheSlotAndSendsAllSlots) {
 }
 
 TEST_F(MixTest, RemoveMixSendsEveryRouteThatWasInUseThenTheSlots) {
-  testing::NotifyCounter notified(mix);
+  testkit::NotifyCounter notified(mix);
   mix.removeMix(1);  // factory routes of slot 1: outputs 1, 7, 9, 11, 13, 15
   std::vector<std::string> expected;
   for (int output : {1, 7, 9, 11, 13, 15}) {

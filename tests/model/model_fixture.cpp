@@ -1,6 +1,6 @@
 #include "tests/model/model_fixture.h"
 
-namespace orlivo::testing {
+namespace orlivo::testkit {
 
 std::string ModelTest::appFrame(int code, const std::string& payloadHex) {
   Bytes payload = hexBytes(payloadHex);
@@ -23,4 +23,4 @@ int ModelTest::signedWordAt(const Bytes& payload, std::size_t offset) {
   return static_cast<std::int16_t>((payload.at(offset) << 8) | payload.at(offset + 1));
 }
 
-}  // namespace orlivo::testing
+}  // namespace orlivo::testkit

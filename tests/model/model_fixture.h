@@ -8,7 +8,7 @@
 #include "app/platform/observable.h"
 #include "tests/support/core_fixture.h"
 
-namespace orlivo::testing {
+namespace orlivo::testkit {
 
 // A fresh context plus helpers to read the frames the models handed to the message center.
 class ModelTest : public CoreTest {
@@ -34,4 +34,4 @@ class NotifyCounter {
   int count = 0;
 };
 
-}  // namespace orlivo::testing
+}  // namespace orlivo::testkit

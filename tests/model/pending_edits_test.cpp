@@ -11,7 +11,7 @@
 namespace orlivo {
 namespace {
 
-class PendingEditsTest : public testing::ModelTest {
+class PendingEditsTest : public testkit::ModelTest {
  protected:
   void startBurst() {
     Equalizer::instance().setGain({3}, 12, -4.5);
@@ -35,7 +35,7 @@ TEST_F(PendingEditsTest, QuittingSendsTheLastValueOfEveryBurstAtOnce) {
 }
 
 TEST_F(PendingEditsTest, LinkGoingDownDropsWaitingEditsVisibly) {
-  testing::NotifyCounter notified(pending);
+  testkit::NotifyCounter notified(pending);
   startBurst();
   BroadcastReceiver::instance().publish(topics::kConnection, ConnectionStage::kDown);
   scheduler.advance(1000);
@@ -53,7 +53,7 @@ TEST_F(PendingEditsTest, LinkGoingDownDropsWaitingEditsVisibly) {
 }
 
 TEST_F(PendingEditsTest, NothingWaitingMeansNothingToReport) {
-  testing::NotifyCounter notified(pending);
+  testkit::NotifyCounter notified(pending);
   BroadcastReceiver::instance().publish(topics::kConnection, ConnectionStage::kDown);
   EXPECT_EQ(notified.count, 0);
   EXPECT_EQ(pending.flushAll(), 0u);

@@ -19,7 +19,7 @@
 namespace orlivo {
 namespace {
 
-using RefreshOrderTest = testing::ModelTest;
+using RefreshOrderTest = testkit::ModelTest;
 
 TEST_F(RefreshOrderTest, DeviceRefreshNotifiesTheModelsInTheirOrderWhateverTheCreationOrder) {
   std::vector<std::string> notified;

@@ -13,14 +13,14 @@
 namespace orlivo {
 namespace {
 
-class RoutingModelsTest : public testing::ModelTest {
+class RoutingModelsTest : public testkit::ModelTest {
  protected:
   DataCenter& store = DataCenter::instance();
 };
 
 TEST_F(RoutingModelsTest, FrequencyMixLevelsAreTruncatedAndSentAtOnce) {
   FrequencyMix& fm = FrequencyMix::instance();
-  testing::NotifyCounter notified(fm);
+  testkit::NotifyCounter notified(fm);
   fm.setFront(45.9);
   fm.setRear(80.2);
   EXPECT_DOUBLE_EQ(fm.front(), 45.0);
@@ -50,7 +50,7 @@ TEST_F(RoutingModelsTest, SourceFollowsItsMaskAndSendsTheSelection) {
   store.masks[5] = 0x7F;
   EXPECT_TRUE(source.enabled(6));
   EXPECT_FALSE(source.enabled(7));
-  testing::NotifyCounter notified(source);
+  testkit::NotifyCounter notified(source);
   source.set(3);
   EXPECT_EQ(source.value(), 3);
   EXPECT_EQ(notified.count, 1);
@@ -60,8 +60,8 @@ TEST_F(RoutingModelsTest, SourceFollowsItsMaskAndSendsTheSelection) {
 TEST_F(RoutingModelsTest, EffectSetKeepsTheEditsOfTheOldModeAndSwitches) {
   Effect& effect = Effect::instance();
   Equalizer& eq = Equalizer::instance();
-  testing::NotifyCounter effectNotified(effect);
-  testing::NotifyCounter eqNotified(eq);
+  testkit::NotifyCounter effectNotified(effect);
+  testkit::NotifyCounter eqNotified(eq);
   std::vector<int> published;
   BroadcastReceiver::instance().subscribe(topics::kDataUpdated,
                                           [&](int value) { published.push_back(value); });
@@ -81,7 +81,7 @@ TEST_F(RoutingModelsTest, EffectSetKeepsTheEditsOfTheOldModeAndSwitches) {
 
 TEST_F(RoutingModelsTest, EffectSaveToRecordsTheWorkingCopyAndSendsNothing) {
   Effect& effect = Effect::instance();
-  testing::NotifyCounter notified(effect);
+  testkit::NotifyCounter notified(effect);
   store.activeMode.delays[2] = 77;
   EXPECT_FALSE(effect.isSaved(4));
   effect.saveTo(4);

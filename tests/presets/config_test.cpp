@@ -24,7 +24,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class ConfigTest : public testing::CoreTest {
+class ConfigTest : public testkit::CoreTest {
  protected:
   ConfigTest() {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
@@ -78,7 +78,7 @@ TEST_F(ConfigTest, SaveThenLoadRestoresTheStoredModes) {
 TEST_F(ConfigTest, ReadersAcceptOnlyTheirVersion) {
   const Bytes v6 = PresetCodec::encode(DataCenter{});
   write("six.tuner", v6);
-  write("five.tuner", testing::toVersion5(v6));
+  write("five.tuner", testkit::toVersion5(v6));
   EXPECT_EQ(Config::readVersion(path("five.tuner")), 5);
   EXPECT_FALSE(Config5::loadNow(path("six.tuner")).ok());
   EXPECT_FALSE(Config6::loadNow(path("five.tuner")).ok());

@@ -12,8 +12,8 @@
 namespace orlivo {
 namespace {
 
-using testing::blockStart;
-using testing::kTailStart;
+using testkit::blockStart;
+using testkit::kTailStart;
 
 Bytes slice(const Bytes& b, std::size_t at, std::size_t n) {
   return Bytes(b.begin() + static_cast<std::ptrdiff_t>(at),
@@ -31,7 +31,7 @@ std::string testName(const char* description) {
   return name;
 }
 
-class PresetCodecTest : public testing::CoreTest {
+class PresetCodecTest : public testkit::CoreTest {
  protected:
   DataCenter& store = DataCenter::instance();
 };
@@ -237,7 +237,7 @@ TEST_F(PresetCodecTest, LoadSelectsThePreviouslyActiveSlotAndKeepsDeviceValues) 
 TEST_F(PresetCodecTest, VersionFiveKeepsTheMixSlotsVersionSixReplacesThem) {
   const DataCenter source = tunedStore();
   const Bytes v6 = PresetCodec::encode(source);
-  const Bytes v5 = testing::toVersion5(v6);
+  const Bytes v5 = testkit::toVersion5(v6);
   ASSERT_EQ(v5.size(), PresetCodec::kFileSizeV5);
 
   store.modes[4].mixSources = {9, 9, 9, 9, 9, 9};
@@ -265,10 +265,10 @@ TEST_F(PresetCodecTest, HeaderAndVersionDetection) {
   EXPECT_EQ(header->version, 6);
   EXPECT_EQ(header->eqValidNumbers[3], 20);
   EXPECT_EQ(PresetCodec::versionOf(file), 6);
-  EXPECT_EQ(PresetCodec::versionOf(testing::hexBytes("54554e4552")), 0);
-  EXPECT_EQ(PresetCodec::versionOf(testing::hexBytes("54554e455207")), 7);
-  EXPECT_EQ(PresetCodec::versionOf(testing::hexBytes("74756e657206")), 0);  // lower case
-  EXPECT_FALSE(PresetCodec::readHeader(testing::hexBytes("54554e455207")).has_value());
+  EXPECT_EQ(PresetCodec::versionOf(testkit::hexBytes("54554e4552")), 0);
+  EXPECT_EQ(PresetCodec::versionOf(testkit::hexBytes("54554e455207")), 7);
+  EXPECT_EQ(PresetCodec::versionOf(testkit::hexBytes("74756e657206")), 0);  // lower case
+  EXPECT_FALSE(PresetCodec::readHeader(testkit::hexBytes("54554e455207")).has_value());
 }
 
 struct BadFile {
@@ -302,8 +302,8 @@ INSTANTIATE_TEST_SUITE_P(
     Files, PresetRejectTest,
     ::testing::Values(
         BadFile{"empty", [] { return Bytes{}; }, "ends before its header"},
-        BadFile{"four bytes", [] { return testing::hexBytes("54554e45"); }, "ends before"},
-        BadFile{"only TUNER", [] { return testing::hexBytes("54554e4552"); }, "version"},
+        BadFile{"four bytes", [] { return testkit::hexBytes("54554e45"); }, "ends before"},
+        BadFile{"only TUNER", [] { return testkit::hexBytes("54554e4552"); }, "version"},
         BadFile{"text file", [] { return Bytes{'h', 'e', 'l', 'l', 'o', ' ', 'w'}; },
                 "not a preset"},
         BadFile{"version 7",

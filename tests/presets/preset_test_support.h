@@ -5,7 +5,7 @@
 #include "app/platform/bytes.h"
 #include "app/presets/preset_codec.h"
 
-namespace orlivo::testing {
+namespace orlivo::testkit {
 
 // Byte offsets of a version 6 file, counted from the layout table rather than from the writer.
 inline constexpr std::size_t kV6Block = 3610;
@@ -26,4 +26,4 @@ inline Bytes toVersion5(const Bytes& v6) {
   return out;
 }
 
-}  // namespace orlivo::testing
+}  // namespace orlivo::testkit

@@ -14,9 +14,9 @@
 namespace orlivo {
 namespace {
 
-using testing::deviceFrame;
+using testkit::deviceFrame;
 
-class DeviceRepliesTest : public testing::CoreTest {
+class DeviceRepliesTest : public testkit::CoreTest {
  protected:
   DeviceRepliesTest() {
     BroadcastReceiver::instance().subscribe(topics::kAuthenticate,

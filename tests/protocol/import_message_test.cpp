@@ -16,14 +16,14 @@
 namespace orlivo {
 namespace {
 
-using testing::DumpBuilder;
-using testing::v2Frame;
-using testing::variedDeviceState;
-using testing::variedStore;
+using testkit::DumpBuilder;
+using testkit::v2Frame;
+using testkit::variedDeviceState;
+using testkit::variedStore;
 
 constexpr std::size_t kFrameHead = 4;  // start byte, two length bytes, header checksum
 
-class ImportMessageTest : public testing::CoreTest {
+class ImportMessageTest : public testkit::CoreTest {
  protected:
   static Bytes frameOf(int slice) { return ImportMessage(slice).build(); }
   static Bytes payloadOf(int slice) { return ImportMessage(slice).payload(); }

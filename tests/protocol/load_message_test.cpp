@@ -18,17 +18,17 @@
 namespace orlivo {
 namespace {
 
-using testing::DumpBuilder;
-using testing::v2Frame;
-using testing::variedDeviceState;
-using testing::variedStore;
+using testkit::DumpBuilder;
+using testkit::v2Frame;
+using testkit::variedDeviceState;
+using testkit::variedStore;
 
 // Offsets inside a mode block and the tail, for patching generated dumps.
 constexpr std::size_t kVolumes = 1;
 constexpr std::size_t kGains = 241;
 constexpr std::size_t kHighRoutes = 2554;
 
-class LoadMessageTest : public testing::CoreTest {
+class LoadMessageTest : public testkit::CoreTest {
  protected:
   LoadMessageTest() : device(Device::instance()) {
     for (const char* topic : {topics::kConnection, topics::kDataUpdated, topics::kInitFinished}) {
@@ -289,7 +289,7 @@ INSTANTIATE_TEST_SUITE_P(Chunks, ChunkedDumpTest, ::testing::Values(1, 20, 0),
 TEST_F(LoadMessageTest, DumpFollowedByAnotherFrameInTheLastChunk) {
   DataCenter sent = variedStore(8);
   Bytes bytes = DumpBuilder(sent, variedDeviceState(2)).frame();
-  Bytes reply = testing::deviceFrame(0xF6, {1, 0, 0});
+  Bytes reply = testkit::deviceFrame(0xF6, {1, 0, 0});
   bytes.insert(bytes.end(), reply.begin(), reply.end());
   std::vector<int> authenticate;
   BroadcastReceiver::instance().subscribe(topics::kAuthenticate,

@@ -18,7 +18,7 @@ namespace {
 
 // Frames of the processor whose handling is visible: a received InitMessage (code 0) is accepted,
 // and the message center's delivery observer sees it.
-class MessageCenterTest : public testing::CoreTest {
+class MessageCenterTest : public testkit::CoreTest {
  protected:
   MessageCenterTest() {
     center.setDeliveryObserver([this](const Message& message) {
@@ -28,7 +28,7 @@ class MessageCenterTest : public testing::CoreTest {
     });
   }
 
-  Bytes initFrame(std::uint8_t fill = 0) const { return testing::deviceFrame(0, Bytes(8, fill)); }
+  Bytes initFrame(std::uint8_t fill = 0) const { return testkit::deviceFrame(0, Bytes(8, fill)); }
 
   int delivered() const { return _initMessages; }
 
@@ -87,10 +87,10 @@ TEST_F(MessageCenterTest, ApplicationStartByteIsNotADeviceFrame) {
 TEST_F(MessageCenterTest, BadFramesAreDiscardedAndLaterFramesStillArrive) {
   Bytes badChecksum = initFrame(3);
   badChecksum.back() ^= 0xFF;
-  Bytes unknownCode = testing::deviceFrame(0x42, Bytes{1, 2, 3});
-  Bytes badBody = testing::v2Frame(Bytes{1, 9, 9});
+  Bytes unknownCode = testkit::deviceFrame(0x42, Bytes{1, 2, 3});
+  Bytes badBody = testkit::v2Frame(Bytes{1, 9, 9});
   badBody.back() ^= 0x01;
-  Bytes unknownV2 = testing::v2Frame(Bytes{0x77, 1, 2});
+  Bytes unknownV2 = testkit::v2Frame(Bytes{0x77, 1, 2});
 
   receive(join({badChecksum, initFrame(), unknownCode, initFrame(), badBody, unknownV2}));
   receive(initFrame());
@@ -124,12 +124,12 @@ TEST_F(MessageCenterTest, V2HeaderClaimingTheLongestFrameWaitsOnlyUntilTheLinkIs
 
 TEST_F(MessageCenterTest, DumpWithBytesAfterTheCurrentModeInitialisesTheDevice) {
   Device& device = Device::instance();
-  DataCenter sent = testing::variedStore(5);
-  Bytes payload = testing::DumpBuilder(sent, testing::variedDeviceState(2)).payload();
+  DataCenter sent = testkit::variedStore(5);
+  Bytes payload = testkit::DumpBuilder(sent, testkit::variedDeviceState(2)).payload();
   for (std::uint8_t extra : {0x01, 0x02, 0x03}) {
     payload.push_back(extra);
   }
-  receiveInChunks(testing::v2Frame(payload), 20);
+  receiveInChunks(testkit::v2Frame(payload), 20);
   EXPECT_TRUE(device.initialized());
   EXPECT_TRUE(DataCenter::instance().modes == sent.modes);
   EXPECT_EQ(center.bufferedBytes(), 0u);
@@ -152,7 +152,7 @@ class DumpProgressTest : public MessageCenterTest {
     BroadcastReceiver::instance().subscribe(topics::kInitFinished, [this](int) { ++finished; });
     Bytes payload(dumpPayloadBytes(2), 0x5A);
     payload[0] = 0;
-    dump = testing::v2Frame(payload);
+    dump = testkit::v2Frame(payload);
   }
 
   Bytes dump;

@@ -22,7 +22,7 @@ struct FrameCase {
   const char* expectedFrame;
 };
 
-class OutgoingFrameTest : public testing::CoreTest,
+class OutgoingFrameTest : public testkit::CoreTest,
                           public ::testing::WithParamInterface<FrameCase> {};
 
 TEST_P(OutgoingFrameTest, BuildsTheDocumentedBytesFromTheStore) {
@@ -99,7 +99,7 @@ INSTANTIATE_TEST_SUITE_P(
       return "Case" + std::to_string(info.index);
     });
 
-using OutgoingMessageTest = testing::CoreTest;
+using OutgoingMessageTest = testkit::CoreTest;
 
 TEST_F(OutgoingMessageTest, BandMaskPutsBits39To32First) {
   DataCenter& store = DataCenter::instance();

@@ -15,7 +15,7 @@
 namespace orlivo {
 namespace {
 
-class ParameterKeyTest : public testing::CoreTest {
+class ParameterKeyTest : public testkit::CoreTest {
  protected:
   Bytes frameOf(const std::string& name, const MessageAddress& address) {
     std::string error;

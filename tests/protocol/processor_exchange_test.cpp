@@ -21,7 +21,7 @@ namespace {
 
 constexpr std::size_t kIndicationBytes = 20;
 
-class ProcessorExchangeTest : public testing::CoreTest, public ::testing::WithParamInterface<int> {
+class ProcessorExchangeTest : public testkit::CoreTest, public ::testing::WithParamInterface<int> {
  protected:
   ProcessorExchangeTest() : device(Device::instance()), processor(settingsFor(GetParam())) {
     processor.setOutput([](const Bytes& frame) {
@@ -76,7 +76,7 @@ class ProcessorExchangeTest : public testing::CoreTest, public ::testing::WithPa
 };
 
 TEST_P(ProcessorExchangeTest, DumpOfTheProcessorFillsTheStore) {
-  DataCenter varied = testing::variedStore(13);
+  DataCenter varied = testkit::variedStore(13);
   DataCenter& memory = processor.memory();
   memory.modes = varied.modes;
   memory.activeModeIndex = 3;
@@ -109,7 +109,7 @@ TEST_P(ProcessorExchangeTest, ImportSlicesReachTheProcessorUnchanged) {
   ASSERT_TRUE(device.initialized());
 
   DataCenter& app = DataCenter::instance();
-  DataCenter varied = testing::variedStore(14);
+  DataCenter varied = testkit::variedStore(14);
   app.modes = varied.modes;
   app.inputNames = varied.inputNames;
   app.outputNames = varied.outputNames;

@@ -4,7 +4,7 @@
 
 #include "app/platform/bytes.h"
 
-namespace orlivo::testing {
+namespace orlivo::testkit {
 
 // Frames as the application sends them, written out by hand from the byte tables.
 // Appends the payload and its checksum (the 8-bit sum of its bytes).
@@ -42,4 +42,4 @@ inline Bytes authenticate(std::uint32_t password) {
        static_cast<std::uint8_t>(password >> 8), static_cast<std::uint8_t>(password), 1, 0, 0, 0});
 }
 
-}  // namespace orlivo::testing
+}  // namespace orlivo::testkit

@@ -145,12 +145,12 @@ TEST_P(UnreadableMemoryFileTest, IsRefusedAndLeftAsItIs) {
     VirtualProcessor processor(settings, [&](const std::string& l) { lines.push_back(l); });
     EXPECT_EQ(processor.memory(), VirtualProcessor().memory());
     EXPECT_TRUE(processor.checkPassword(ProcessorSettings::kDefaultPassword));
-    processor.receive(testing::initFrame());
-    processor.receive(testing::authenticate(ProcessorSettings::kDefaultPassword));
-    processor.receive(testing::appFrame(0x07, {0x04}));
-    processor.receive(testing::appFrame(0xF3, {0x01}));
-    processor.receive(testing::appFrame(0xF4, {0x00, 0x03, 'B', 'A', 'S', 'S', 0, 0, 0, 0, 0, 0}));
-    processor.receive(testing::appFrame(0xF1, {0x00, 0x01, 0xE2, 0x41}));
+    processor.receive(testkit::initFrame());
+    processor.receive(testkit::authenticate(ProcessorSettings::kDefaultPassword));
+    processor.receive(testkit::appFrame(0x07, {0x04}));
+    processor.receive(testkit::appFrame(0xF3, {0x01}));
+    processor.receive(testkit::appFrame(0xF4, {0x00, 0x03, 'B', 'A', 'S', 'S', 0, 0, 0, 0, 0, 0}));
+    processor.receive(testkit::appFrame(0xF1, {0x00, 0x01, 0xE2, 0x41}));
     EXPECT_EQ(processor.memory().modes[1].masterVolume, 4);  // it works, only from memory
   }
   ASSERT_FALSE(lines.empty());
@@ -204,9 +204,9 @@ TEST(ProcessorMemoryFile, APathTheSystemCannotLookAtIsReportedNotThrown) {
   std::vector<std::string> lines;
   EXPECT_NO_THROW({
     VirtualProcessor processor(settings, [&](const std::string& l) { lines.push_back(l); });
-    processor.receive(testing::initFrame());
-    processor.receive(testing::authenticate(ProcessorSettings::kDefaultPassword));
-    processor.receive(testing::appFrame(0xF3, {0x01}));
+    processor.receive(testkit::initFrame());
+    processor.receive(testkit::authenticate(ProcessorSettings::kDefaultPassword));
+    processor.receive(testkit::appFrame(0xF3, {0x01}));
     EXPECT_TRUE(processor.authenticated());
   });
   ASSERT_FALSE(lines.empty());

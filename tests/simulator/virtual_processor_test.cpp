@@ -14,11 +14,11 @@
 namespace orlivo {
 namespace {
 
-using testing::appFrame;
-using testing::authenticate;
-using testing::v2AppFrame;
+using testkit::appFrame;
+using testkit::authenticate;
+using testkit::v2AppFrame;
 
-const Bytes kInit = testing::initFrame();
+const Bytes kInit = testkit::initFrame();
 
 // A processor whose output frames are collected.
 class VirtualProcessorTest : public ::testing::Test {

@@ -10,7 +10,7 @@
 namespace orlivo {
 namespace {
 
-using BroadcastReceiverTest = testing::CoreTest;
+using BroadcastReceiverTest = testkit::CoreTest;
 
 TEST_F(BroadcastReceiverTest, HandlersRunInOrderAndAFailingOneIsLoggedAndSkipped) {
   BroadcastReceiver& bus = BroadcastReceiver::instance();

@@ -8,7 +8,7 @@
 namespace orlivo {
 namespace {
 
-using DataCenterTest = testing::CoreTest;
+using DataCenterTest = testkit::CoreTest;
 
 std::vector<int> outputsFedBy(const ModeModel& mode, int group, int input) {
   std::vector<int> outputs;

@@ -3,7 +3,7 @@
 #include "app/protocol/message.h"
 #include "app/protocol/message_center.h"
 
-namespace orlivo::testing {
+namespace orlivo::testkit {
 
 CoreTest::CoreTest()
     : scheduler(context.emplace<Scheduler, ManualScheduler>()),
@@ -48,4 +48,4 @@ Bytes v2Frame(const Bytes& payloadWithCode) {
   return frame;
 }
 
-}  // namespace orlivo::testing
+}  // namespace orlivo::testkit

@@ -13,7 +13,7 @@
 #include "app/platform/manual_scheduler.h"
 #include "app/platform/recording_communicator.h"
 
-namespace orlivo::testing {
+namespace orlivo::testkit {
 
 // A fresh application context per test: manual scheduler, fixed clock (2024-03-05 07:08:09),
 // a transport that records every frame, and a log that captures every line.
@@ -41,4 +41,4 @@ Bytes hexBytes(const std::string& hex);
 Bytes deviceFrame(int code, const Bytes& payload);
 Bytes v2Frame(const Bytes& payloadWithCode);
 
-}  // namespace orlivo::testing
+}  // namespace orlivo::testkit

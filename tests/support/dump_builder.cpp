@@ -4,7 +4,7 @@
 
 #include "app/protocol/message.h"
 
-namespace orlivo::testing {
+namespace orlivo::testkit {
 
 namespace {
 
@@ -230,4 +230,4 @@ DeviceState variedDeviceState(int protocolVersion) {
   return state;
 }
 
-}  // namespace orlivo::testing
+}  // namespace orlivo::testkit

@@ -7,7 +7,7 @@
 #include "app/store/data_center.h"
 #include "app/store/device_state.h"
 
-namespace orlivo::testing {
+namespace orlivo::testkit {
 
 // Encodes a whole store and device state as the processor's parameter dump, field by field at
 // the absolute offsets of the dump layout (a second encoding, independent of the decoder).
@@ -47,4 +47,4 @@ DataCenter variedStore(int seed);
 // editable, channels linked.
 DeviceState variedDeviceState(int protocolVersion);
 
-}  // namespace orlivo::testing
+}  // namespace orlivo::testkit

@@ -25,7 +25,7 @@ namespace orlivo {
 namespace {
 
 using nlohmann::json;
-using testing::ToolRun;
+using testkit::ToolRun;
 
 std::vector<std::string> linesOf(const std::string& text) {
   std::vector<std::string> lines;
@@ -36,7 +36,7 @@ std::vector<std::string> linesOf(const std::string& text) {
   return lines;
 }
 
-class PresetCommandsTest : public testing::ToolTest {
+class PresetCommandsTest : public testkit::ToolTest {
  protected:
   // A store whose stored modes differ from the factory in a few telling places, saved as `name`.
   std::string savePreset(const std::string& name) {
@@ -102,7 +102,7 @@ TEST_F(PresetCommandsTest, PackTakesBackEveryByteShowPrints) {
 
 TEST_F(PresetCommandsTest, ShowOfAVersion5FileHasTheFactoryMixSlots) {
   const std::string v6 = savePreset("six.tuner");
-  const Bytes five = testing::toVersion5(readWholeFile(v6).bytes);
+  const Bytes five = testkit::toVersion5(readWholeFile(v6).bytes);
   std::ofstream(tempPath("five.tuner"), std::ios::binary)
       .write(reinterpret_cast<const char*>(five.data()), static_cast<long>(five.size()));
   json document = show(tempPath("five.tuner"));

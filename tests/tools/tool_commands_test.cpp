@@ -21,13 +21,13 @@ namespace orlivo {
 namespace {
 
 using nlohmann::json;
-using testing::DumpBuilder;
-using testing::variedDeviceState;
-using testing::variedStore;
+using testkit::DumpBuilder;
+using testkit::variedDeviceState;
+using testkit::variedStore;
 
-using testing::ToolRun;
+using testkit::ToolRun;
 
-class ToolCommandsTest : public testing::ToolTest {
+class ToolCommandsTest : public testkit::ToolTest {
  protected:
   std::string writeCapture(const Bytes& bytes) {
     std::string path = tempPath("capture.bin");
@@ -79,9 +79,9 @@ TEST_F(ToolCommandsTest, ReplayOfASessionWhoseDumpCarriesExtraBytesInitialises) 
   dump.insert(dump.end(), {0x00, 0x7F, 0xFF, 0x10});
   Bytes description(64, 0);
   description[0] = 2;
-  Bytes capture = testing::deviceFrame(0xF6, {0, 0, 0});
-  for (const Bytes& frame : {testing::deviceFrame(9, description), testing::v2Frame(dump),
-                             testing::deviceFrame(0xF6, {0, 0, 0})}) {
+  Bytes capture = testkit::deviceFrame(0xF6, {0, 0, 0});
+  for (const Bytes& frame : {testkit::deviceFrame(9, description), testkit::v2Frame(dump),
+                             testkit::deviceFrame(0xF6, {0, 0, 0})}) {
     capture.insert(capture.end(), frame.begin(), frame.end());
   }
   DataCenter expected = sent;
@@ -122,8 +122,8 @@ TEST_F(ToolCommandsTest, ReplayDocumentHasTheDocumentedShape) {
 }
 
 TEST_F(ToolCommandsTest, ReplayRecordsRepliesAndWhatTheApplicationSent) {
-  Bytes capture = testing::deviceFrame(0xF6, {1, 0, 0});
-  Bytes mask = testing::deviceFrame(0xF9, {4, 0, 0, 0, 0, 1});
+  Bytes capture = testkit::deviceFrame(0xF6, {1, 0, 0});
+  Bytes mask = testkit::deviceFrame(0xF9, {4, 0, 0, 0, 0, 1});
   Bytes noise = {0x00, 0x13, 0x37};
   for (const Bytes* part : {&mask, &noise}) {
     capture.insert(capture.end(), part->begin(), part->end());
@@ -137,7 +137,7 @@ TEST_F(ToolCommandsTest, ReplayRecordsRepliesAndWhatTheApplicationSent) {
 TEST_F(ToolCommandsTest, ReplayOfATruncatedDumpLeavesTheDefaultStore) {
   Bytes payload = DumpBuilder(variedStore(12), variedDeviceState(2)).payload();
   payload.resize(10000);
-  json doc = replay(testing::v2Frame(payload), "");
+  json doc = replay(testkit::v2Frame(payload), "");
   EXPECT_EQ(doc["store"], tool::storeToJson(DataCenter{}));
   EXPECT_EQ(doc["device"]["initialized"], false);
   EXPECT_EQ(doc["topics"], json::parse(R"([["quill-topic-init-finished", 0]])"));

@@ -13,7 +13,7 @@
 
 #include "tests/support/core_fixture.h"
 
-namespace orlivo::testing {
+namespace orlivo::testkit {
 
 // What one run of the built orlivo-tool gave.
 struct ToolRun {
@@ -65,4 +65,4 @@ class ToolTest : public CoreTest {
   std::vector<std::string> _paths;
 };
 
-}  // namespace orlivo::testing
+}  // namespace orlivo::testkit

@@ -16,7 +16,7 @@
 namespace orlivo {
 namespace {
 
-using testing::UiTest;
+using testkit::UiTest;
 using Node = std::pair<QAccessible::Role, QString>;
 
 void collect(QAccessibleInterface* node, std::set<Node>& out, int depth = 0) {

@@ -20,9 +20,9 @@
 namespace orlivo {
 namespace {
 
-using testing::pixelAt;
-using testing::render;
-using testing::UiTest;
+using testkit::pixelAt;
+using testkit::render;
+using testkit::UiTest;
 
 class Buttons : public UiTest {
  protected:

@@ -18,7 +18,7 @@
 namespace orlivo {
 namespace {
 
-using testing::UiTest;
+using testkit::UiTest;
 
 // A window covered by an overlay, with a dialog holding a focused password field.
 class DialogTest : public UiTest {
@@ -108,22 +108,22 @@ TEST_P(PaintedHint, ShowsWhileTheEmptyFieldHasTheFocus) {
   ASSERT_EQ(field->placeholderText(), std::string(GetParam()) == "zh"
                                           ? QString("输入新密码")
                                           : QString("Enter new password"));
-  const QImage withHint = testing::render(field);
+  const QImage withHint = testkit::render(field);
   const QString hint = field->placeholderText();
   field->setPlaceholderText(QString());
-  const QImage withoutHint = testing::render(field);
+  const QImage withoutHint = testkit::render(field);
   field->setPlaceholderText(hint);
   EXPECT_NE(withHint, withoutHint) << "the hint is not painted";
   // scripts/screenshots collects the dialog as it looks with its hint.
   if (QString dir = qEnvironmentVariable("ORLIVO_SCREENSHOT_DIR"); !dir.isEmpty()) {
-    EXPECT_TRUE(testing::saveWidgetPng(
+    EXPECT_TRUE(testkit::saveWidgetPng(
         &window, dir + QStringLiteral("/password_hint_%1.png").arg(GetParam())));
   }
 
   field->setText("12");
-  const QImage typed = testing::render(field);
+  const QImage typed = testkit::render(field);
   field->setPlaceholderText(QString());
-  EXPECT_EQ(typed, testing::render(field)) << "a typed password hides the hint";
+  EXPECT_EQ(typed, testkit::render(field)) << "a typed password hides the hint";
 }
 
 INSTANTIATE_TEST_SUITE_P(BothLanguages, PaintedHint, ::testing::Values("en", "zh"));

@@ -18,7 +18,7 @@
 namespace orlivo {
 namespace {
 
-using testing::UiTest;
+using testkit::UiTest;
 
 struct LanguageCase {
   const char* name;
@@ -100,16 +100,16 @@ TEST_F(LanguageSwitch, PageButtonsRepaintInTheNewLanguage) {
   std::vector<QImage> before;
   for (int i = 0; i < ControlStrip::kPageCount; ++i) {
     EXPECT_EQ(strip->pageButton(i)->labelText(), english[i]);
-    before.push_back(testing::render(strip->pageButton(i)));
+    before.push_back(testkit::render(strip->pageButton(i)));
   }
   chooseLanguage("zh");
   for (int i = 0; i < ControlStrip::kPageCount; ++i) {
     EXPECT_EQ(strip->pageButton(i)->labelText(), chinese[i]);
-    EXPECT_NE(testing::render(strip->pageButton(i)), before[i]) << "page button " << i;
+    EXPECT_NE(testkit::render(strip->pageButton(i)), before[i]) << "page button " << i;
   }
   chooseLanguage("en");
   for (int i = 0; i < ControlStrip::kPageCount; ++i) {
-    EXPECT_EQ(testing::render(strip->pageButton(i)), before[i]) << "page button " << i;
+    EXPECT_EQ(testkit::render(strip->pageButton(i)), before[i]) << "page button " << i;
   }
 }
 

@@ -109,7 +109,7 @@ TEST_F(QtLogSinkTest, RulesSwitchSingleModules) {
 TEST_F(QtLogSinkTest, ReceivedFramesPrintNothingUnlessVerbose) {
   context.emplace<Scheduler, ManualScheduler>();
   MessageCenter& center = MessageCenter::instance();
-  const Bytes frame = testing::deviceFrame(0, Bytes(8, 7));
+  const Bytes frame = testkit::deviceFrame(0, Bytes(8, 7));
   for (std::uint8_t byte : frame) {
     center.onReceive(Bytes{byte});
   }

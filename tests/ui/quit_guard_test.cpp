@@ -15,13 +15,13 @@
 namespace orlivo {
 namespace {
 
-class QuitGuardTest : public testing::CoreTest {
+class QuitGuardTest : public testkit::CoreTest {
  protected:
   QuitGuardTest() : plugin(context.get<ChannelMessenger>()) {
     context.emplace<DeviceLink, BleDeviceLink>();
     BluetoothLECommunicator::instance().connect("DEV");
   }
-  testing::FakeBlePlugin plugin;
+  testkit::FakeBlePlugin plugin;
   int quits = 0;
   QuitGuard guard{[this] { ++quits; }};
 };

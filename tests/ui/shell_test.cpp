@@ -48,7 +48,7 @@
 namespace orlivo {
 namespace {
 
-using testing::UiTest;
+using testkit::UiTest;
 
 // Records every window operation the application asks for.
 class RecordingFrame : public WindowFrame {

@@ -12,7 +12,7 @@
 namespace orlivo {
 namespace {
 
-using QtTaskRunnerTest = testing::UiTest;
+using QtTaskRunnerTest = testkit::UiTest;
 
 TEST_F(QtTaskRunnerTest, RunsWorkOnAPoolAndDeliversOnTheUiThread) {
   QtTaskRunner runner;

@@ -34,7 +34,7 @@
 namespace orlivo {
 namespace {
 
-using testing::UiTest;
+using testkit::UiTest;
 
 // One text as it is drawn: the string, its font, the rectangle it must stay in and the flags.
 struct DrawnText {

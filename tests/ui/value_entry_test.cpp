@@ -26,7 +26,7 @@
 namespace orlivo {
 namespace {
 
-using testing::UiTest;
+using testkit::UiTest;
 using Reports = std::vector<double>;
 
 // A window with the control under test between two plain fields, so the focus has somewhere to go.
@@ -424,9 +424,9 @@ TEST_F(ValueEntry, OnlyTheFocusedBoxPaintsItsSelection) {
   right->setValue(3);
   ASSERT_EQ(left->field()->selectedText(), "-4.00");
   ASSERT_EQ(right->field()->selectedText(), "3.00");
-  EXPECT_EQ(accentPixels(testing::render(left->field())), 0)
+  EXPECT_EQ(accentPixels(testkit::render(left->field())), 0)
       << "an unfocused box must not look selected";
-  EXPECT_GT(accentPixels(testing::render(right->field())), 20)
+  EXPECT_GT(accentPixels(testkit::render(right->field())), 20)
       << "the focused box shows its selection in the accent colour";
 }
 

@@ -23,7 +23,7 @@
 #include "app/ui/toast.h"
 #include "tests/ui_connection/connection_fixture.h"
 
-namespace orlivo::testing {
+namespace orlivo::testkit {
 namespace {
 
 class AboutPageTest : public ConnectionUiTest {
@@ -354,4 +354,4 @@ TEST_F(RenameTest, BlankNameIsRefusedVisibly) {
 }
 
 }  // namespace
-}  // namespace orlivo::testing
+}  // namespace orlivo::testkit

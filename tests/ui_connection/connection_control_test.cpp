@@ -13,7 +13,7 @@
 #include "app/ui/theme.h"
 #include "tests/ui_connection/connection_fixture.h"
 
-namespace orlivo::testing {
+namespace orlivo::testkit {
 namespace {
 
 // Whether `widget` paints an opaque pixel of about `colour`.
@@ -194,4 +194,4 @@ TEST_F(ConnectionControlTest, HomePageListensToInitStartedOnlyWhileItLives) {
 }
 
 }  // namespace
-}  // namespace orlivo::testing
+}  // namespace orlivo::testkit

@@ -9,7 +9,7 @@
 #include "app/platform/channel_messenger.h"
 #include "app/platform/communicator.h"
 
-namespace orlivo::testing {
+namespace orlivo::testkit {
 
 ConnectionUiTest::ConnectionUiTest() : plugin(context.get<ChannelMessenger>()) {
   plugin.answers["isAvailable"] = MethodResult::success(ChannelValue(true));
@@ -72,4 +72,4 @@ QString ConnectionUiTest::accessibleName(QWidget* widget) {
   return face == nullptr ? QString() : face->text(QAccessible::Name);
 }
 
-}  // namespace orlivo::testing
+}  // namespace orlivo::testkit

@@ -15,7 +15,7 @@
 #include "tests/ble/fake_ble_plugin.h"
 #include "tests/ui/support/ui_fixture.h"
 
-namespace orlivo::testing {
+namespace orlivo::testkit {
 
 // Counts a model's notifications while it lives.
 class NotificationCounter {
@@ -69,4 +69,4 @@ class ConnectionUiTest : public UiTest {
   std::unique_ptr<VeltraneApp> app;
 };
 
-}  // namespace orlivo::testing
+}  // namespace orlivo::testkit

@@ -22,7 +22,7 @@
 #include "simulator/virtual_processor.h"
 #include "tests/ui_connection/connection_fixture.h"
 
-namespace orlivo::testing {
+namespace orlivo::testkit {
 namespace {
 
 class ConnectionFlowTest : public ConnectionUiTest {
@@ -124,4 +124,4 @@ TEST_F(ConnectionFlowTest, WrongPasswordDisconnectsAndTheNextTapAsksAgain) {
 }
 
 }  // namespace
-}  // namespace orlivo::testing
+}  // namespace orlivo::testkit

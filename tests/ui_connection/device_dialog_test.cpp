@@ -14,7 +14,7 @@
 #include "app/ui/toast.h"
 #include "tests/ui_connection/connection_fixture.h"
 
-namespace orlivo::testing {
+namespace orlivo::testkit {
 namespace {
 
 // The list opened with CONNECT, with nothing around.
@@ -295,4 +295,4 @@ TEST_F(EmptyDeviceListTest, ScanningStaysSaidWhileDevicesArriveAndEndsQuietly) {
 }
 
 }  // namespace
-}  // namespace orlivo::testing
+}  // namespace orlivo::testkit

@@ -9,7 +9,7 @@
 #include "app/ui/controls/text_label.h"
 #include "tests/ui_connection/connection_fixture.h"
 
-namespace orlivo::testing {
+namespace orlivo::testkit {
 namespace {
 
 class ProgressDialogsTest : public ConnectionUiTest {
@@ -101,4 +101,4 @@ TEST_F(ProgressDialogsTest, StalledImportCanBeDismissed) {
 }
 
 }  // namespace
-}  // namespace orlivo::testing
+}  // namespace orlivo::testkit

@@ -29,7 +29,7 @@
 #include "app/ui/toast.h"
 #include "tests/ui_connection/connection_fixture.h"
 
-namespace orlivo::testing {
+namespace orlivo::testkit {
 namespace {
 
 class ScreenshotsTest : public ConnectionUiTest, public ::testing::WithParamInterface<const char*> {
@@ -189,4 +189,4 @@ TEST_P(ScreenshotsTest, SettingsPageBeforeAConnection) {
 INSTANTIATE_TEST_SUITE_P(BothLanguages, ScreenshotsTest, ::testing::Values("en", "zh"));
 
 }  // namespace
-}  // namespace orlivo::testing
+}  // namespace orlivo::testkit

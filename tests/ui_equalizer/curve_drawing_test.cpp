@@ -11,7 +11,7 @@
 #include "app/ui/theme.h"
 #include "tests/ui_equalizer/curve_fixture.h"
 
-namespace orlivo::testing {
+namespace orlivo::testkit {
 namespace {
 
 TEST(DashSegments, ThreePixelDashesTwoPixelGapsTheLastCutAtTheEnd) {
@@ -168,4 +168,4 @@ TEST_F(CurveTest, PictureOfATunedChannel) {
 }
 
 }  // namespace
-}  // namespace orlivo::testing
+}  // namespace orlivo::testkit

@@ -5,7 +5,7 @@
 #include <QWheelEvent>
 #include <cmath>
 
-namespace orlivo::testing {
+namespace orlivo::testkit {
 
 CurveTest::CurveTest() {
   for (int band = 0; band < kBandCount; ++band) {
@@ -64,4 +64,4 @@ void CurveTest::turnWheelAt(QPoint point, int angle, Qt::KeyboardModifiers modif
   QApplication::sendEvent(curve.get(), &event);
 }
 
-}  // namespace orlivo::testing
+}  // namespace orlivo::testkit

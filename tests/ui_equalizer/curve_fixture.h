@@ -12,7 +12,7 @@
 #include "app/ui/equalizer/equalizer_curve.h"
 #include "tests/ui/support/ui_fixture.h"
 
-namespace orlivo::testing {
+namespace orlivo::testkit {
 
 // One EqualizerCurve of 745 x 455 on the screen, showing output 0, its band changes recorded.
 // The 36 bands are spread one every 1/12 decade with gains between -6 and +6 dB, so every
@@ -58,4 +58,4 @@ class CurveTest : public UiTest {
   std::unique_ptr<EqualizerCurve> curve;
 };
 
-}  // namespace orlivo::testing
+}  // namespace orlivo::testkit

@@ -8,7 +8,7 @@
 #include "app/ui/equalizer/curve_geometry.h"
 #include "tests/ui_equalizer/curve_fixture.h"
 
-namespace orlivo::testing {
+namespace orlivo::testkit {
 namespace {
 
 double distanceSquared(QPointF a, QPointF b) {
@@ -205,4 +205,4 @@ TEST_F(CurveTest, AssistiveTechnologySeesAChartNamedInTheActiveLanguage) {
 }
 
 }  // namespace
-}  // namespace orlivo::testing
+}  // namespace orlivo::testkit

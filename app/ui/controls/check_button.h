@@ -12,8 +12,8 @@ namespace orlivo {
 // Optional look of a CheckButton.
 struct CheckButtonStyle {
   bool enabled = true;
-  std::optional<QMargins> padding;
-  std::optional<QFont> font;
+  std::optional<QMargins> padding{};
+  std::optional<QFont> font{};
 };
 
 // A toggle drawn from the flag its caller gives: accent fill when checked (also when disabled).

@@ -21,10 +21,10 @@ constexpr int kProgressHeight = 6;
 
 DialogPanel::DialogPanel(int width, int height, BiText title, QWidget* parent)
     : QWidget(parent),
+      _leastHeight(height),
       _title(new TextLabel(std::move(title), theme::font(theme::kTitlePx, QFont::Medium),
                            theme::kText, this)),
-      _body(new QVBoxLayout()),
-      _leastHeight(height) {
+      _body(new QVBoxLayout()) {
   setFixedSize(width, height);
   _title->setWordWrap(true);
   // A click inside the panel must not reach the barrier behind it.

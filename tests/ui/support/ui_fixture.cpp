@@ -10,7 +10,7 @@
 #include "app/ui/active_language.h"
 #include "app/ui/locale_setting.h"
 
-namespace orlivo::testing {
+namespace orlivo::testkit {
 
 namespace {
 
@@ -82,4 +82,4 @@ bool saveWidgetPng(QWidget* widget, const QString& path) {
   return widget->grab().save(path, "PNG");
 }
 
-}  // namespace orlivo::testing
+}  // namespace orlivo::testkit

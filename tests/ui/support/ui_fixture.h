@@ -10,7 +10,7 @@
 
 #include "tests/support/core_fixture.h"
 
-namespace orlivo::testing {
+namespace orlivo::testkit {
 
 // A fresh application context with an English operating system, on the one QApplication of the
 // test process (offscreen platform), with the accessibility factory installed.
@@ -40,4 +40,4 @@ QColor pixelAt(QWidget* widget, QPoint point);
 // Writes the widget (or a whole window) to a PNG file; creates the folder when missing.
 bool saveWidgetPng(QWidget* widget, const QString& path);
 
-}  // namespace orlivo::testing
+}  // namespace orlivo::testkit
