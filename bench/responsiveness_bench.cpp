@@ -142,7 +142,7 @@ std::vector<Figures> runPhases(orlivo::VeltraneApp& view, Probe& probe, const QS
   bool saved = orlivo::Config6::saveNow(preset).ok();
   bool imported = false;
   probe.begin();
-  orlivo::Config::load(preset, [&](orlivo::Status status) {
+  orlivo::Config::load(preset, [&](const orlivo::Status& status) {
     if (!status.ok()) {
       return;
     }

@@ -32,10 +32,13 @@ class ResponseState {
   // Flat slots and a 0 dB curve.
   ResponseState();
 
-  // The grid in rad/sample (zero imaginary parts), 2*pi*20/176400 .. 2*pi*20000/176400.
-  const filters::ComplexVector& W() const { return _w; }
+  // The grid in rad/sample (zero imaginary parts), 2*pi*20/176400 .. 2*pi*20000/176400. Named
+  // as the filter-design formulas name it.
+  const filters::ComplexVector& W() const { return _w; }  // NOLINT(readability-identifier-naming)
   // The same grid in Hz, 20 .. 20000.
-  const std::vector<double>& FREQS() const { return _freqs; }
+  const std::vector<double>& FREQS() const {  // NOLINT(readability-identifier-naming)
+    return _freqs;
+  }
   // The displayed curve: 1024 points of frequency (Hz) and level (dB).
   const std::vector<FrequencyLevel>& freqGainPairs() const { return _curve; }
   // The cached level (dB) of one slot 0..37 at every grid point.

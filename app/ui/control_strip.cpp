@@ -27,7 +27,7 @@ QHBoxLayout* makeGroup() {
 
 }  // namespace
 
-ControlStrip::ControlStrip(std::function<void(int)> onPageChosen, QWidget* parent)
+ControlStrip::ControlStrip(const std::function<void(int)>& onPageChosen, QWidget* parent)
     : QWidget(parent), _left(makeGroup()), _right(makeGroup()) {
   setObjectName("ControlStrip");
   setFixedHeight(theme::kStripHeight);

@@ -18,7 +18,7 @@ class ControlStrip : public QWidget {
   static constexpr int kPageCount = 4;
 
   // onPageChosen receives the position (0..3) of a pressed page button.
-  ControlStrip(std::function<void(int)> onPageChosen, QWidget* parent = nullptr);
+  ControlStrip(const std::function<void(int)>& onPageChosen, QWidget* parent = nullptr);
 
   // Redraws the page buttons with `page` selected.
   void showCurrentPage(int page);

@@ -100,7 +100,7 @@ QWidget* ControlsGallery::buttonsRow() {
 }
 
 QWidget* ControlsGallery::tuningRow() {
-  auto asInt = [](std::function<void(double)> echo) { return [echo](int v) { echo(v); }; };
+  auto asInt = [](const std::function<void(double)>& echo) { return [echo](int v) { echo(v); }; };
   auto* percent =
       keep(new PercentDigitBox(50, true, asInt(echoNext()), {"route 1 percent", "路由1百分比"}));
   auto* idle =
@@ -124,7 +124,7 @@ QWidget* ControlsGallery::tuningRow() {
 }
 
 QWidget* ControlsGallery::bandRow() {
-  auto asInt = [](std::function<void(double)> echo) { return [echo](int v) { echo(v); }; };
+  auto asInt = [](const std::function<void(double)>& echo) { return [echo](int v) { echo(v); }; };
   auto* gain = keep(new GainBox(-3, true, echoNext(), {"band 5 gain", "频段5增益"}));
   auto* frequency =
       keep(new FrequencyBox(1000, true, asInt(echoNext()), {"band 5 frequency", "频段5频率"}));

@@ -46,6 +46,8 @@ class BluetoothlePlugin {
 
 }  // namespace orlivo
 
-// Registers the plug-in with the host: called once, on the application thread.
+// Registers the plug-in with the host: called once, on the application thread. The exported name
+// is the one hosts look for, hence its spelling.
+// NOLINTNEXTLINE(readability-identifier-naming)
 extern "C" ORLIVO_BLE_PLUGIN_EXPORT void BluetoothlePluginRegisterWithRegistrar(
     orlivo::PluginRegistrar* registrar);

@@ -83,7 +83,7 @@ std::vector<Include> includesOf(const std::string& module) {
 }
 
 bool isQtHeader(const std::string& target) {
-  return target.rfind("Q", 0) == 0 || target.rfind("qt", 0) == 0 ||
+  return target.rfind('Q', 0) == 0 || target.rfind("qt", 0) == 0 ||
          target.find("/Q") != std::string::npos;
 }
 

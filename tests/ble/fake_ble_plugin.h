@@ -23,7 +23,7 @@ class FakeBlePlugin {
   explicit FakeBlePlugin(ChannelMessenger& messenger) : _messenger(messenger) {
     messenger.setMethodCallHandler(
         ble::kMethodChannel,
-        [this](const std::string& method, const ChannelValue& arguments, MethodReply reply) {
+        [this](const std::string& method, const ChannelValue& arguments, const MethodReply& reply) {
           requests.push_back({method, arguments});
           if (onRequest) {
             onRequest(method, arguments);

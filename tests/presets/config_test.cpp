@@ -104,7 +104,7 @@ TEST_F(ConfigTest, AsyncLoadAppliesOnTheApplicationThreadAfterTheEvent) {
   other.modes[0].masterVolume = -12;
   write("p.tuner", PresetCodec::encode(other));
   std::optional<Status> result;
-  Config::load(path("p.tuner"), [&](Status s) { result = s; });
+  Config::load(path("p.tuner"), [&](const Status& s) { result = s; });
   EXPECT_FALSE(result.has_value());  // never inside the call
   EXPECT_EQ(store.modes[0].masterVolume, 0);
   scheduler.advance(0);
@@ -114,7 +114,7 @@ TEST_F(ConfigTest, AsyncLoadAppliesOnTheApplicationThreadAfterTheEvent) {
   EXPECT_EQ(store.activeMode.masterVolume, -12);
 
   result.reset();
-  Config5::load(path("p.tuner"), [&](Status s) { result = s; });
+  Config5::load(path("p.tuner"), [&](const Status& s) { result = s; });
   scheduler.advance(0);
   ASSERT_TRUE(result.has_value());
   EXPECT_FALSE(result->ok());
@@ -133,7 +133,7 @@ TEST_F(ConfigTest, FailedSaveLeavesTheOldFileByteIdentical) {
   EXPECT_EQ(read(name), original);
 
   std::optional<Status> result;
-  Config6::save(path(name), [&](Status s) { result = s; });
+  Config6::save(path(name), [&](const Status& s) { result = s; });
   scheduler.advance(0);
   ASSERT_TRUE(result.has_value());
   EXPECT_FALSE(result->ok());

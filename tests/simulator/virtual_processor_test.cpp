@@ -108,7 +108,7 @@ TEST_P(VirtualProcessorParameterTest, AppliesTheMessageToTheLiveState) {
   EXPECT_TRUE(out.empty());
 }
 
-Bytes equalizerChannel(std::function<void(Bytes&, int)> value, int width) {
+Bytes equalizerChannel(const std::function<void(Bytes&, int)>& value, int width) {
   Bytes payload;
   for (int band = 0; band < 36; ++band) {
     value(payload, band);

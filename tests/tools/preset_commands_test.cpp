@@ -48,7 +48,7 @@ class PresetCommandsTest : public testkit::ToolTest {
     d.eqValidNumbers[2] = 20;
     d.outputNames[3] = "Tweeter";
     d.source = 3;
-    const std::string path = tempPath(name);
+    std::string path = tempPath(name);
     EXPECT_TRUE(Config6::saveNow(path).ok());
     return path;
   }

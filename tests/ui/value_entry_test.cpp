@@ -124,7 +124,7 @@ auto qAt(double v) {
   };
 }
 auto frequencyAt(int v) {
-  return [v](std::function<void(double)> r) {
+  return [v](const std::function<void(double)>& r) {
     return new FrequencyBox(v, true, [r](int hz) { r(hz); }, {"band 5 frequency", "频段5频率"});
   };
 }
@@ -145,7 +145,7 @@ auto volumeAt(double v) {
   };
 }
 auto percentAt(int v) {
-  return [v](std::function<void(double)> r) {
+  return [v](const std::function<void(double)>& r) {
     return new PercentDigitBox(v, true, [r](int p) { r(p); }, {"route 1 percent", "路由1百分比"});
   };
 }
@@ -198,7 +198,7 @@ TEST_P(Typing, FiltersEveryEdit) {
 }
 
 auto filterAt(int v) {
-  return [v](std::function<void(double)> r) {
+  return [v](const std::function<void(double)>& r) {
     return new FilterBox(v, [r](int hz) { r(hz); },
                          {"output 1 high-pass frequency", "输出1高通频率"});
   };

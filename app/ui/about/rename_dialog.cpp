@@ -30,7 +30,7 @@ RenameDialog::RenameDialog(Device& device, QWidget* parent)
   watch(_device, this, [this] { redraw(); });
 }
 
-QWidget* RenameDialog::makeColumn(BiText caption, bool outputs) {
+QWidget* RenameDialog::makeColumn(const BiText& caption, bool outputs) {
   auto* column = new QWidget(this);
   auto* grid = new QGridLayout(column);
   grid->setContentsMargins(0, 0, 0, 0);

@@ -28,7 +28,7 @@ class RenameDialog : public DialogPanel {
   NameField* outputField(int index) const { return _outputs.at(index); }
 
  private:
-  QWidget* makeColumn(BiText caption, bool outputs);
+  QWidget* makeColumn(const BiText& caption, bool outputs);
   void redraw();
   // Stores the name of input or output `index`; false (with the notice) when it was refused.
   bool confirmName(bool output, int index, const std::string& text);

@@ -145,7 +145,7 @@ void SliderTrack::drag(qreal x) {
   }
 }
 
-RichSlider::RichSlider(double value, std::function<void(double)> onChanged, BiText name,
+RichSlider::RichSlider(double value, std::function<void(double)> onChanged, const BiText& name,
                        QWidget* parent)
     : QWidget(parent),
       _onChanged(std::move(onChanged)),

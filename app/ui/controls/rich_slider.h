@@ -59,7 +59,7 @@ class RichSlider : public QWidget {
   Q_OBJECT
 
  public:
-  RichSlider(double value, std::function<void(double)> onChanged, BiText name,
+  RichSlider(double value, std::function<void(double)> onChanged, const BiText& name,
              QWidget* parent = nullptr);
 
   void setValue(double value);

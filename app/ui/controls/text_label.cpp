@@ -6,7 +6,7 @@
 
 namespace orlivo {
 
-TextLabel::TextLabel(BiText text, QFont font, QColor colour, QWidget* parent,
+TextLabel::TextLabel(BiText text, const QFont& font, QColor colour, QWidget* parent,
                      Qt::Alignment alignment)
     : QWidget(parent), _text(std::move(text)), _colour(colour), _alignment(alignment) {
   setFont(font);

@@ -13,7 +13,7 @@ class TextLabel : public QWidget, public AccessibleControl {
   Q_OBJECT
 
  public:
-  TextLabel(BiText text, QFont font, QColor colour, QWidget* parent = nullptr,
+  TextLabel(BiText text, const QFont& font, QColor colour, QWidget* parent = nullptr,
             Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter);
 
   void setText(BiText text);

@@ -93,17 +93,16 @@ NumericRules LevelDigitBox::rules(double min, double max, double step, int decim
 }
 
 LevelDigitBox::LevelDigitBox(double value, double min, double max, double step, int decimals,
-                             QString unit, std::function<void(double)> onChanged, BiText name,
-                             QWidget* parent)
+                             const QString& unit, std::function<void(double)> onChanged,
+                             BiText name, QWidget* parent)
     : NumericBox(rules(min, max, step, decimals), value, std::move(onChanged), std::move(name),
                  parent) {
   placeInRow(unit, false);
 }
 
-WholeNumberDigitBox::WholeNumberDigitBox(double value, double min, double max, QString unit,
+WholeNumberDigitBox::WholeNumberDigitBox(double value, double min, double max, const QString& unit,
                                          std::function<void(double)> onChanged, BiText name,
                                          QWidget* parent)
-    : LevelDigitBox(value, min, max, 1, 0, std::move(unit), std::move(onChanged), std::move(name),
-                    parent) {}
+    : LevelDigitBox(value, min, max, 1, 0, unit, std::move(onChanged), std::move(name), parent) {}
 
 }  // namespace orlivo

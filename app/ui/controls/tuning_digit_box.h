@@ -61,8 +61,9 @@ class LevelDigitBox : public NumericBox {
   Q_OBJECT
 
  public:
-  LevelDigitBox(double value, double min, double max, double step, int decimals, QString unit,
-                std::function<void(double)> onChanged, BiText name, QWidget* parent = nullptr);
+  LevelDigitBox(double value, double min, double max, double step, int decimals,
+                const QString& unit, std::function<void(double)> onChanged, BiText name,
+                QWidget* parent = nullptr);
 
   // Levels align to the nearest step; rules for a given range.
   static NumericRules rules(double min, double max, double step, int decimals);
@@ -74,7 +75,7 @@ class WholeNumberDigitBox : public LevelDigitBox {
   Q_OBJECT
 
  public:
-  WholeNumberDigitBox(double value, double min, double max, QString unit,
+  WholeNumberDigitBox(double value, double min, double max, const QString& unit,
                       std::function<void(double)> onChanged, BiText name,
                       QWidget* parent = nullptr);
 };
