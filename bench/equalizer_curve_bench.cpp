@@ -20,8 +20,8 @@
 #include "app/platform/recording_communicator.h"
 #include "app/store/data_center.h"
 #include "app/ui/equalizer/curve_geometry.h"
-#include "app/ui/equalizer/curve_palette.h"
 #include "app/ui/equalizer/equalizer_curve.h"
+#include "app/ui/theme.h"
 #include "bench/support/ratio_report.h"
 
 namespace orlivo {
@@ -64,7 +64,7 @@ void BarePolyline(benchmark::State& state) {
   for (auto _ : state) {
     QPainter painter(&session.image);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(curve_palette::kCurve, 2));
+    painter.setPen(QPen(theme::kAccent, 2));
     painter.drawPolyline(points);
   }
 }

@@ -43,6 +43,11 @@ inline const QColor kFieldDisabledText = QColor(255, 255, 255, 90);
 // The sunken ring of the round ON/OFF button.
 inline const QColor kRoundedRing = QColor(0, 0, 0, 60);
 inline const QColor kOn = QColor::fromRgba(0xFF4CAF50);
+// The equalizer chart: its backdrop, its grid lines and axes, and its band markers (the curve is
+// drawn in the accent colour, labels in the text colour).
+inline const QColor kChartBackground = QColor(0, 0, 0, 0x61);
+inline const QColor kChartGrid = QColor(255, 255, 255, 0x62);
+inline const QColor kChartMarker = QColor::fromRgba(0xFF607D8B);
 
 constexpr int kStripHeight = 60;
 constexpr int kTopBarHeight = 56;

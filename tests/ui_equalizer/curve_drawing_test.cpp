@@ -6,7 +6,6 @@
 #include <cmath>
 
 #include "app/ui/equalizer/curve_geometry.h"
-#include "app/ui/equalizer/curve_palette.h"
 #include "app/ui/equalizer/curve_text.h"
 #include "app/ui/theme.h"
 #include "tests/ui_equalizer/curve_fixture.h"
@@ -123,7 +122,7 @@ TEST_F(CurveTest, GridLinesStayOneLogicalPixelSharpAtEveryDevicePixelRatio) {
     // The marker of band 5 sits at the same logical place.
     const QPointF centre = markerOf(5).centre * ratio;
     EXPECT_EQ(image.pixelColor(QPointF(centre.x() + 4.5 * ratio, centre.y()).toPoint()).rgb(),
-              curve_palette::kMarker.rgb())
+              theme::kChartMarker.rgb())
         << ratio;
   }
 }
@@ -163,7 +162,7 @@ TEST_F(CurveTest, PictureOfATunedChannel) {
   ASSERT_FALSE(rows.empty());
   EXPECT_GT(rows.front(), geometry.yOf(-12) * ratio);
   const QPointF insideMarker = (markerOf(8).centre + QPointF(-5, 0)) * ratio;
-  EXPECT_EQ(written.pixelColor(insideMarker.toPoint()).rgb(), curve_palette::kMarker.rgb());
+  EXPECT_EQ(written.pixelColor(insideMarker.toPoint()).rgb(), theme::kChartMarker.rgb());
   curve->setParent(nullptr);
 }
 

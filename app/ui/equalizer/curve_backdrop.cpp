@@ -7,8 +7,8 @@
 #include <utility>
 
 #include "app/ui/equalizer/curve_geometry.h"
-#include "app/ui/equalizer/curve_palette.h"
 #include "app/ui/equalizer/curve_text.h"
+#include "app/ui/theme.h"
 
 namespace orlivo {
 
@@ -17,8 +17,6 @@ namespace {
 constexpr int kLabelPixels = 10;
 // Level grid lines: +10, 0, -10 and -20 dB (-30 dB is the solid frequency axis).
 constexpr int kLevelGridLines = 4;
-// The vertical grid and the level axis reach 10 pixels beyond the plot at the top.
-constexpr qreal kGridTop = 20.0;
 // Frequency labels sit 15 pixels above the bottom edge, level labels in the left margin.
 constexpr qreal kFrequencyLabelRise = 15.0;
 constexpr qreal kLevelLabelX = 12.5;
@@ -58,22 +56,22 @@ void drawDashed(QPainter& painter, const QLineF& line) {
 }
 
 void drawGrids(QPainter& painter, const CurveGeometry& geometry) {
-  painter.setPen(QPen(curve_palette::kGrid, 1));
+  painter.setPen(QPen(theme::kChartGrid, 1));
   for (int i = 0; i < kLevelGridLines; ++i) {
     const qreal y = geometry.yOf(levelOfLine(i));
     drawDashed(painter, QLineF(CurveGeometry::kLeft, y, geometry.plotRight(), y));
   }
-  const qreal bottom = geometry.height() - kGridTop;
   for (int frequencyHz : CurveBackdrop::gridFrequenciesHz()) {
     const qreal x = geometry.xOf(frequencyHz);
-    drawDashed(painter, QLineF(x, kGridTop, x, bottom));
+    drawDashed(painter,
+               QLineF(x, CurveGeometry::kVerticalLineInset, x, geometry.verticalLineBottom()));
   }
 }
 
 void drawLabels(QPainter& painter, const CurveGeometry& geometry) {
   const QFont font = curve_text::chartFont(kLabelPixels);
   painter.setFont(font);
-  painter.setPen(curve_palette::kText);
+  painter.setPen(theme::kText);
   const qreal labelY = geometry.height() - kFrequencyLabelRise;
   for (const Label& label : kFrequencyLabels) {
     curve_text::drawCentred(painter, QPointF(geometry.xOf(label.frequencyHz), labelY),
@@ -110,7 +108,7 @@ void CurveBackdrop::rebuild(QSizeF size, qreal devicePixelRatio) {
                      static_cast<int>(std::ceil(size.height() * devicePixelRatio)));
   _image = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
   _image.setDevicePixelRatio(devicePixelRatio);
-  _image.fill(curve_palette::kBackground);
+  _image.fill(theme::kChartBackground);
   QPainter painter(&_image);
   const CurveGeometry geometry(size);
   // Grid lines are axis-parallel and one pixel wide: drawn without anti-aliasing they stay

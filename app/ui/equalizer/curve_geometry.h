@@ -22,6 +22,9 @@ class CurveGeometry {
   static constexpr double kRightMargin = 20.0;
   static constexpr double kTop = 30.0;
   static constexpr double kBottomMargin = 25.0;
+  // The vertical grid lines and the level axis run from this far below the top edge to this far
+  // above the bottom edge: 10 pixels beyond the plot at the top, 5 below the frequency axis.
+  static constexpr double kVerticalLineInset = 20.0;
 
   explicit CurveGeometry(QSizeF size) : _size(size) {}
 
@@ -41,6 +44,8 @@ class CurveGeometry {
   // The frequency axis row (the -30 dB line).
   qreal axisY() const { return height() - kBottomMargin; }
   qreal plotRight() const { return width() - kRightMargin; }
+  // Where the vertical grid lines and the level axis end at the bottom.
+  qreal verticalLineBottom() const { return height() - kVerticalLineInset; }
 
  private:
   QSizeF _size;

@@ -8,8 +8,8 @@
 #include "app/store/mode_model.h"
 #include "app/ui/equalizer/curve_backdrop.h"
 #include "app/ui/equalizer/curve_geometry.h"
-#include "app/ui/equalizer/curve_palette.h"
 #include "app/ui/equalizer/curve_text.h"
+#include "app/ui/theme.h"
 
 namespace orlivo {
 
@@ -21,8 +21,6 @@ constexpr int kNumberPixels = 8;
 // The frequency axis reaches 3 pixels left of the level axis and 5 pixels beyond the plot.
 constexpr qreal kAxisLeftOverhang = 3.0;
 constexpr qreal kAxisRightOverhang = 5.0;
-constexpr qreal kLevelAxisTop = 20.0;
-constexpr qreal kLevelAxisBottomMargin = 20.0;
 
 // Band numbers 1..36 laid out once: a drag repaints 36 of them per frame.
 const QStaticText& bandNumber(int band) {
@@ -90,8 +88,7 @@ MarkerTable EqualizerCurvePainter::markerTable(const CurveGeometry& geometry) co
 
 void EqualizerCurvePainter::paintCurve(QPainter& painter, const CurveGeometry& geometry) const {
   painter.setRenderHint(QPainter::Antialiasing, true);
-  painter.setPen(
-      QPen(curve_palette::kCurve, kCurveWidth, Qt::SolidLine, Qt::FlatCap, Qt::BevelJoin));
+  painter.setPen(QPen(theme::kAccent, kCurveWidth, Qt::SolidLine, Qt::FlatCap, Qt::BevelJoin));
   painter.setBrush(Qt::NoBrush);
   painter.drawPolyline(curvePolygon(geometry, _curve));
 }
@@ -99,12 +96,12 @@ void EqualizerCurvePainter::paintCurve(QPainter& painter, const CurveGeometry& g
 void EqualizerCurvePainter::paintAxes(QPainter& painter, const CurveGeometry& geometry) {
   // Axis-parallel one-pixel lines stay crisp without anti-aliasing.
   painter.setRenderHint(QPainter::Antialiasing, false);
-  painter.setPen(QPen(curve_palette::kGrid, 1));
+  painter.setPen(QPen(theme::kChartGrid, 1));
   const qreal axisY = geometry.axisY();
   painter.drawLine(QLineF(CurveGeometry::kLeft - kAxisLeftOverhang, axisY,
                           geometry.plotRight() + kAxisRightOverhang, axisY));
-  painter.drawLine(QLineF(CurveGeometry::kLeft, kLevelAxisTop, CurveGeometry::kLeft,
-                          geometry.height() - kLevelAxisBottomMargin));
+  painter.drawLine(QLineF(CurveGeometry::kLeft, CurveGeometry::kVerticalLineInset,
+                          CurveGeometry::kLeft, geometry.verticalLineBottom()));
 }
 
 void EqualizerCurvePainter::paintMarkers(QPainter& painter, const MarkerTable& markers) {
@@ -112,9 +109,9 @@ void EqualizerCurvePainter::paintMarkers(QPainter& painter, const MarkerTable& m
   painter.setFont(curve_text::chartFont(kNumberPixels));
   for (const CurveMarker& marker : markers) {
     painter.setPen(Qt::NoPen);
-    painter.setBrush(curve_palette::kMarker);
+    painter.setBrush(theme::kChartMarker);
     painter.drawEllipse(marker.centre, kMarkerRadius, kMarkerRadius);
-    painter.setPen(curve_palette::kText);
+    painter.setPen(theme::kText);
     curve_text::drawCentred(painter, marker.centre, bandNumber(marker.band));
   }
 }
@@ -131,7 +128,7 @@ void EqualizerCurvePainter::paintHoverLabel(QPainter& painter, const MarkerTable
   }
   const QFont font = curve_text::chartFont(kHoverPixels);
   painter.setFont(font);
-  painter.setPen(curve_palette::kText);
+  painter.setPen(theme::kText);
   const QPointF centre = hovered->centre - QPointF(0, kHoverLift);
   curve_text::drawCentred(painter, centre, curve_text::prepared(hoverText(*hovered), font));
 }
