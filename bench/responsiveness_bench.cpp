@@ -5,6 +5,9 @@
 // 1 ms. A probe's lateness is how much later than 1 ms after the previous one it ran: what a user
 // would feel as a stall. Each phase reports the worst lateness and the 99th percentile; the idle
 // phase (the same loop with nothing transferring) is the baseline of the same run.
+// On a busy machine the lateness also holds the time the operating system gave other processes,
+// so each phase also reports the longest stretch of CPU time the GUI thread itself spent between
+// two probes: the part of a stall that is the application's own work.
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -13,6 +16,7 @@
 #include <QTimer>
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <functional>
 #include <string>
 #include <vector>
@@ -54,29 +58,44 @@ class Probe {
 
   void begin() {
     _samples.clear();
+    _busyUs.clear();
     _last = _clock.nsecsElapsed();
+    _lastCpu = threadCpuNs();
     _measuring = true;
   }
   std::vector<double> end() {
     _measuring = false;
     return _samples;
   }
+  // The GUI thread's CPU time between consecutive probes of the last phase, in microseconds.
+  const std::vector<double>& busy() const { return _busyUs; }
 
  private:
+  static qint64 threadCpuNs() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<qint64>(now.tv_sec) * 1000000000 + now.tv_nsec;
+  }
+
   void tick() {
     qint64 now = _clock.nsecsElapsed();
+    qint64 cpu = threadCpuNs();
     if (_measuring) {
       double lateUs = static_cast<double>(now - _last) / 1000.0 - kProbeIntervalMs * 1000.0;
       _samples.push_back(std::max(0.0, lateUs));
+      _busyUs.push_back(static_cast<double>(cpu - _lastCpu) / 1000.0);
     }
     _last = now;
+    _lastCpu = cpu;
   }
 
   QTimer _timer;
   QElapsedTimer _clock;
   qint64 _last = 0;
+  qint64 _lastCpu = 0;
   bool _measuring = false;
   std::vector<double> _samples;
+  std::vector<double> _busyUs;
 };
 
 // Runs the event loop until `done` holds (checked on every probe-sized turn) or time runs out.
@@ -97,14 +116,19 @@ struct Figures {
   const char* phase;
   double worstMs = 0;
   double p99Ms = 0;
+  double busyMs = 0;
   std::size_t probes = 0;
   bool reached = false;
 };
 
-Figures summarise(const char* phase, std::vector<double> lateUs, bool reached) {
+Figures summarise(const char* phase, std::vector<double> lateUs, bool reached,
+                  const std::vector<double>& busyUs = {}) {
   Figures f{phase};
   f.reached = reached;
   f.probes = lateUs.size();
+  if (!busyUs.empty()) {
+    f.busyMs = *std::max_element(busyUs.begin(), busyUs.end()) / 1000.0;
+  }
   if (lateUs.empty()) {
     return f;
   }
@@ -119,7 +143,7 @@ std::vector<Figures> runPhases(orlivo::VeltraneApp& view, Probe& probe, const QS
   std::vector<Figures> figures;
   probe.begin();
   runUntil([] { return false; }, kIdleMs);
-  figures.push_back(summarise("idle loop (baseline)", probe.end(), true));
+  figures.push_back(summarise("idle loop (baseline)", probe.end(), true, probe.busy()));
 
   auto* control = view.findChild<orlivo::ConnectionControl*>();
   orlivo::DeviceDialog* list = nullptr;
@@ -136,7 +160,7 @@ std::vector<Figures> runPhases(orlivo::VeltraneApp& view, Probe& probe, const QS
   QTest::keyClicks(list->passwordField(), "123456");
   bool initialised = runUntil(
       [&] { return Device::instance().initialized() && view.overlay()->dialogCount() == 0; });
-  figures.push_back(summarise("parameter dump", probe.end(), initialised));
+  figures.push_back(summarise("parameter dump", probe.end(), initialised, probe.busy()));
 
   const std::string preset = (folder + "/bench.tuner").toStdString();
   bool saved = orlivo::Config6::saveNow(preset).ok();
@@ -150,15 +174,15 @@ std::vector<Figures> runPhases(orlivo::VeltraneApp& view, Probe& probe, const QS
                                [&](bool done) { imported = done; });
   });
   bool finished = saved && runUntil([&] { return imported; });
-  figures.push_back(summarise("preset import", probe.end(), finished));
+  figures.push_back(summarise("preset import", probe.end(), finished, probe.busy()));
   return figures;
 }
 
 void print(const std::vector<Figures>& figures) {
-  std::printf("%-24s %10s %10s %8s\n", "phase", "worst_ms", "p99_ms", "probes");
+  std::printf("%-24s %10s %10s %12s %8s\n", "phase", "worst_ms", "p99_ms", "own_busy_ms", "probes");
   for (const Figures& f : figures) {
-    std::printf("%-24s %10.2f %10.2f %8zu%s\n", f.phase, f.worstMs, f.p99Ms, f.probes,
-                f.reached ? "" : "  (did not finish)");
+    std::printf("%-24s %10.2f %10.2f %12.2f %8zu%s\n", f.phase, f.worstMs, f.p99Ms, f.busyMs,
+                f.probes, f.reached ? "" : "  (did not finish)");
   }
   std::printf("\nRatios (same run):\n");
   const Figures& idle = figures.front();
@@ -168,7 +192,9 @@ void print(const std::vector<Figures>& figures) {
                   figures[i].worstMs / idle.worstMs, "idle loop worst");
     }
   }
-  std::printf("Target: worst lateness <= 5 ms during a transfer.\n");
+  std::printf(
+      "Target: worst lateness <= 5 ms during a transfer; own_busy_ms is the application's\n"
+      "own share of the longest stall, whatever else the machine is running.\n");
 }
 
 }  // namespace

@@ -1,6 +1,5 @@
 #include "app/ui/control_strip.h"
 
-#include <QGraphicsDropShadowEffect>
 #include <QPainter>
 
 #include "app/ui/bilingual.h"
@@ -35,11 +34,6 @@ ControlStrip::ControlStrip(const std::function<void(int)>& onPageChosen, QWidget
   QPalette palette = this->palette();
   palette.setColor(QPalette::Window, theme::kStrip);
   setPalette(palette);
-  auto* shadow = new QGraphicsDropShadowEffect(this);
-  shadow->setBlurRadius(12);
-  shadow->setOffset(0, 3);
-  shadow->setColor(theme::kShadow);
-  setGraphicsEffect(shadow);
 
   auto* pages = makeGroup();
   for (int i = 0; i < kPageCount; ++i) {

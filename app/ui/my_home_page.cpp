@@ -10,6 +10,7 @@
 #include "app/ui/connection/connection_control.h"
 #include "app/ui/connection/init_dialog.h"
 #include "app/ui/control_strip.h"
+#include "app/ui/edge_shadow.h"
 #include "app/ui/overlay_host.h"
 #include "app/ui/theme.h"
 #include "app/ui/top_bar.h"
@@ -51,7 +52,7 @@ MyHomePage::MyHomePage(AppContext& context, QString title, QWidget* parent)
   layout->addWidget(_strip);
   layout->addWidget(_pages, 1);
   // The strip's shadow falls on the page area.
-  _strip->raise();
+  new EdgeShadow(_strip, this);
   setCurrentPage(0);
   startConnection(context);
   setPage(kAbout, new AboutPage(context));

@@ -32,6 +32,7 @@
 #include "app/ui/control_strip.h"
 #include "app/ui/controls/check_button.h"
 #include "app/ui/controls/click_button.h"
+#include "app/ui/edge_shadow.h"
 #include "app/ui/locale_setting.h"
 #include "app/ui/my_home_page.h"
 #include "app/ui/overlay_host.h"
@@ -113,6 +114,24 @@ TEST_F(Shell, ALaterPageReplacesItsPlaceholder) {
   EXPECT_EQ(home()->pageArea()->count(), 4);
   EXPECT_EQ(home()->pageArea()->currentWidget(), page);
   EXPECT_EQ(home()->page(MyHomePage::kDelayPhase), page);
+}
+
+// The shadow is a widget of its own over the page area: it must follow the strip when the window
+// grows, and a press in it must still reach the page below.
+TEST_F(Shell, StripShadowFollowsTheStripAndLetsPressesThrough) {
+  showAndWait(app.get());
+  app->resize(1500, 700);
+  QApplication::processEvents();
+  ControlStrip* strip = home()->controlStrip();
+  auto* shadow = home()->findChild<EdgeShadow*>();
+  ASSERT_NE(shadow, nullptr);
+  EXPECT_EQ(shadow->geometry(),
+            QRect(strip->x(), strip->geometry().bottom() + 1, strip->width(), EdgeShadow::kDepth));
+  EXPECT_TRUE(shadow->isVisible());
+  QPoint inShadow(strip->width() / 2, strip->geometry().bottom() + 4);
+  QWidget* hit = home()->childAt(inShadow);
+  ASSERT_NE(hit, nullptr);
+  EXPECT_TRUE(home()->pageArea() == hit || home()->pageArea()->isAncestorOf(hit));
 }
 
 TEST_F(Shell, TitleBarDrivesTheWindowFrame) {
