@@ -1,6 +1,8 @@
 // The equalizer chart on an offscreen image of 745 x 455: (a) one full paint (1024-point curve,
 // 36 markers, anti-aliased) against a bare anti-aliased polyline through the same 1024 points,
-// and (b) one drag step (pointer event, model update, response update, repaint) against (a).
+// (b) one drag step (pointer event, model update, response update, repaint) against (a), and
+// (c) a channel switch on the whole equalizer page (every box, the full response, the chart's
+// paint) in the same units.
 // CPU time is the whole process's: Qt hands parts of large image fills to worker threads.
 #include <benchmark/benchmark.h>
 
@@ -19,8 +21,13 @@
 #include "app/platform/manual_scheduler.h"
 #include "app/platform/recording_communicator.h"
 #include "app/store/data_center.h"
+#include "app/ui/controls/frequency_box.h"
+#include "app/ui/controls/gain_box.h"
+#include "app/ui/controls/q_value_box.h"
+#include "app/ui/equalizer/band_box_rows.h"
 #include "app/ui/equalizer/curve_geometry.h"
 #include "app/ui/equalizer/equalizer_curve.h"
+#include "app/ui/equalizer/equalizer_page.h"
 #include "app/ui/theme.h"
 #include "bench/support/ratio_report.h"
 
@@ -42,6 +49,12 @@ struct Session {
       mode.eqBands[0][band] = {1, 300 * (band % 5 - 2), frequencyHz, 14};
     }
     mode.crossOvers[0] = {80, -24, 8000, -12};
+    // Output 5 differs in every band, so a switch between 0 and 5 changes every box.
+    for (int band = 0; band < kBandCount; ++band) {
+      const EqualizerModel& tuned = mode.eqBands[0][band];
+      mode.eqBands[5][band] = {1, -tuned.gain + 25, tuned.frequency + 7, tuned.qValue + 3};
+    }
+    mode.crossOvers[5] = {120, -12, 6000, -24};
     ResponseState::instance().initFilters(0);
     image.fill(Qt::transparent);
   }
@@ -128,12 +141,67 @@ void ChartDragStep(benchmark::State& state) {
 }
 BENCHMARK(ChartDragStep)->MeasureProcessCPUTime();
 
+// The equalizer page, 1280 pixels wide, its chart as large as in (a).
+struct PageSession : Session {
+  PageSession() {
+    page = std::make_unique<EqualizerPage>(context);
+    // The chart keeps the size of (a), so the figures compare.
+    page->curve()->setFixedSize(kWidth, kHeight);
+    page->resize(1280, 760);
+    page->show();
+    QCoreApplication::processEvents();
+  }
+  // The chart's repaint, plus the three boxes of `band` (what a drag step changes).
+  void paint(int band) {
+    page->curve()->render(&image);
+    BandBoxRows* boxes = page->bandBoxes();
+    for (QWidget* box : std::initializer_list<QWidget*>{
+             boxes->gainBox(band), boxes->frequencyBox(band), boxes->qBox(band)}) {
+      box->render(&image);
+    }
+  }
+
+  std::unique_ptr<EqualizerPage> page;
+};
+
+// (b) on the real page: its own drag handling, box refresh and chart repaint.
+void PageDragStep(benchmark::State& state) {
+  PageSession session;
+  EqualizerCurve* curve = session.page->curve();
+  curve->render(&session.image);
+  const CurveMarker marker = curve->markers().at(17);
+  sendMouse(curve, QEvent::MouseButtonPress, marker.centre, Qt::LeftButton);
+  int step = 0;
+  for (auto _ : state) {
+    const QPointF at = marker.centre + QPointF(step % 40, -(step % 25));
+    ++step;
+    sendMouse(curve, QEvent::MouseMove, at, Qt::LeftButton);
+    session.paint(marker.band);
+  }
+  sendMouse(curve, QEvent::MouseButtonRelease, marker.centre, Qt::NoButton);
+}
+BENCHMARK(PageDragStep)->MeasureProcessCPUTime();
+
+// (c) a channel switch: every box of the page, the full response and the chart's paint.
+void PageChannelSwitch(benchmark::State& state) {
+  PageSession session;
+  int output = 0;
+  for (auto _ : state) {
+    output = output == 0 ? 5 : 0;
+    session.page->selectChannel(output);
+    session.page->render(&session.image);
+  }
+}
+BENCHMARK(PageChannelSwitch)->MeasureProcessCPUTime();
+
 const bool kRegistered = [] {
   // Names as reported: process CPU time adds a suffix.
   const std::string suffix = "/process_time";
   bench::compareAgainst("ChartFullPaint" + suffix, "BarePolyline" + suffix);
   bench::compareAgainst("ChartPaintAfterResize" + suffix, "BarePolyline" + suffix);
   bench::compareAgainst("ChartDragStep" + suffix, "ChartFullPaint" + suffix);
+  bench::compareAgainst("PageDragStep" + suffix, "ChartFullPaint" + suffix);
+  bench::compareAgainst("PageChannelSwitch" + suffix, "ChartFullPaint" + suffix);
   return true;
 }();
 

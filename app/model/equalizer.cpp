@@ -206,4 +206,15 @@ void Equalizer::linkedSend() {
   }
 }
 
+void Equalizer::resetGains(const OutputList& outputs) {
+  for (int output : outputs) {
+    for (EqualizerModel& band : _store.activeMode.eqBands[output]) {
+      band.gain = 0;
+      band.active = 0;
+    }
+    kQuantityMessages[static_cast<int>(Quantity::kGain)].sendChannel(_messages, output);
+  }
+  notify();
+}
+
 }  // namespace orlivo

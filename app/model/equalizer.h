@@ -58,6 +58,11 @@ class Equalizer : public FeatureModel {
   // once the whole-channel messages of the quantities that differed. Notifies nobody.
   void linkedSend();
 
+  // Clears the gain and the in-use flag of all 36 bands of each output, sends each output's
+  // whole-channel gains at once (a reset is one deliberate action, not a burst) and notifies.
+  // Frequencies and Q values stay.
+  void resetGains(const OutputList& outputs);
+
   // The output the equalizer page shows and edits, 0..15.
   int currentChannel() const { return _currentChannel; }
   void setCurrentChannel(int output) { _currentChannel = output; }

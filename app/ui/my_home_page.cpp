@@ -11,6 +11,7 @@
 #include "app/ui/connection/init_dialog.h"
 #include "app/ui/control_strip.h"
 #include "app/ui/edge_shadow.h"
+#include "app/ui/equalizer/equalizer_page.h"
 #include "app/ui/overlay_host.h"
 #include "app/ui/theme.h"
 #include "app/ui/top_bar.h"
@@ -55,6 +56,7 @@ MyHomePage::MyHomePage(AppContext& context, QString title, QWidget* parent)
   new EdgeShadow(_strip, this);
   setCurrentPage(0);
   startConnection(context);
+  setPage(kEqualizer, new EqualizerPage(context));
   setPage(kAbout, new AboutPage(context));
 }
 

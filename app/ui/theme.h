@@ -48,6 +48,10 @@ inline const QColor kOn = QColor::fromRgba(0xFF4CAF50);
 inline const QColor kChartBackground = QColor(0, 0, 0, 0x61);
 inline const QColor kChartGrid = QColor(255, 255, 255, 0x62);
 inline const QColor kChartMarker = QColor::fromRgba(0xFF607D8B);
+// The equalizer page's channel strip: the fill of an output tile that is not being edited, and
+// the dark ink of a muted output's speaker and of a solo note that is off.
+inline const QColor kTileDim = QColor(255, 255, 255, 38);
+inline const QColor kIconDark = QColor::fromRgba(0xFF212121);
 
 constexpr int kStripHeight = 60;
 constexpr int kTopBarHeight = 56;

@@ -335,5 +335,29 @@ TEST_F(EqualizerTest, LinkedSendUsesWholeChannelMessagesWhateverTheVersion) {
   EXPECT_EQ(codeOf(0), 0x41);
 }
 
+TEST_F(EqualizerTest, ResetGainsClearsGainsAndUseOfEachOutputAndSendsItsGainsAtOnce) {
+  for (int output : {4, 5, 6}) {
+    band(output, 3) = {1, 450, 1200, 14};
+    band(output, 30) = {1, -900, 9000, 20};
+  }
+  testkit::NotifyCounter notified(eq);
+  eq.resetGains({4, 5});
+  EXPECT_EQ(notified.count, 1);
+  ASSERT_EQ(sentCount(), 2u);  // at once, no timer
+  EXPECT_EQ(codeOf(0), 0x44);
+  EXPECT_EQ(codeOf(1), 0x45);
+  for (int output : {4, 5}) {
+    for (int b = 0; b < kBandCount; ++b) {
+      EXPECT_EQ(band(output, b).gain, 0);
+      EXPECT_EQ(band(output, b).active, 0);
+    }
+    EXPECT_EQ(band(output, 3).frequency, 1200);
+    EXPECT_EQ(band(output, 30).qValue, 20);
+  }
+  EXPECT_EQ(band(6, 3).gain, 450);
+  scheduler.advance(1000);
+  EXPECT_EQ(sentCount(), 2u);
+}
+
 }  // namespace
 }  // namespace orlivo

@@ -115,6 +115,8 @@ TEST_F(CurveTest, BandsMissingOnA31BandProcessorShowTheirValuesButCannotBeDragge
 }
 
 TEST_F(CurveTest, HoverShowsTheBandUnderThePointerUntilItLeavesTheMarkers) {
+  // Without the keyboard focus: a focused chart labels its focused band instead.
+  curve->clearFocus();
   setBand(5, 1000, 6.0, 0.7);
   paint();
   QTest::mouseMove(curve.get(), pointOf(5) + QPoint(3, 3));
@@ -202,6 +204,88 @@ TEST_F(CurveTest, AssistiveTechnologySeesAChartNamedInTheActiveLanguage) {
   EXPECT_EQ(node->text(QAccessible::Name), QStringLiteral("Equalizer response"));
   chooseLanguage("zh");
   EXPECT_EQ(node->text(QAccessible::Name), QStringLiteral("均衡响应曲线"));
+}
+
+TEST_F(CurveTest, ArrowKeysMoveTheFocusedMarkerAndReportLikeTheEndOfADrag) {
+  setBand(5, 1000, 6.0, 0.7);
+  paint();
+  focus(curve.get());
+  drag(pointOf(5), {});  // a tap focuses the band and changes nothing
+  ASSERT_EQ(curve->focusedBand(), 5);
+  ASSERT_TRUE(changes.empty());
+  struct Case {
+    Qt::Key key;
+    double gainDb;
+    int frequencyHz;
+  };
+  // 1000 Hz moved by 1/24 octave: 1000 * 2^(+-1/24) = 1029.3 and 971.5.
+  for (Case c : {Case{Qt::Key_Up, 6.25, 1000}, Case{Qt::Key_Down, 5.75, 1000},
+                 Case{Qt::Key_Right, 6.0, 1029}, Case{Qt::Key_Left, 6.0, 972}}) {
+    changes.clear();
+    QTest::keyClick(curve.get(), c.key);
+    ASSERT_EQ(changes.size(), 1u) << c.key;
+    EXPECT_EQ(changes[0].band, 5);
+    EXPECT_DOUBLE_EQ(changes[0].gainDb, c.gainDb);
+    EXPECT_EQ(changes[0].frequencyHz, c.frequencyHz);
+    EXPECT_TRUE(changes[0].send);
+  }
+  // Where 1/24 octave is under a hertz, a key still moves one.
+  setBand(5, 20, 0.0);
+  changes.clear();
+  QTest::keyClick(curve.get(), Qt::Key_Right);
+  ASSERT_EQ(changes.size(), 1u);
+  EXPECT_EQ(changes[0].frequencyHz, 21);
+}
+
+TEST_F(CurveTest, PageKeysFocusTheNeighbouringBandsAndDisabledBandsDoNotMove) {
+  focus(curve.get());
+  curve->setFocusedBand(0);
+  QTest::keyClick(curve.get(), Qt::Key_PageUp);
+  EXPECT_EQ(curve->focusedBand(), 35);
+  QTest::keyClick(curve.get(), Qt::Key_PageDown);
+  QTest::keyClick(curve.get(), Qt::Key_PageDown);
+  EXPECT_EQ(curve->focusedBand(), 1);
+  store.eqBandCount = 31;
+  for (Qt::Key key : {Qt::Key_Up, Qt::Key_Down, Qt::Key_Left, Qt::Key_Right}) {
+    QTest::keyClick(curve.get(), key);
+  }
+  EXPECT_TRUE(changes.empty());
+}
+
+TEST_F(CurveTest, FocusedMarkerIsRingedLabelledAndAnnounced) {
+  setBand(5, 1000, 6.0, 0.7);
+  paint();
+  focus(curve.get());
+  curve->setFocusedBand(5);
+  // What assistive technology reads as the chart's value (the offscreen platform has no bridge
+  // to watch the change events themselves).
+  QAccessibleInterface* node = QAccessible::queryAccessibleInterface(curve.get());
+  ASSERT_NE(node, nullptr);
+  EXPECT_EQ(node->text(QAccessible::Value), "Band 6, 6.0 dB, 1000 Hz, Q 0.7");
+  const QImage focused = render(curve.get());
+  curve->clearFocus();
+  const QImage unfocused = render(curve.get());
+  EXPECT_TRUE(node->text(QAccessible::Value).isEmpty());
+  // The label sits 12 pixels above the marker, the ring 9 pixels around it.
+  const qreal ratio = focused.devicePixelRatio();
+  auto differs = [&](QRectF area) {
+    const QRect pixels(QPointF(area.topLeft() * ratio).toPoint(),
+                       QPointF(area.bottomRight() * ratio).toPoint());
+    for (int y = pixels.top(); y <= pixels.bottom(); ++y) {
+      for (int x = pixels.left(); x <= pixels.right(); ++x) {
+        if (focused.pixel(x, y) != unfocused.pixel(x, y)) {
+          return true;
+        }
+      }
+    }
+    return false;
+  };
+  const QPointF centre = markerOf(5).centre;
+  EXPECT_TRUE(differs(QRectF(centre - QPointF(20, 18), QSizeF(40, 6))));  // the label
+  EXPECT_TRUE(differs(QRectF(centre + QPointF(8, -1), QSizeF(2, 2))));    // the ring
+  chooseLanguage("zh");
+  focus(curve.get());
+  EXPECT_EQ(node->text(QAccessible::Value), "第6段，6.0 dB，1000 Hz，Q 0.7");
 }
 
 }  // namespace

@@ -1,8 +1,10 @@
 #include "app/ui/equalizer/equalizer_curve.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QWheelEvent>
+#include <cmath>
 #include <utility>
 
 #include "app/filters/response_state.h"
@@ -11,6 +13,7 @@
 #include "app/store/mode_model.h"
 #include "app/ui/bilingual.h"
 #include "app/ui/equalizer/curve_geometry.h"
+#include "app/ui/equalizer/curve_text.h"
 #include "app/ui/watch.h"
 
 namespace orlivo {
@@ -34,9 +37,13 @@ EqualizerCurve::EqualizerCurve(Equalizer& equalizer, CrossOver& crossOver,
       _onBandChange(std::move(onBandChange)),
       _onQChange(std::move(onQChange)) {
   setMouseTracking(true);
+  setFocusPolicy(Qt::StrongFocus);
   setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
   // Any band, slope, channel or data change can move a marker or the curve.
-  watch(equalizer, this, [this] { update(); });
+  watch(equalizer, this, [this] {
+    update();
+    announceFocusedBand();
+  });
   watch(crossOver, this, [this] { update(); });
 }
 
@@ -55,17 +62,37 @@ QString EqualizerCurve::accessibleText() const {
 }
 
 QString EqualizerCurve::accessibleValue() const {
-  for (const CurveMarker& marker : _markers) {
-    if (marker.band == _hoveredBand) {
-      return EqualizerCurvePainter::hoverText(marker);
-    }
+  if (const CurveMarker* hovered = markerOf(_hoveredBand)) {
+    return EqualizerCurvePainter::hoverText(*hovered);
+  }
+  if (const CurveMarker* focused = hasFocus() ? markerOf(_focusedBand) : nullptr) {
+    return bandDescription(*focused);
   }
   return {};
 }
 
+QString EqualizerCurve::bandDescription(const CurveMarker& marker) {
+  const QString number = QString::number(marker.band + 1);
+  const QString gain = curve_text::decimalText(marker.gainDb) + " dB";
+  const QString frequency = QString::number(marker.frequencyHz) + " Hz";
+  const QString q = "Q " + curve_text::decimalText(marker.q);
+  return tr2("Band " + number + ", " + gain + ", " + frequency + ", " + q,
+             "第" + number + "段，" + gain + "，" + frequency + "，" + q);
+}
+
+void EqualizerCurve::setFocusedBand(int band) {
+  if (band < 0 || band >= kBandCount || band == _focusedBand) {
+    return;
+  }
+  _focusedBand = band;
+  update();
+  announceFocusedBand();
+}
+
 void EqualizerCurve::paintEvent(QPaintEvent* /*event*/) {
   QPainter painter(this);
-  const EqualizerCurvePainter curvePainter(shownBands(), _response.freqGainPairs(), _hoveredBand);
+  const EqualizerCurvePainter curvePainter(shownBands(), _response.freqGainPairs(), labelledBand(),
+                                           hasFocus() ? _focusedBand : -1);
   _markers = curvePainter.paint(painter, QSizeF(size()), _backdrop);
 }
 
@@ -81,6 +108,7 @@ void EqualizerCurve::mousePressEvent(QMouseEvent* event) {
   const int band = bandAt(event->position());
   _selectedBand = (band != -1 && _equalizer.enabled(band)) ? band : -1;
   _dragMoved = false;
+  setFocusedBand(band);
 }
 
 void EqualizerCurve::mouseMoveEvent(QMouseEvent* event) {
@@ -167,6 +195,99 @@ void EqualizerCurve::nudge(int band, int notches, bool q) {
     _onBandChange(band, _equalizer.gainDb(output, band) + notches * kWheelGainStepDb,
                   _equalizer.frequencyHz(output, band), true);
   }
+}
+
+void EqualizerCurve::keyPressEvent(QKeyEvent* event) {
+  bool handled = true;
+  switch (event->key()) {
+    case Qt::Key_Up:
+      handled = stepFocused(1, 0);
+      break;
+    case Qt::Key_Down:
+      handled = stepFocused(-1, 0);
+      break;
+    case Qt::Key_Right:
+      handled = stepFocused(0, 1);
+      break;
+    case Qt::Key_Left:
+      handled = stepFocused(0, -1);
+      break;
+    case Qt::Key_PageDown:
+      setFocusedBand((_focusedBand + 1) % kBandCount);
+      break;
+    case Qt::Key_PageUp:
+      setFocusedBand((_focusedBand + kBandCount - 1) % kBandCount);
+      break;
+    default:
+      handled = false;
+  }
+  if (handled) {
+    event->accept();
+  } else {
+    QWidget::keyPressEvent(event);
+  }
+}
+
+void EqualizerCurve::focusInEvent(QFocusEvent* event) {
+  update();
+  announceFocusedBand();
+  QWidget::focusInEvent(event);
+}
+
+void EqualizerCurve::focusOutEvent(QFocusEvent* event) {
+  update();
+  QWidget::focusOutEvent(event);
+}
+
+bool EqualizerCurve::stepFocused(int gainSteps, int frequencySteps) {
+  const int band = _focusedBand;
+  if (!_equalizer.enabled(band) || _selectedBand != -1) {
+    return false;
+  }
+  const int output = _equalizer.currentChannel();
+  const double gainDb = _equalizer.gainDb(output, band) + gainSteps * kKeyGainStepDb;
+  const int frequencyHz = _equalizer.frequencyHz(output, band);
+  int movedHz =
+      static_cast<int>(std::lround(frequencyHz * std::exp2(frequencySteps * kKeyOctaveStep)));
+  // One key press always moves at least one hertz, also where 1/24 octave is less than that.
+  if (frequencySteps != 0 && movedHz == frequencyHz) {
+    movedHz += frequencySteps;
+  }
+  if (_onBandChange) {
+    _onBandChange(band, gainDb, movedHz, true);
+  }
+  return true;
+}
+
+const CurveMarker* EqualizerCurve::markerOf(int band) const {
+  for (const CurveMarker& marker : _markers) {
+    if (marker.band == band) {
+      return &marker;
+    }
+  }
+  return nullptr;
+}
+
+int EqualizerCurve::labelledBand() const {
+  if (_hoveredBand != -1) {
+    return _hoveredBand;
+  }
+  return hasFocus() ? _focusedBand : -1;
+}
+
+void EqualizerCurve::announceFocusedBand() {
+  if (!hasFocus()) {
+    return;
+  }
+  // The marker table is that of the last paint; the announcement reads the model's values now.
+  const int output = _equalizer.currentChannel();
+  const CurveMarker now{_focusedBand,
+                        {},
+                        _equalizer.gainDb(output, _focusedBand),
+                        _equalizer.frequencyHz(output, _focusedBand),
+                        _equalizer.qValue(output, _focusedBand)};
+  QAccessibleValueChangeEvent change(this, bandDescription(now));
+  QAccessible::updateAccessibility(&change);
 }
 
 bool EqualizerCurve::laidOut() const {

@@ -33,6 +33,11 @@ class EqualizerCurve : public QWidget, public AccessibleControl {
   // by kWheelQStep (through onQChange).
   static constexpr double kWheelGainStepDb = 0.25;
   static constexpr double kWheelQStep = 0.1;
+  // With the keyboard focus on the chart, the arrow keys move the focused band's marker: Up/Down
+  // by kKeyGainStepDb, Left/Right by kKeyOctaveStep octave (reported with send true); Page
+  // Up/Page Down focus the previous/next band. A press on a marker focuses its band.
+  static constexpr double kKeyGainStepDb = 0.25;
+  static constexpr double kKeyOctaveStep = 1.0 / 24.0;
 
   EqualizerCurve(Equalizer& equalizer, CrossOver& crossOver, const ResponseState& response,
                  BandChange onBandChange, QChange onQChange = {}, QWidget* parent = nullptr);
@@ -43,6 +48,10 @@ class EqualizerCurve : public QWidget, public AccessibleControl {
   int selectedBand() const { return _selectedBand; }
   // The band whose values are shown, -1 for none.
   int hoveredBand() const { return _hoveredBand; }
+  // The band the arrow keys move, 0..35 (shown with a ring and its values while the chart has the
+  // keyboard focus).
+  int focusedBand() const { return _focusedBand; }
+  void setFocusedBand(int band);
   // Where the last paint put the markers, in ascending frequency.
   const MarkerTable& markers() const { return _markers; }
   // The first marker of the last paint within reach (6 pixels) of `point`, or -1.
@@ -50,7 +59,10 @@ class EqualizerCurve : public QWidget, public AccessibleControl {
 
   QAccessible::Role accessibleRole() const override { return QAccessible::Chart; }
   QString accessibleText() const override;
+  // The values of the hovered band, or else of the focused band while the chart has the focus.
   QString accessibleValue() const override;
+  // "Band 4, 6.0 dB, 1000 Hz, Q 0.7", as assistive technology announces the focused band.
+  static QString bandDescription(const CurveMarker& marker);
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -60,6 +72,9 @@ class EqualizerCurve : public QWidget, public AccessibleControl {
   void mouseReleaseEvent(QMouseEvent* event) override;
   void leaveEvent(QEvent* event) override;
   void wheelEvent(QWheelEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void focusInEvent(QFocusEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
 
  private:
   std::vector<CurveBand> shownBands() const;
@@ -68,6 +83,13 @@ class EqualizerCurve : public QWidget, public AccessibleControl {
   void dragTo(QPointF point);
   bool laidOut() const;
   void nudge(int band, int notches, bool q);
+  // Moves the focused band's marker by whole key steps; false when the band cannot move.
+  bool stepFocused(int gainSteps, int frequencySteps);
+  const CurveMarker* markerOf(int band) const;
+  // The band whose values the chart labels: the hovered one, else the focused one with focus.
+  int labelledBand() const;
+  // Tells assistive technology the focused band's values, when the chart has the focus.
+  void announceFocusedBand();
 
   Equalizer& _equalizer;
   const ResponseState& _response;
@@ -77,6 +99,7 @@ class EqualizerCurve : public QWidget, public AccessibleControl {
   MarkerTable _markers;
   int _selectedBand = -1;
   int _hoveredBand = -1;
+  int _focusedBand = 0;
   // Whether the current drag moved, so a press and release in place (a tap) changes nothing.
   bool _dragMoved = false;
   double _dragGainDb = 0.0;

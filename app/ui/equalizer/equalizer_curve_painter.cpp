@@ -18,6 +18,7 @@ namespace {
 constexpr qreal kCurveWidth = 2.0;
 constexpr int kHoverPixels = 10;
 constexpr int kNumberPixels = 8;
+constexpr qreal kFocusRingWidth = 1.5;
 // The frequency axis reaches 3 pixels left of the level axis and 5 pixels beyond the plot.
 constexpr qreal kAxisLeftOverhang = 3.0;
 constexpr qreal kAxisRightOverhang = 5.0;
@@ -39,8 +40,11 @@ const QStaticText& bandNumber(int band) {
 
 EqualizerCurvePainter::EqualizerCurvePainter(std::vector<CurveBand> bands,
                                              const std::vector<FrequencyLevel>& curve,
-                                             int hoveredBand)
-    : _bands(std::move(bands)), _curve(curve), _hoveredBand(hoveredBand) {
+                                             int labelledBand, int focusedBand)
+    : _bands(std::move(bands)),
+      _curve(curve),
+      _hoveredBand(labelledBand),
+      _focusedBand(focusedBand) {
   std::stable_sort(_bands.begin(), _bands.end(), [](const CurveBand& a, const CurveBand& b) {
     return a.frequencyHz < b.frequencyHz;
   });
@@ -55,6 +59,7 @@ MarkerTable EqualizerCurvePainter::paint(QPainter& painter, QSizeF size,
   paintCurve(painter, geometry);
   paintAxes(painter, geometry);
   paintMarkers(painter, markers);
+  paintFocusRing(painter, markers);
   paintHoverLabel(painter, markers);
   painter.restore();
   return markers;
@@ -114,6 +119,19 @@ void EqualizerCurvePainter::paintMarkers(QPainter& painter, const MarkerTable& m
     painter.setPen(theme::kText);
     curve_text::drawCentred(painter, marker.centre, bandNumber(marker.band));
   }
+}
+
+void EqualizerCurvePainter::paintFocusRing(QPainter& painter, const MarkerTable& markers) const {
+  const auto focused = std::find_if(markers.begin(), markers.end(), [this](const CurveMarker& m) {
+    return m.band == _focusedBand;
+  });
+  if (focused == markers.end()) {
+    return;
+  }
+  painter.setRenderHint(QPainter::Antialiasing, true);
+  painter.setPen(QPen(theme::kText, kFocusRingWidth));
+  painter.setBrush(Qt::NoBrush);
+  painter.drawEllipse(focused->centre, kFocusRingRadius, kFocusRingRadius);
 }
 
 void EqualizerCurvePainter::paintHoverLabel(QPainter& painter, const MarkerTable& markers) const {

@@ -43,9 +43,13 @@ class EqualizerCurvePainter {
   // The hover label's centre is this far above its marker's centre.
   static constexpr qreal kHoverLift = 12.0;
 
-  // `bands` in any order; `curve` is the displayed response; hoveredBand -1 for none.
+  // The ring around the keyboard-focused marker.
+  static constexpr qreal kFocusRingRadius = 9.0;
+
+  // `bands` in any order; `curve` is the displayed response; labelledBand is the band whose
+  // values are written over its marker and focusedBand the one ringed, each -1 for none.
   EqualizerCurvePainter(std::vector<CurveBand> bands, const std::vector<FrequencyLevel>& curve,
-                        int hoveredBand);
+                        int labelledBand, int focusedBand = -1);
 
   // Paints the chart on an area of `size` logical pixels and returns its marker table.
   MarkerTable paint(QPainter& painter, QSizeF size, CurveBackdrop& backdrop) const;
@@ -63,10 +67,12 @@ class EqualizerCurvePainter {
   static void paintAxes(QPainter& painter, const CurveGeometry& geometry);
   static void paintMarkers(QPainter& painter, const MarkerTable& markers);
   void paintHoverLabel(QPainter& painter, const MarkerTable& markers) const;
+  void paintFocusRing(QPainter& painter, const MarkerTable& markers) const;
 
   std::vector<CurveBand> _bands;
   const std::vector<FrequencyLevel>& _curve;
   int _hoveredBand;
+  int _focusedBand;
 };
 
 }  // namespace orlivo

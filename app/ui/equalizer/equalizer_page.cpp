@@ -1,0 +1,209 @@
+#include "app/ui/equalizer/equalizer_page.h"
+
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <cmath>
+
+#include "app/device/device.h"
+#include "app/filters/response_state.h"
+#include "app/model/cross_over.h"
+#include "app/model/equalizer.h"
+#include "app/model/mute.h"
+#include "app/model/volume.h"
+#include "app/platform/app_context.h"
+#include "app/store/broadcast_receiver.h"
+#include "app/ui/equalizer/band_box_rows.h"
+#include "app/ui/equalizer/equalizer_curve.h"
+#include "app/ui/equalizer/equalizer_reset_dialog.h"
+#include "app/ui/equalizer/output_strip.h"
+#include "app/ui/equalizer/pass_filter_group.h"
+#include "app/ui/overlay_host.h"
+#include "app/ui/watch.h"
+
+namespace orlivo {
+
+namespace {
+
+constexpr const char* kHigh = "high";
+constexpr const char* kLow = "low";
+
+}  // namespace
+
+EqualizerPage::EqualizerPage(AppContext& context, QWidget* parent)
+    : QWidget(parent),
+      _equalizer(context.get<Equalizer>()),
+      _crossOver(context.get<CrossOver>()),
+      _volume(context.get<Volume>()),
+      _mute(context.get<Mute>()),
+      _device(context.get<Device>()),
+      _response(context.get<ResponseState>()),
+      _topics(context.get<BroadcastReceiver>()),
+      _strip(new OutputStrip(_equalizer, _device, _volume, _mute,
+                             {.onLinkedPressed = [this](bool shown) { pressLinked(shown); },
+                              .onReset = [this] { openResetDialog(); },
+                              .onSelect = [this](int output) { selectChannel(output); }},
+                             this)),
+      _curve(new EqualizerCurve(
+          _equalizer, _crossOver, _response,
+          [this](int band, double gainDb, int frequencyHz, bool send) {
+            dragBand(band, gainDb, frequencyHz, send);
+          },
+          [this](int band, double q) { editQ(band, std::clamp(q, kMinQ, kMaxQ)); }, this)),
+      _bands(new BandBoxRows(
+          _equalizer,
+          {.onGain = [this](int band, double gainDb) { editGain(band, gainDb); },
+           .onFrequency = [this](int band, int frequencyHz) { editFrequency(band, frequencyHz); },
+           .onQ = [this](int band, double q) { editQ(band, q); }},
+          this)),
+      _highPass(new PassFilterGroup({"HPF", "高通滤波器"}, {"High-pass", "高通"},
+                                    {.onFrequency = [this](int hz) { editHighFrequency(hz); },
+                                     .onSlope = [this](int slope) { editHighSlope(slope); }},
+                                    this)),
+      _lowPass(new PassFilterGroup({"LPF", "低通滤波器"}, {"Low-pass", "低通"},
+                                   {.onFrequency = [this](int hz) { editLowFrequency(hz); },
+                                    .onSlope = [this](int slope) { editLowSlope(slope); }},
+                                   this)) {
+  setObjectName(QStringLiteral("EqualizerPage"));
+  auto* filters = new QHBoxLayout();
+  filters->setContentsMargins(0, 0, 0, 0);
+  filters->addStretch(1);
+  filters->addWidget(_highPass);
+  filters->addSpacing(64);
+  filters->addWidget(_lowPass);
+  filters->addStretch(1);
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(8, 6, 8, 6);
+  layout->setSpacing(6);
+  layout->addWidget(_strip);
+  layout->addWidget(_curve, 1);
+  layout->addWidget(_bands);
+  layout->addLayout(filters);
+  watchModels();
+  _topics.subscribe(topics::kDataUpdated, [this](int /*value*/) { reloadData(); });
+  reloadData();
+}
+
+EqualizerPage::~EqualizerPage() {
+  if (AppContext::exists()) {
+    _topics.unsubscribe(topics::kDataUpdated);
+  }
+}
+
+void EqualizerPage::watchModels() {
+  // The chart watches the equalizer and the crossover itself.
+  watch(_equalizer, this, [this] { _bands->refresh(); });
+  watch(_crossOver, this, [this] { refreshFilters(); });
+  watch(_volume, this, [this] { _strip->refreshLevels(); });
+  watch(_mute, this, [this] { _strip->refreshMutes(); });
+  // Names, the processor's linking and its band count.
+  watch(_device, this, [this] {
+    _strip->refreshChannels();
+    _bands->refresh();
+  });
+}
+
+void EqualizerPage::selectChannel(int output) {
+  _equalizer.setCurrentChannel(output);
+  _strip->refreshChannels();
+  _bands->nameFor(output);
+  _response.initFilters(output);
+  _equalizer.notify();
+  _crossOver.notify();
+}
+
+void EqualizerPage::editGain(int band, double gainDb) {
+  _equalizer.setGain(_equalizer.editedChannels(), band, gainDb);
+  _equalizer.linkedSend();
+  _response.changePeekFilter(band, Equalizer::currentFrequencyHz(band), gainDb,
+                             Equalizer::currentQValue(band));
+}
+
+void EqualizerPage::editFrequency(int band, int frequencyHz) {
+  _equalizer.setFrequency(_equalizer.editedChannels(), band, frequencyHz);
+  _equalizer.linkedSend();
+  _response.changePeekFilter(band, frequencyHz, Equalizer::currentGainDb(band),
+                             Equalizer::currentQValue(band));
+}
+
+void EqualizerPage::editQ(int band, double q) {
+  _equalizer.setQValue(_equalizer.editedChannels(), band, q);
+  _equalizer.linkedSend();
+  _response.changePeekFilter(band, Equalizer::currentFrequencyHz(band),
+                             Equalizer::currentGainDb(band), q);
+}
+
+void EqualizerPage::dragBand(int band, double gainDb, int frequencyHz, bool send) {
+  const double roundedDb =
+      std::clamp(std::round(gainDb / kGainStepDb) * kGainStepDb, kMinGainDb, kMaxGainDb);
+  const int limitedHz = std::clamp(frequencyHz, kMinFrequencyHz, kMaxFrequencyHz);
+  const OutputList edited = _equalizer.editedChannels();
+  _equalizer.setGain(edited, band, roundedDb, send);
+  _equalizer.setFrequency(edited, band, limitedHz, send);
+  _equalizer.linkedSend();
+  _response.changePeekFilter(band, limitedHz, roundedDb, Equalizer::currentQValue(band));
+}
+
+void EqualizerPage::editHighFrequency(int frequencyHz) {
+  _crossOver.setHighFrequency(_equalizer.editedChannels(), frequencyHz);
+  const int output = _equalizer.currentChannel();
+  _response.changePassFilter(kHigh, CrossOver::getHighOrder(output), frequencyHz);
+}
+
+void EqualizerPage::editHighSlope(int slope) {
+  _crossOver.setHighSlope(_equalizer.editedChannels(), slope);
+  const int output = _equalizer.currentChannel();
+  _response.changePassFilter(kHigh, CrossOver::getHighOrder(output),
+                             CrossOver::getHighFrequency(output));
+}
+
+void EqualizerPage::editLowFrequency(int frequencyHz) {
+  _crossOver.setLowFrequency(_equalizer.editedChannels(), frequencyHz);
+  const int output = _equalizer.currentChannel();
+  _response.changePassFilter(kLow, CrossOver::getLowOrder(output), frequencyHz);
+}
+
+void EqualizerPage::editLowSlope(int slope) {
+  _crossOver.setLowSlope(_equalizer.editedChannels(), slope);
+  const int output = _equalizer.currentChannel();
+  _response.changePassFilter(kLow, CrossOver::getLowOrder(output),
+                             CrossOver::getLowFrequency(output));
+}
+
+void EqualizerPage::pressLinked(bool shownChecked) {
+  _equalizer.setLinked(!shownChecked);
+  _strip->refreshChannels();
+}
+
+void EqualizerPage::openResetDialog() {
+  OverlayHost* overlay = OverlayHost::of(this);
+  if (overlay == nullptr) {
+    return;
+  }
+  auto* dialog = new EqualizerResetDialog([this] { resetShownOutputs(); });
+  dialog->openOn(*overlay, /*dismissible=*/true);
+}
+
+void EqualizerPage::resetShownOutputs() {
+  _equalizer.resetGains(_equalizer.editedChannels());
+  _response.initFilters(_equalizer.currentChannel());
+  _curve->update();
+}
+
+void EqualizerPage::reloadData() {
+  _response.initFilters(_equalizer.currentChannel());
+  _curve->update();
+  _strip->refreshChannels();
+  _strip->refreshLevels();
+  _strip->refreshMutes();
+  _bands->refresh();
+  refreshFilters();
+}
+
+void EqualizerPage::refreshFilters() {
+  const int output = _equalizer.currentChannel();
+  _highPass->showFilter(_crossOver.highFrequency(output), _crossOver.highSlope(output));
+  _lowPass->showFilter(_crossOver.lowFrequency(output), _crossOver.lowSlope(output));
+}
+
+}  // namespace orlivo

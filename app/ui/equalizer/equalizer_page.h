@@ -1,0 +1,87 @@
+#pragma once
+
+#include <QWidget>
+
+namespace orlivo {
+
+class AppContext;
+class BandBoxRows;
+class BroadcastReceiver;
+class CrossOver;
+class Device;
+class Equalizer;
+class EqualizerCurve;
+class Mute;
+class OutputStrip;
+class PassFilterGroup;
+class ResponseState;
+class Volume;
+
+// The EQ/XOVER page: for the output it shows, the 36-band equalizer (the response chart and a
+// gain, frequency and Q box per band) and the high-pass and low-pass filters; above them the
+// strip that picks the output and gives every output its level, mute and solo. Every edit goes
+// to the models (to the shown output, and to its pair partner when linked) and, for equalizer
+// and crossover edits, to the response, so the chart follows at once.
+//
+// The widgets are made once. Model notifications update them in place, and only where a shown
+// value differs: a drag step repaints the chart and the boxes of the dragged band.
+class EqualizerPage : public QWidget {
+  Q_OBJECT
+
+ public:
+  // Chart drags and typed gains are kept within these limits (dB, Hz), gains on quarter dB.
+  static constexpr double kMinGainDb = -30.0;
+  static constexpr double kMaxGainDb = 10.0;
+  static constexpr double kGainStepDb = 0.25;
+  static constexpr int kMinFrequencyHz = 20;
+  static constexpr int kMaxFrequencyHz = 20000;
+  static constexpr double kMinQ = 0.1;
+  static constexpr double kMaxQ = 10.0;
+
+  // Subscribes to "quill-topic-data-updated" and brings the response up to date.
+  explicit EqualizerPage(AppContext& context, QWidget* parent = nullptr);
+  // Drops the page's topic.
+  ~EqualizerPage() override;
+
+  // Shows and edits `output` (0..15): every box, the chart and the filters follow.
+  void selectChannel(int output);
+
+  OutputStrip* strip() const { return _strip; }
+  EqualizerCurve* curve() const { return _curve; }
+  BandBoxRows* bandBoxes() const { return _bands; }
+  PassFilterGroup* highPass() const { return _highPass; }
+  PassFilterGroup* lowPass() const { return _lowPass; }
+
+ private:
+  void watchModels();
+  void editGain(int band, double gainDb);
+  void editFrequency(int band, int frequencyHz);
+  void editQ(int band, double q);
+  // The chart's band change: rounded and limited, sent only when `send`.
+  void dragBand(int band, double gainDb, int frequencyHz, bool send);
+  void editHighFrequency(int frequencyHz);
+  void editHighSlope(int slope);
+  void editLowFrequency(int frequencyHz);
+  void editLowSlope(int slope);
+  void pressLinked(bool shownChecked);
+  void openResetDialog();
+  void resetShownOutputs();
+  // The active mode was replaced: the whole response and every control, once.
+  void reloadData();
+  void refreshFilters();
+
+  Equalizer& _equalizer;
+  CrossOver& _crossOver;
+  Volume& _volume;
+  Mute& _mute;
+  Device& _device;
+  ResponseState& _response;
+  BroadcastReceiver& _topics;
+  OutputStrip* _strip;
+  EqualizerCurve* _curve;
+  BandBoxRows* _bands;
+  PassFilterGroup* _highPass;
+  PassFilterGroup* _lowPass;
+};
+
+}  // namespace orlivo

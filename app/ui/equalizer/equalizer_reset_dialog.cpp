@@ -1,0 +1,35 @@
+#include "app/ui/equalizer/equalizer_reset_dialog.h"
+
+#include <QHBoxLayout>
+
+#include "app/ui/controls/click_button.h"
+
+namespace orlivo {
+
+EqualizerResetDialog::EqualizerResetDialog(std::function<void()> reset, QWidget* parent)
+    : DialogPanel(kWidth, kHeight, {"Confirm reset?", "确认重置？"}, parent),
+      _reset(std::move(reset)),
+      _cancel(new ClickButton(
+          {"CANCEL", "取消"}, [this] { closeWith(false); }, this)),
+      _ok(new ClickButton(
+          {"OK", "确定"},
+          [this] {
+            if (_reset) {
+              _reset();
+            }
+            closeWith(true);
+          },
+          this)) {
+  setObjectName("EqualizerResetDialog");
+  _cancel->setObjectName("EqualizerResetCancel");
+  _ok->setObjectName("EqualizerResetOk");
+  auto* row = new QHBoxLayout();
+  row->setSpacing(8);
+  row->addStretch(1);
+  row->addWidget(_cancel);
+  row->addWidget(_ok);
+  body()->addStretch(1);
+  body()->addLayout(row);
+}
+
+}  // namespace orlivo

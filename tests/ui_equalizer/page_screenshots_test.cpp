@@ -1,0 +1,112 @@
+// Pictures of the equalizer page with a tuned, linked pair of outputs in both languages, for
+// looking at. They go to $ORLIVO_SCREENSHOT_DIR when it is set (scripts/screenshots sets it),
+// otherwise to a temporary folder. Each picture is checked for the colours the page must show.
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "app/ui/controls/check_button.h"
+#include "app/ui/controls/click_button.h"
+#include "app/ui/equalizer/curve_geometry.h"
+#include "app/ui/equalizer/equalizer_curve.h"
+#include "app/ui/equalizer/equalizer_reset_dialog.h"
+#include "app/ui/equalizer/output_column.h"
+#include "app/ui/equalizer/output_strip.h"
+#include "app/ui/equalizer/output_tile.h"
+#include "app/ui/theme.h"
+#include "tests/ui_equalizer/page_fixture.h"
+
+namespace orlivo::testkit {
+namespace {
+
+class PageScreenshotsTest : public PageTest, public ::testing::WithParamInterface<const char*> {
+ protected:
+  void SetUp() override {
+    const QString dir = qEnvironmentVariable("ORLIVO_SCREENSHOT_DIR");
+    folder = dir.isEmpty() ? temporary.path() : dir;
+    chooseLanguage(GetParam());
+  }
+
+  // Output 5 (and its partner 4, linked) boosted and cut in several bands, a high pass of
+  // -24 dB/oct at 80 Hz and a low pass of -12 dB/oct at 8 kHz; output 3 muted, output 12 a
+  // lower level.
+  void tune() {
+    click(page->strip()->linkedButton());
+    click(page->strip()->column(5)->tile());
+    const struct {
+      int band;
+      int frequencyHz;
+      double gainDb;
+      double q;
+    } bands[] = {{2, 45, 5.0, 1.4},     {8, 160, -8.0, 2.0},  {14, 630, 4.5, 3.0},
+                 {20, 2500, -6.0, 1.0}, {26, 6300, 3.0, 4.0}, {31, 12500, -4.0, 1.5}};
+    for (const auto& b : bands) {
+      equalizer.setGain(equalizer.editedChannels(), b.band, b.gainDb);
+      equalizer.setFrequency(equalizer.editedChannels(), b.band, b.frequencyHz);
+      equalizer.setQValue(equalizer.editedChannels(), b.band, b.q);
+    }
+    crossOver.setHighFrequency(equalizer.editedChannels(), 80);
+    crossOver.setHighSlope(equalizer.editedChannels(), -24);
+    crossOver.setLowFrequency(equalizer.editedChannels(), 8000);
+    crossOver.setLowSlope(equalizer.editedChannels(), -12);
+    response.initFilters(5);
+    mute.set(3, true);
+    volume.setOutput(12, -3.5);
+    page->curve()->update();
+    paintChart();
+  }
+
+  QString save(const QString& name) {
+    QCoreApplication::processEvents();
+    const QString path = folder + "/" + name + "_" + GetParam() + ".png";
+    EXPECT_TRUE(saveWidgetPng(window.get(), path)) << path.toStdString();
+    return path;
+  }
+
+  // The colour of the written picture at a point of `widget` (logical pixels).
+  QColor colourAt(const QImage& picture, QWidget* widget, QPointF point) const {
+    const QPointF inWindow = QPointF(widget->mapTo(window.get(), QPoint(0, 0))) + point;
+    const qreal scale = picture.width() / static_cast<qreal>(window->width());
+    return picture.pixelColor((inWindow * scale).toPoint());
+  }
+
+  QTemporaryDir temporary;
+  QString folder;
+};
+
+TEST_P(PageScreenshotsTest, TunedLinkedPair) {
+  tune();
+  QTest::mouseMove(page->curve(), markerPoint(14));
+  const QImage picture(save("equalizer_page"));
+  ASSERT_EQ(picture.size() / picture.devicePixelRatio(), QSize(kWidth, kHeight));
+  // Tiles 4 and 5 in the accent colour, the others dim; LINKED checked.
+  for (int output : {4, 5}) {
+    OutputTile* tile = page->strip()->column(output)->tile();
+    EXPECT_EQ(colourAt(picture, tile, {4, tile->height() / 2.0}).rgb(), theme::kAccent.rgb())
+        << output;
+  }
+  OutputTile* other = page->strip()->column(6)->tile();
+  EXPECT_NE(colourAt(picture, other, {4, other->height() / 2.0}).rgb(), theme::kAccent.rgb());
+  EXPECT_TRUE(page->strip()->linkedButton()->isChecked());
+  // A marker in its colour where the chart puts band 8 (160 Hz, -8 dB).
+  EqualizerCurve* chart = page->curve();
+  const CurveGeometry geometry(QSizeF(chart->size()));
+  const QPointF marker(geometry.xOf(160), geometry.yOf(-8));
+  EXPECT_EQ(colourAt(picture, chart, marker + QPointF(-4.5, 0)).rgb(), theme::kChartMarker.rgb());
+}
+
+TEST_P(PageScreenshotsTest, ResetDialog) {
+  tune();
+  click(page->strip()->resetButton());
+  auto* dialog = qobject_cast<EqualizerResetDialog*>(overlay->topDialog());
+  ASSERT_NE(dialog, nullptr);
+  const QImage picture(save("equalizer_reset_dialog"));
+  EXPECT_FALSE(picture.isNull());
+  EXPECT_EQ(dialog->accessibleText(),
+            GetParam() == std::string("zh") ? "确认重置？" : "Confirm reset?");
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, PageScreenshotsTest, ::testing::Values("en", "zh"),
+                         [](const auto& info) { return std::string(info.param); });
+
+}  // namespace
+}  // namespace orlivo::testkit
