@@ -1,6 +1,8 @@
 #include "app/model/effect.h"
 
+#include "app/model/pending_edits.h"
 #include "app/platform/app_context.h"
+#include "app/protocol/device_messages.h"
 #include "app/protocol/message_center.h"
 #include "app/protocol/routing_messages.h"
 #include "app/store/broadcast_receiver.h"
@@ -27,6 +29,13 @@ void Effect::saveTo(int m) {
   store().saveModeTo(m);
   store().savedModes |= 1 << m;
   notify();
+}
+
+void Effect::requestStore(int m) {
+  // Edits still waiting in their coalescing timers go first: the processor stores what it plays,
+  // and it must play what the pages show.
+  PendingEdits::instance().flushAll();
+  MessageCenter::instance().sendMessage(SaveMessage(m));
 }
 
 }  // namespace orlivo

@@ -21,6 +21,9 @@ class Effect : public FeatureModel {
   // Records the working copy as mode m (0..5) and marks it saved. Sends nothing: the caller sends
   // the save request.
   void saveTo(int m);
+  // Asks the processor to store what it plays as its memory m (0..5): the second half of WRITE.
+  // Edits still waiting to be sent go out first.
+  void requestStore(int m);
 };
 
 }  // namespace orlivo

@@ -10,8 +10,10 @@
 #include "app/ui/connection/connection_control.h"
 #include "app/ui/connection/init_dialog.h"
 #include "app/ui/control_strip.h"
+#include "app/ui/delay/delay_phase_page.h"
 #include "app/ui/edge_shadow.h"
 #include "app/ui/equalizer/equalizer_page.h"
+#include "app/ui/home/strip_controls.h"
 #include "app/ui/overlay_host.h"
 #include "app/ui/theme.h"
 #include "app/ui/top_bar.h"
@@ -57,6 +59,8 @@ MyHomePage::MyHomePage(AppContext& context, QString title, QWidget* parent)
   setCurrentPage(0);
   startConnection(context);
   setPage(kEqualizer, new EqualizerPage(context));
+  addStripControls(context, *_strip);
+  setPage(kDelayPhase, new DelayPhasePage(context));
   setPage(kAbout, new AboutPage(context));
 }
 

@@ -21,6 +21,13 @@ ImportDialog::~ImportDialog() { finish(); }
 
 ImportDialog* ImportDialog::open(OverlayHost& overlay, ImportTransfer& transfer,
                                  std::function<void(bool)> onClosed) {
+  ImportDialog* dialog = openWaiting(overlay, transfer, std::move(onClosed));
+  transfer.start();
+  return dialog;
+}
+
+ImportDialog* ImportDialog::openWaiting(OverlayHost& overlay, ImportTransfer& transfer,
+                                        std::function<void(bool)> onClosed) {
   auto* dialog = new ImportDialog(transfer);
   dialog->openOn(overlay, /*dismissible=*/true,
                  [onClosed = std::move(onClosed)](const QVariant& r) {
@@ -31,7 +38,6 @@ ImportDialog* ImportDialog::open(OverlayHost& overlay, ImportTransfer& transfer,
                      onClosed(isTrue(r));
                    }
                  });
-  transfer.start();
   return dialog;
 }
 

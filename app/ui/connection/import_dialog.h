@@ -27,6 +27,10 @@ class ImportDialog : public DialogPanel {
   // every slice was sent.
   static ImportDialog* open(OverlayHost& overlay, ImportTransfer& transfer,
                             std::function<void(bool)> onClosed = nullptr);
+  // The same without starting the transfer: the dialog shows at once and follows the transfer
+  // once the caller starts it (after the preset has been read).
+  static ImportDialog* openWaiting(OverlayHost& overlay, ImportTransfer& transfer,
+                                   std::function<void(bool)> onClosed = nullptr);
 
   QProgressBar* progressBar() const { return _bar; }
 

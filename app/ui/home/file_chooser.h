@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+
+namespace orlivo {
+
+// Where the preset flows ask the user for a file: the platform's file dialogs in the application,
+// a scripted answer in tests. `done` hears the chosen path, or an empty text when the user
+// cancelled; it may be called before the request returns.
+class FileChooser {
+ public:
+  using Done = std::function<void(const QString& path)>;
+
+  virtual ~FileChooser() = default;
+
+  // A file to write, titled `title`, offering files ending in "." + `extension`, starting in
+  // `folder` (empty: the platform's choice).
+  virtual void chooseSaveFile(const QString& title, const QString& folder, const QString& extension,
+                              Done done) = 0;
+  // One existing file to read, with the same parameters.
+  virtual void chooseOpenFile(const QString& title, const QString& folder, const QString& extension,
+                              Done done) = 0;
+};
+
+}  // namespace orlivo

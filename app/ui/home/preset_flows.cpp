@@ -1,0 +1,143 @@
+#include "app/ui/home/preset_flows.h"
+
+#include <QFileInfo>
+#include <QPointer>
+#include <memory>
+
+#include "app/device/device.h"
+#include "app/model/effect.h"
+#include "app/model/import_transfer.h"
+#include "app/platform/app_context.h"
+#include "app/platform/log.h"
+#include "app/presets/config.h"
+#include "app/presets/config6.h"
+#include "app/store/broadcast_receiver.h"
+#include "app/ui/bilingual.h"
+#include "app/ui/connection/import_dialog.h"
+#include "app/ui/home/file_chooser.h"
+#include "app/ui/home/write_dialog.h"
+#include "app/ui/overlay_host.h"
+
+namespace orlivo {
+
+namespace {
+
+Logger uiLog() { return moduleLog(LogModule::kUi); }
+
+}  // namespace
+
+PresetFlows::PresetFlows(AppContext& context, QWidget* anchor)
+    : QObject(anchor),
+      _chooser(context.get<FileChooser>()),
+      _transfer(context.get<ImportTransfer>()),
+      _effect(context.get<Effect>()),
+      _device(context.get<Device>()),
+      _bus(context.get<BroadcastReceiver>()),
+      _anchor(anchor) {}
+
+QString PresetFlows::withPresetExtension(const QString& path) {
+  const QString suffix = QStringLiteral(".") + kExtension;
+  return path.toLower().endsWith(suffix) ? path : path + suffix;
+}
+
+OverlayHost* PresetFlows::overlay() const { return OverlayHost::of(_anchor); }
+
+void PresetFlows::remember(const QString& path) { _lastFolder = QFileInfo(path).absolutePath(); }
+
+void PresetFlows::save() {
+  QPointer<PresetFlows> self(this);
+  _chooser.chooseSaveFile(tr2("Please select an output file:", "请选择输出文件："), _lastFolder,
+                          kExtension, [self](const QString& path) {
+                            if (self && !path.isEmpty()) {
+                              self->remember(path);
+                              self->saveTo(withPresetExtension(path));
+                            }
+                          });
+}
+
+void PresetFlows::saveTo(const QString& path) {
+  QPointer<PresetFlows> self(this);
+  Config6::save(path.toStdString(), [self, path](const Status& status) {
+    if (!self) {
+      return;
+    }
+    OverlayHost* overlay = self->overlay();
+    if (status.ok()) {
+      uiLog().info("preset saved: " + path.toStdString());
+      QString name = QFileInfo(path).fileName();
+      if (overlay != nullptr) {
+        overlay->showToast(tr2("Saved " + name, "已保存 " + name));
+      }
+      return;
+    }
+    uiLog().warning("preset not saved to " + path.toStdString() + ": " + status.describe());
+    if (overlay != nullptr) {
+      overlay->showToast(tr2("Save failed", "保存失败"));
+    }
+  });
+}
+
+void PresetFlows::import() {
+  QPointer<PresetFlows> self(this);
+  _chooser.chooseOpenFile(tr2("Please select a preset file:", "请选择预设文件："), _lastFolder,
+                          kExtension, [self](const QString& path) {
+                            if (self && !path.isEmpty()) {
+                              self->remember(path);
+                              self->importFrom(path);
+                            }
+                          });
+}
+
+void PresetFlows::importFrom(const QString& path) {
+  OverlayHost* overlay = this->overlay();
+  if (overlay == nullptr) {
+    return;
+  }
+  // Closed by a click outside while the file is read: the user wants no transfer.
+  auto closed = std::make_shared<bool>(false);
+  QPointer<ImportDialog> dialog =
+      ImportDialog::openWaiting(*overlay, _transfer, [closed](bool) { *closed = true; });
+  QPointer<PresetFlows> self(this);
+  Config::load(path.toStdString(), [self, dialog, closed, path](const Status& status) {
+    if (!self) {
+      return;
+    }
+    if (!status.ok()) {
+      self->refuseImport(dialog, path, status);
+      return;
+    }
+    // The store holds the preset now: every page shows it, whatever becomes of the transfer.
+    self->_device.refresh();
+    self->_bus.publish(topics::kDataUpdated);
+    if (!*closed) {
+      self->_transfer.start();
+    }
+  });
+}
+
+void PresetFlows::refuseImport(ImportDialog* dialog, const QString& path, const Status& status) {
+  uiLog().warning("preset not imported from " + path.toStdString() + ": " + status.describe());
+  OverlayHost* overlay = this->overlay();
+  if (overlay == nullptr) {
+    return;
+  }
+  if (dialog != nullptr && overlay->topDialog() == dialog) {
+    overlay->close(dialog, false);
+  }
+  overlay->showToast(tr2("Not a valid preset file", "不是有效的预设文件"));
+}
+
+void PresetFlows::write() {
+  OverlayHost* overlay = this->overlay();
+  if (overlay == nullptr) {
+    return;
+  }
+  QPointer<PresetFlows> self(this);
+  (new WriteDialog(_effect))->openOn(*overlay, /*dismissible=*/true, [self](const QVariant& r) {
+    if (self && r.isValid()) {
+      self->_effect.requestStore(r.toInt());
+    }
+  });
+}
+
+}  // namespace orlivo

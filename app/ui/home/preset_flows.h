@@ -1,0 +1,66 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+#include "app/platform/status.h"
+
+namespace orlivo {
+
+class AppContext;
+class BroadcastReceiver;
+class Device;
+class Effect;
+class FileChooser;
+class ImportDialog;
+class ImportTransfer;
+class OverlayHost;
+
+// The three flows behind IMPORT, SAVE and WRITE. Files are chosen through the context's
+// FileChooser; dialogs and notices appear on the overlay of the window `anchor` is in. The folder
+// of the last file chosen is offered first for the rest of the run.
+class PresetFlows : public QObject {
+  Q_OBJECT
+
+ public:
+  static constexpr const char* kExtension = "tuner";
+
+  // Uses the context's FileChooser, which must be provided before.
+  PresetFlows(AppContext& context, QWidget* anchor);
+
+  // Asks for a file and writes the six stored modes and the device-wide values to it (not the
+  // edits of the working copy since the last mode switch or WRITE); a notice names the file, or
+  // says the save failed, in which case an existing file is left as it was.
+  void save();
+  // Asks for a preset file and opens the import dialog at once; once the file has been read into
+  // the store, every page redraws and the transfer into the processor starts with slice 0. A file
+  // that is not a valid preset sends nothing: the dialog closes and a notice says why.
+  void import();
+  // Shows "Select mode"; the chosen mode receives the working copy and the processor is asked to
+  // store it there.
+  void write();
+
+  // The path a save writes to: ".tuner" appended unless the path already ends with it, in any
+  // letter case.
+  static QString withPresetExtension(const QString& path);
+  const QString& lastFolder() const { return _lastFolder; }
+
+ private:
+  OverlayHost* overlay() const;
+  void remember(const QString& path);
+  void saveTo(const QString& path);
+  void importFrom(const QString& path);
+  // A file that could not be read as a preset: the reason goes to the log, the dialog closes and
+  // a notice tells the user.
+  void refuseImport(ImportDialog* dialog, const QString& path, const Status& status);
+
+  FileChooser& _chooser;
+  ImportTransfer& _transfer;
+  Effect& _effect;
+  Device& _device;
+  BroadcastReceiver& _bus;
+  QWidget* _anchor;
+  QString _lastFolder;
+};
+
+}  // namespace orlivo

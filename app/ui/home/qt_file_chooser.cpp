@@ -1,0 +1,30 @@
+#include "app/ui/home/qt_file_chooser.h"
+
+#include <QApplication>
+#include <QFileDialog>
+
+#include "app/ui/bilingual.h"
+
+namespace orlivo {
+
+namespace {
+
+QString filterFor(const QString& extension) {
+  return tr2("Presets", "预设文件") + " (*." + extension + ")";
+}
+
+}  // namespace
+
+void QtFileChooser::chooseSaveFile(const QString& title, const QString& folder,
+                                   const QString& extension, Done done) {
+  done(QFileDialog::getSaveFileName(QApplication::activeWindow(), title, folder,
+                                    filterFor(extension)));
+}
+
+void QtFileChooser::chooseOpenFile(const QString& title, const QString& folder,
+                                   const QString& extension, Done done) {
+  done(QFileDialog::getOpenFileName(QApplication::activeWindow(), title, folder,
+                                    filterFor(extension)));
+}
+
+}  // namespace orlivo

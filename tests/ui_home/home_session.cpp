@@ -1,0 +1,346 @@
+// A whole tuning session in the running application: the real Qt timers, the real plug-in with its
+// simulated amplifier keeping its memory in a file, and the real window on the offscreen platform.
+// It connects with the password, changes a band gain, a route and a delay, WRITEs the tuning into
+// MODE 3, SAVEs a preset, restores the amplifier's factory configuration and IMPORTs the preset
+// again. The amplifier's six stored modes must then equal the file's, field by field. The file
+// dialogs are answered by the session; everything else goes through the window's own controls
+// or, for the band gain and the route, through the models their pages call.
+#include <QApplication>
+#include <QDir>
+#include <QEventLoop>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "app/device/device.h"
+#include "app/model/equalizer.h"
+#include "app/model/mix.h"
+#include "app/platform/app_context.h"
+#include "app/platform/log.h"
+#include "app/presets/file_bytes.h"
+#include "app/presets/preset_codec.h"
+#include "app/store/data_center.h"
+#include "app/ui/about/about_page.h"
+#include "app/ui/about/reset_dialog.h"
+#include "app/ui/application.h"
+#include "app/ui/connection/connection_control.h"
+#include "app/ui/connection/device_dialog.h"
+#include "app/ui/connection/device_row.h"
+#include "app/ui/connection/import_dialog.h"
+#include "app/ui/connection/init_dialog.h"
+#include "app/ui/controls/click_button.h"
+#include "app/ui/controls/highlight_button.h"
+#include "app/ui/controls/password_field.h"
+#include "app/ui/controls/tuning_digit_box.h"
+#include "app/ui/delay/delay_phase_page.h"
+#include "app/ui/home/file_buttons.h"
+#include "app/ui/home/file_chooser.h"
+#include "app/ui/home/source_mode_write.h"
+#include "app/ui/home/write_dialog.h"
+#include "app/ui/my_home_page.h"
+#include "app/ui/overlay_host.h"
+#include "app/ui/toast.h"
+#include "app/ui/veltrane_app.h"
+#include "plugins/bluetoothle/bluetoothle_plugin.h"
+#include "simulator/processor_memory_file.h"
+
+namespace {
+
+using orlivo::DataCenter;
+using orlivo::Device;
+using orlivo::ModeModel;
+
+// Generous: a loaded machine stretches real time many times over. A passing run never waits this
+// long.
+constexpr int kStepTimeoutMs = 90000;
+
+// The edits of the session: band 5 of output 1 at +6.5 dB, high-level input 3 to output 6 at 40 %,
+// output 4 delayed by 7.50 ms, all written into MODE 3 (index 2).
+constexpr int kGainOutput = 0;
+constexpr int kGainBand = 4;
+constexpr double kGainDb = 6.5;
+constexpr int kRouteInput = 2;
+constexpr int kRouteOutput = 5;
+constexpr int kRoutePercent = 40;
+constexpr int kDelayOutput = 3;
+constexpr int kWrittenMode = 2;
+
+// Answers every file dialog with one path.
+class AnsweringChooser : public orlivo::FileChooser {
+ public:
+  void chooseSaveFile(const QString& /*title*/, const QString& /*folder*/,
+                      const QString& /*extension*/, Done done) override {
+    done(answer);
+  }
+  void chooseOpenFile(const QString& /*title*/, const QString& /*folder*/,
+                      const QString& /*extension*/, Done done) override {
+    done(answer);
+  }
+  QString answer;
+};
+
+bool report(const std::string& step, bool ok) {
+  std::cerr << (ok ? "reached: " : "NOT reached: ") << step << "\n";
+  return ok;
+}
+
+// Runs the event loop until `reached` holds or the step times out.
+bool waitFor(const std::string& step, const std::function<bool()>& reached) {
+  QEventLoop loop;
+  QTimer poll;
+  QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+    if (reached()) {
+      loop.quit();
+    }
+  });
+  poll.start(5);
+  QTimer::singleShot(kStepTimeoutMs, &loop, &QEventLoop::quit);
+  if (!reached()) {
+    loop.exec();
+  }
+  return report(step, reached());
+}
+
+void click(QWidget* widget) {
+  QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, widget->rect().center());
+}
+
+// The amplifier's memory as it keeps it in its file; false while the file cannot be read.
+bool amplifierMemory(const std::string& path, DataCenter& memory) {
+  std::uint32_t password = 0;
+  return orlivo::ProcessorMemoryFile::load(path, memory, password).ok();
+}
+
+// The names of the fields in which two modes differ.
+std::vector<std::string> differences(const ModeModel& a, const ModeModel& b) {
+  std::vector<std::string> out;
+  auto field = [&out](const char* name, bool same) {
+    if (!same) {
+      out.emplace_back(name);
+    }
+  };
+  field("outputVolumes", a.outputVolumes == b.outputVolumes);
+  field("delays", a.delays == b.delays);
+  field("phases", a.phases == b.phases);
+  field("eqBands", a.eqBands == b.eqBands);
+  field("crossOvers", a.crossOvers == b.crossOvers);
+  field("reserved", a.reserved == b.reserved);
+  field("masterVolume", a.masterVolume == b.masterVolume);
+  field("highLevelRoutes", a.highLevelRoutes == b.highLevelRoutes);
+  field("highLevelInputs", a.highLevelInputs == b.highLevelInputs);
+  field("lowLevelRoutes", a.lowLevelRoutes == b.lowLevelRoutes);
+  field("lowLevelInputs", a.lowLevelInputs == b.lowLevelInputs);
+  field("digitalRoutes", a.digitalRoutes == b.digitalRoutes);
+  field("digitalInputs", a.digitalInputs == b.digitalInputs);
+  field("mixSources", a.mixSources == b.mixSources);
+  field("mixRoutes", a.mixRoutes == b.mixRoutes);
+  field("mixInputs", a.mixInputs == b.mixInputs);
+  field("noiseGates", a.noiseGates == b.noiseGates);
+  field("frequencyMix", a.frequencyMix == b.frequencyMix);
+  return out;
+}
+
+// Every stored mode of the amplifier equals the preset's, field by field; prints what differs.
+bool modesEqual(const DataCenter& amplifier, const DataCenter& preset, bool print) {
+  bool equal = true;
+  for (int m = 0; m < orlivo::kModeCount; ++m) {
+    std::vector<std::string> fields = differences(amplifier.modes[m], preset.modes[m]);
+    if (!fields.empty() && print) {
+      std::cerr << "mode " << m + 1 << " differs in:";
+      for (const std::string& f : fields) {
+        std::cerr << " " << f;
+      }
+      std::cerr << "\n";
+    }
+    equal = equal && fields.empty();
+  }
+  return equal;
+}
+
+class Session {
+ public:
+  // `answer` is the path the save dialog is answered with, without the extension, as a user may
+  // type it; the preset is written beside it with ".tuner" appended.
+  Session(orlivo::VeltraneApp& view, AnsweringChooser& chooser, const QString& answer,
+          std::string state)
+      : _view(view),
+        _home(*view.homePage()),
+        _chooser(chooser),
+        _answer(answer),
+        _preset(answer + ".tuner"),
+        _state(std::move(state)) {}
+
+  bool run() {
+    return connect() && edit() && write() && save() && restoreFactory() && import() && compare();
+  }
+
+ private:
+  orlivo::OverlayHost& overlay() const { return *_view.overlay(); }
+  template <class T>
+  T* top() const {
+    return qobject_cast<T*>(overlay().topDialog());
+  }
+
+  bool connect() {
+    auto* control = _view.findChild<orlivo::ConnectionControl*>();
+    if (!waitFor("CONNECT enabled", [&] { return control->connectButton()->isEnabled(); })) {
+      return false;
+    }
+    click(control->connectButton());
+    orlivo::DeviceDialog* list = nullptr;
+    if (!waitFor("DSP Simulator listed", [&] {
+          list = top<orlivo::DeviceDialog>();
+          return list != nullptr && list->row(0) != nullptr;
+        })) {
+      return false;
+    }
+    click(list->row(0));
+    if (!waitFor("password asked", [&] { return list->passwordShown(); })) {
+      return false;
+    }
+    QTest::keyClicks(list->passwordField(), "123456");
+    return waitFor("initialised", [] { return Device::instance().initialized(); }) &&
+           waitFor("dialogs closed", [&] { return overlay().dialogCount() == 0; });
+  }
+
+  bool edit() {
+    orlivo::Equalizer::instance().setGain({kGainOutput}, kGainBand, kGainDb);
+    orlivo::Mix::instance().setPercentage(0, kRouteInput, kRouteOutput, kRoutePercent);
+    _home.setCurrentPage(orlivo::MyHomePage::kDelayPhase);
+    auto* page = qobject_cast<orlivo::DelayPhasePage*>(_home.page(orlivo::MyHomePage::kDelayPhase));
+    orlivo::NumericField* field = page->delayBox(kDelayOutput)->field();
+    QTest::mouseClick(field, Qt::LeftButton);
+    QTest::keyClick(field, Qt::Key_Backspace);
+    QTest::keyClicks(field, "7.5");
+    QTest::mouseClick(page->delayBox(kDelayOutput + 1)->field(), Qt::LeftButton);
+    const ModeModel& working = DataCenter::instance().activeMode;
+    return report("delay typed on the page", page->delayBox(kDelayOutput)->text() == "7.50" &&
+                                                 working.delays[kDelayOutput] == 375) &&
+           report("gain and route in the working copy",
+                  working.eqBands[kGainOutput][kGainBand].gain == 650 &&
+                      working.highLevelRoutes[kRouteInput][kRouteOutput] == kRoutePercent);
+  }
+
+  bool write() {
+    click(_view.findChild<orlivo::SourceModeWrite*>()->writeButton());
+    auto* dialog = top<orlivo::WriteDialog>();
+    if (!report("WRITE dialog open", dialog != nullptr)) {
+      return false;
+    }
+    click(dialog->modeButton(kWrittenMode));
+    const ModeModel written = DataCenter::instance().modes[kWrittenMode];
+    DataCenter memory;
+    return waitFor("the amplifier stored the tuning as MODE 3", [&] {
+      return amplifierMemory(_state, memory) && memory.modes[kWrittenMode] == written;
+    });
+  }
+
+  bool save() {
+    _chooser.answer = _answer;
+    click(_view.findChild<orlivo::FileButtons*>()->saveButton());
+    if (!waitFor("preset saved", [&] {
+          return overlay().toast()->text() == "Saved " + QFileInfo(_preset).fileName();
+        })) {
+      return false;
+    }
+    orlivo::FileBytes file = orlivo::readWholeFile(_preset.toStdString());
+    DataCenter saved;
+    return report(
+        "the preset holds the written mode",
+        file.status.ok() && orlivo::PresetCodec::decode(file.bytes, saved).ok() &&
+            saved.modes[kWrittenMode].delays[kDelayOutput] == 375 &&
+            saved.modes[kWrittenMode].eqBands[kGainOutput][kGainBand].gain == 650 &&
+            saved.modes[kWrittenMode].highLevelRoutes[kRouteInput][kRouteOutput] == kRoutePercent);
+  }
+
+  bool restoreFactory() {
+    _home.setCurrentPage(orlivo::MyHomePage::kAbout);
+    auto* about = qobject_cast<orlivo::AboutPage*>(_home.page(orlivo::MyHomePage::kAbout));
+    click(about->resetButton());
+    auto* confirm = top<orlivo::ResetDialog>();
+    if (!report("reset dialog open", confirm != nullptr)) {
+      return false;
+    }
+    click(confirm->okButton());
+    if (!report("initialisation dialog open", top<orlivo::InitDialog>() != nullptr)) {
+      return false;
+    }
+    DataCenter memory;
+    return waitFor("amplifier back to factory",
+                   [&] {
+                     return amplifierMemory(_state, memory) &&
+                            memory.modes[kWrittenMode].delays[kDelayOutput] == 0 &&
+                            memory.modes[kWrittenMode].eqBands[kGainOutput][kGainBand].gain == 0;
+                   }) &&
+           waitFor("parameters read again", [&] {
+             return overlay().dialogCount() == 0 &&
+                    DataCenter::instance().modes[kWrittenMode].delays[kDelayOutput] == 0;
+           });
+  }
+
+  bool import() {
+    _chooser.answer = _preset;
+    click(_view.findChild<orlivo::FileButtons*>()->importButton());
+    if (!report("import dialog open", top<orlivo::ImportDialog>() != nullptr)) {
+      return false;
+    }
+    return waitFor("import finished", [&] { return overlay().dialogCount() == 0; }) &&
+           report("no failure notice", overlay().toast()->text() != "Not a valid preset file");
+  }
+
+  bool compare() {
+    orlivo::FileBytes file = orlivo::readWholeFile(_preset.toStdString());
+    DataCenter preset;
+    if (!report("preset read",
+                file.status.ok() && orlivo::PresetCodec::decode(file.bytes, preset).ok())) {
+      return false;
+    }
+    DataCenter memory;
+    bool equal = waitFor("the amplifier's six modes equal the file's", [&] {
+      return amplifierMemory(_state, memory) && modesEqual(memory, preset, false);
+    });
+    if (!equal) {
+      modesEqual(memory, preset, true);
+    }
+    return equal && report("the page shows the imported delay",
+                           DataCenter::instance().modes[kWrittenMode].delays[kDelayOutput] == 375);
+  }
+
+  orlivo::VeltraneApp& _view;
+  orlivo::MyHomePage& _home;
+  AnsweringChooser& _chooser;
+  QString _answer;
+  QString _preset;
+  std::string _state;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QTemporaryDir folder;
+  if (!folder.isValid()) {
+    return 2;
+  }
+  std::string state = QDir(folder.path()).filePath("amplifier.mem").toStdString();
+  QString answer = QDir(folder.path()).filePath("session");
+  std::vector<std::string> arguments = {"--simulator", "--simulator-state", state, "--lang", "en"};
+  orlivo::Application app(argc, argv, arguments);
+  orlivo::Log::instance().startCapture();
+  auto& chooser = app.context().emplace<orlivo::FileChooser, AnsweringChooser>();
+  auto* view = qobject_cast<orlivo::VeltraneApp*>(app.createView());
+  if (view == nullptr) {
+    return 2;
+  }
+  app.registerPlugin("BluetoothlePlugin", &BluetoothlePluginRegisterWithRegistrar);
+  QTimer::singleShot(0, [view, &chooser, answer, state] {
+    Session session(*view, chooser, answer, state);
+    bool ok = session.run();
+    QApplication::exit(ok ? 0 : 1);
+  });
+  return app.run();
+}

@@ -1,0 +1,123 @@
+// Pictures of the delay page, the control strip with each drop-down open and the WRITE dialog, in
+// both languages, for looking at. They go to $ORLIVO_SCREENSHOT_DIR when it is set (the
+// screenshots script sets it), otherwise to a temporary folder that is removed afterwards. Each
+// picture is checked for what it must show: the window's size, and something drawn where each
+// named widget sits.
+#include <gtest/gtest.h>
+
+#include <QAbstractItemView>
+#include <QPainter>
+#include <QTest>
+#include <initializer_list>
+#include <set>
+
+#include "app/store/data_center.h"
+#include "app/ui/control_strip.h"
+#include "app/ui/controls/check_button.h"
+#include "app/ui/controls/click_button.h"
+#include "app/ui/controls/tuning_digit_box.h"
+#include "app/ui/delay/delay_phase_page.h"
+#include "app/ui/delay/group_tick_box.h"
+#include "app/ui/home/choice_box.h"
+#include "app/ui/home/file_buttons.h"
+#include "app/ui/home/source_mode_write.h"
+#include "app/ui/home/write_dialog.h"
+#include "app/ui/my_home_page.h"
+#include "tests/ui_home/home_fixture.h"
+
+namespace orlivo::testkit {
+namespace {
+
+class HomeScreenshots : public HomeUiTest, public ::testing::WithParamInterface<const char*> {
+ protected:
+  void SetUp() override {
+    QString dir = qEnvironmentVariable("ORLIVO_SCREENSHOT_DIR");
+    out = dir.isEmpty() ? temporary.path() : dir;
+    chooseLanguage(GetParam());
+    DataCenter& store = DataCenter::instance();
+    store.masks[5] = 0b0001'0111;  // no coaxial, no WiFi
+    store.savedModes = 0b001011;
+    for (int output = 0; output < kOutputCount; ++output) {
+      store.activeMode.delays[output] = output * 37 % 1001;
+      store.activeMode.phases[output] = output % 3 == 1 ? 1 : 0;
+    }
+    store.activeMode.delays[3] = 1000;
+    start();
+  }
+
+  // The window as drawn, with an open pop-up list painted where it shows.
+  QImage picture(QWidget* popup = nullptr) {
+    QCoreApplication::processEvents();
+    QImage image = render(app.get());
+    if (popup != nullptr) {
+      QPainter painter(&image);
+      painter.drawImage(app->mapFromGlobal(popup->mapToGlobal(QPoint())), render(popup));
+    }
+    return image;
+  }
+
+  void shoot(const QString& name, const QImage& image, std::initializer_list<QWidget*> shown) {
+    QString path = out + "/" + name + "_" + GetParam() + ".png";
+    ASSERT_TRUE(image.save(path)) << path.toStdString();
+    ASSERT_EQ(image.size() / image.devicePixelRatio(), app->size());
+    for (QWidget* widget : shown) {
+      ASSERT_NE(widget, nullptr);
+      SCOPED_TRACE(widget->objectName().toStdString());
+      QRect area(app->mapFromGlobal(widget->mapToGlobal(QPoint())), widget->size());
+      EXPECT_GT(coloursIn(image, area), 1u) << "nothing drawn where it should show";
+    }
+  }
+
+  static std::size_t coloursIn(const QImage& image, const QRect& area) {
+    std::set<QRgb> colours;
+    double scale = image.devicePixelRatio();
+    QRect pixels(QPoint(int(area.left() * scale), int(area.top() * scale)),
+                 QSize(int(area.width() * scale), int(area.height() * scale)));
+    pixels &= image.rect();
+    for (int y = pixels.top(); y <= pixels.bottom(); ++y) {
+      for (int x = pixels.left(); x <= pixels.right(); ++x) {
+        colours.insert(image.pixel(x, y));
+      }
+    }
+    return colours.size();
+  }
+
+  DelayPhasePage* delayPage() const {
+    return qobject_cast<DelayPhasePage*>(app->homePage()->page(MyHomePage::kDelayPhase));
+  }
+
+  QTemporaryDir temporary;
+  QString out;
+};
+
+TEST_P(HomeScreenshots, DelayPage) {
+  click(app->homePage()->controlStrip()->pageButton(MyHomePage::kDelayPhase));
+  click(delayPage()->groupBox(0));
+  click(delayPage()->groupBox(2));
+  shoot("delay_page", picture(),
+        {delayPage()->delayBox(0), delayPage()->delayBox(15), delayPage()->polarityButton(9),
+         delayPage()->groupBox(2), fileButtons(), sourceModeWrite()});
+}
+
+TEST_P(HomeScreenshots, DropDownsOpen) {
+  for (ChoiceBox* box : {sourceModeWrite()->sourceBox(), sourceModeWrite()->modeBox()}) {
+    box->showPopup();
+    QWidget* list = box->view()->window();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(list));
+    shoot(box->objectName() == "SourceBox" ? "strip_source_open" : "strip_mode_open", picture(list),
+          {box, list});
+    box->hidePopup();
+  }
+}
+
+TEST_P(HomeScreenshots, WriteDialog) {
+  click(sourceModeWrite()->writeButton());
+  auto* dialog = top<orlivo::WriteDialog>();
+  ASSERT_NE(dialog, nullptr);
+  shoot("write_dialog", picture(), {dialog, dialog->modeButton(0), dialog->modeButton(5)});
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, HomeScreenshots, ::testing::Values("en", "zh"));
+
+}  // namespace
+}  // namespace orlivo::testkit
