@@ -45,15 +45,19 @@ class HomeScreenshots : public HomeUiTest, public ::testing::WithParamInterface<
     start();
   }
 
-  // The window as drawn, with an open pop-up list painted where it shows.
-  QImage picture(QWidget* popup = nullptr) {
+  // The window as drawn; an open drop-down's list is painted under its field (the offscreen
+  // screen is smaller than the window, so the list's own place on it would be pushed aside).
+  QImage picture(QWidget* box = nullptr, QWidget* list = nullptr) {
     QCoreApplication::processEvents();
     QImage image = render(app.get());
-    if (popup != nullptr) {
+    if (list != nullptr) {
       QPainter painter(&image);
-      painter.drawImage(app->mapFromGlobal(popup->mapToGlobal(QPoint())), render(popup));
+      painter.drawImage(listArea(box, list).topLeft(), render(list));
     }
     return image;
+  }
+  QRect listArea(QWidget* box, QWidget* list) const {
+    return {box->mapTo(app.get(), QPoint(0, box->height())), list->size()};
   }
 
   void shoot(const QString& name, const QImage& image, std::initializer_list<QWidget*> shown) {
@@ -104,8 +108,9 @@ TEST_P(HomeScreenshots, DropDownsOpen) {
     box->showPopup();
     QWidget* list = box->view()->window();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(list));
-    shoot(box->objectName() == "SourceBox" ? "strip_source_open" : "strip_mode_open", picture(list),
-          {box, list});
+    QImage image = picture(box, list);
+    shoot(box->objectName() == "SourceBox" ? "strip_source_open" : "strip_mode_open", image, {box});
+    EXPECT_GT(coloursIn(image, listArea(box, list)), 2u) << "the list is drawn";
     box->hidePopup();
   }
 }

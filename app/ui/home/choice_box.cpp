@@ -4,6 +4,8 @@
 #include <QEvent>
 #include <QFontMetrics>
 #include <QListView>
+#include <QPainter>
+#include <QPainterPath>
 #include <QSignalBlocker>
 #include <QStandardItemModel>
 #include <algorithm>
@@ -19,9 +21,7 @@ QString boxStyle() {
              "QComboBox { background: %1; border: none; border-radius: %2px; color: %3;"
              " padding: 0 10px; }"
              "QComboBox::drop-down { border: none; width: 18px; }"
-             "QComboBox::down-arrow { image: none; border-left: 4px solid transparent;"
-             " border-right: 4px solid transparent; border-top: 5px solid %3; width: 0;"
-             " height: 0; }"
+             "QComboBox::down-arrow { image: none; width: 0; height: 0; }"
              "QComboBox QAbstractItemView { background: %4; border: 1px solid %5; color: %3;"
              " selection-background-color: %6; outline: none; }")
       .arg(theme::css(theme::kButtonFill))
@@ -105,6 +105,20 @@ void ChoiceBox::changeEvent(QEvent* event) {
     retext();
   }
   QComboBox::changeEvent(event);
+}
+
+void ChoiceBox::paintEvent(QPaintEvent* event) {
+  QComboBox::paintEvent(event);
+  // The list's arrow: a small white triangle pointing down, centred in the field's right end.
+  QPainter painter(this);
+  painter.setRenderHint(QPainter::Antialiasing);
+  const QPointF centre(width() - kArrowInset, height() / 2.0);
+  QPainterPath arrow;
+  arrow.moveTo(centre + QPointF(-4, -2));
+  arrow.lineTo(centre + QPointF(4, -2));
+  arrow.lineTo(centre + QPointF(0, 3));
+  arrow.closeSubpath();
+  painter.fillPath(arrow, isEnabled() ? theme::kText : theme::kDisabledText);
 }
 
 }  // namespace orlivo

@@ -22,6 +22,8 @@ class ChoiceBox : public QComboBox {
   static constexpr int kRadius = 5;
   // The text's padding and the arrow beside it.
   static constexpr int kTextMargins = 48;
+  // From the right edge to the middle of the arrow.
+  static constexpr int kArrowInset = 14;
 
   // `onChosen` hears the index of an enabled item the user picked other than the one shown.
   ChoiceBox(std::vector<BiText> items, BiText name, std::function<void(int)> onChosen,
@@ -33,6 +35,7 @@ class ChoiceBox : public QComboBox {
 
  protected:
   void changeEvent(QEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
 
  private:
   void retext();
