@@ -52,6 +52,7 @@ void HomeUiTest::pickFromList(ChoiceBox* box, int index) {
 
 std::vector<QString> HomeUiTest::itemTexts(const QComboBox* box) {
   std::vector<QString> texts;
+  texts.reserve(box->count());
   for (int i = 0; i < box->count(); ++i) {
     texts.push_back(box->itemText(i));
   }

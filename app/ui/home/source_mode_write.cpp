@@ -26,6 +26,7 @@ std::vector<BiText> sourceNames() {
 
 std::vector<BiText> modeNames() {
   std::vector<BiText> names;
+  names.reserve(kModeCount);
   for (int mode = 0; mode < kModeCount; ++mode) {
     names.push_back(modeName(mode));
   }
