@@ -3,8 +3,8 @@
 // It connects with the password, changes a band gain, a route and a delay, WRITEs the tuning into
 // MODE 3, SAVEs a preset, restores the amplifier's factory configuration and IMPORTs the preset
 // again. The amplifier's six stored modes must then equal the file's, field by field. The file
-// dialogs are answered by the session; everything else goes through the window's own controls
-// or, for the band gain and the route, through the models their pages call.
+// dialogs are answered by the session; everything else goes through the window's own controls,
+// except the route, which goes through the model the input/output page calls.
 #include <QApplication>
 #include <QDir>
 #include <QEventLoop>
@@ -34,10 +34,13 @@
 #include "app/ui/connection/import_dialog.h"
 #include "app/ui/connection/init_dialog.h"
 #include "app/ui/controls/click_button.h"
+#include "app/ui/controls/gain_box.h"
 #include "app/ui/controls/highlight_button.h"
 #include "app/ui/controls/password_field.h"
 #include "app/ui/controls/tuning_digit_box.h"
 #include "app/ui/delay/delay_phase_page.h"
+#include "app/ui/equalizer/band_box_rows.h"
+#include "app/ui/equalizer/equalizer_page.h"
 #include "app/ui/home/file_buttons.h"
 #include "app/ui/home/file_chooser.h"
 #include "app/ui/home/source_mode_write.h"
@@ -208,20 +211,32 @@ class Session {
            waitFor("dialogs closed", [&] { return overlay().dialogCount() == 0; });
   }
 
+  // Types `text` into a value box's field and commits it by clicking the field `next`.
+  static void typeInto(orlivo::NumericBox* box, const QString& text, orlivo::NumericBox* next) {
+    QTest::mouseClick(box->field(), Qt::LeftButton);
+    QTest::keyClick(box->field(), Qt::Key_Backspace);
+    QTest::keyClicks(box->field(), text);
+    QTest::mouseClick(next->field(), Qt::LeftButton);
+  }
+
   bool edit() {
-    orlivo::Equalizer::instance().setGain({kGainOutput}, kGainBand, kGainDb);
+    _home.setCurrentPage(orlivo::MyHomePage::kEqualizer);
+    auto* equalizer =
+        qobject_cast<orlivo::EqualizerPage*>(_home.page(orlivo::MyHomePage::kEqualizer));
+    if (!report("equalizer page shows output 1",
+                orlivo::Equalizer::instance().currentChannel() == kGainOutput)) {
+      return false;
+    }
+    typeInto(equalizer->bandBoxes()->gainBox(kGainBand), QString::number(kGainDb),
+             equalizer->bandBoxes()->gainBox(kGainBand + 1));
     orlivo::Mix::instance().setPercentage(0, kRouteInput, kRouteOutput, kRoutePercent);
     _home.setCurrentPage(orlivo::MyHomePage::kDelayPhase);
     auto* page = qobject_cast<orlivo::DelayPhasePage*>(_home.page(orlivo::MyHomePage::kDelayPhase));
-    orlivo::NumericField* field = page->delayBox(kDelayOutput)->field();
-    QTest::mouseClick(field, Qt::LeftButton);
-    QTest::keyClick(field, Qt::Key_Backspace);
-    QTest::keyClicks(field, "7.5");
-    QTest::mouseClick(page->delayBox(kDelayOutput + 1)->field(), Qt::LeftButton);
+    typeInto(page->delayBox(kDelayOutput), "7.5", page->delayBox(kDelayOutput + 1));
     const ModeModel& working = DataCenter::instance().activeMode;
     return report("delay typed on the page", page->delayBox(kDelayOutput)->text() == "7.50" &&
                                                  working.delays[kDelayOutput] == 375) &&
-           report("gain and route in the working copy",
+           report("gain typed on the equalizer page and route set",
                   working.eqBands[kGainOutput][kGainBand].gain == 650 &&
                       working.highLevelRoutes[kRouteInput][kRouteOutput] == kRoutePercent);
   }
