@@ -76,6 +76,18 @@ TEST_F(StripControlsTest, DisabledSourceIsGreyAndCannotBeChosen) {
   EXPECT_EQ(sentHex(), std::vector{frameHex(SourceMessage())});
 }
 
+TEST_F(StripControlsTest, TheWheelNeverLandsOnAGreyItem) {
+  DataCenter::instance().masks[5] = 0b0000'0101;
+  Source::instance().notify();
+  std::vector<int> shown;
+  for (int angle : {-120, -120, -120, 120, 120, 120}) {
+    turnWheel(sourceBox(), angle);
+    shown.push_back(sourceBox()->currentIndex());
+    EXPECT_EQ(Source::instance().value(), shown.back()) << "the box shows what the model holds";
+  }
+  EXPECT_EQ(shown, (std::vector{2, 2, 2, 0, 0, 0})) << "past the grey Combiner, and back";
+}
+
 TEST_F(StripControlsTest, ChoosingAModeSelectsItAndRedrawsEveryPage) {
   DataCenter& store = DataCenter::instance();
   store.savedModes = 0b000101;  // modes 1 and 3
