@@ -223,6 +223,8 @@ void Device::factoryReset() {
   refresh();
 }
 
+bool Device::bluetoothSlave() const { return DataCenter::instance().bluetoothSlave; }
+
 void Device::setBluetoothSlave(bool on) {
   DataCenter::instance().bluetoothSlave = on;
   notify();

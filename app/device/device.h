@@ -102,6 +102,8 @@ class Device : public Observable {
   // mode and the working copy, and redraws every model.
   void factoryReset();
 
+  // The Bluetooth slave switch.
+  bool bluetoothSlave() const;
   // Stores the Bluetooth slave switch, notifies and sends it to the processor.
   void setBluetoothSlave(bool on);
 

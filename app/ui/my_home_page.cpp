@@ -14,6 +14,7 @@
 #include "app/ui/edge_shadow.h"
 #include "app/ui/equalizer/equalizer_page.h"
 #include "app/ui/home/strip_controls.h"
+#include "app/ui/input_output/input_output_page.h"
 #include "app/ui/overlay_host.h"
 #include "app/ui/theme.h"
 #include "app/ui/top_bar.h"
@@ -61,6 +62,7 @@ MyHomePage::MyHomePage(AppContext& context, QString title, QWidget* parent)
   setPage(kEqualizer, new EqualizerPage(context));
   addStripControls(context, *_strip);
   setPage(kDelayPhase, new DelayPhasePage(context));
+  setPage(kInputOutput, new InputOutputPage(context));
   setPage(kAbout, new AboutPage(context));
 }
 

@@ -53,6 +53,19 @@ inline const QColor kChartMarker = QColor::fromRgba(0xFF607D8B);
 inline const QColor kTileDim = QColor(255, 255, 255, 38);
 inline const QColor kIconDark = QColor::fromRgba(0xFF212121);
 
+// The routing views: cards (translucent white when active, faint black when not), the black
+// polarity tag and divider, the red and grey frames of drop columns during a drag, the small tags
+// of the label column, and the translucent black header and bottom bar of the input/output page.
+inline const QColor kCardFill = QColor(255, 255, 255, 77);
+inline const QColor kCardInactiveFill = QColor(0, 0, 0, 40);
+inline const QColor kTagFill = Qt::black;
+inline const QColor kInvertedText = QColor::fromRgba(0xFFF44336);
+inline const QColor kDropHover = QColor::fromRgba(0xFFF44336);
+inline const QColor kDropIdle = QColor::fromRgba(0xFF9E9E9E);
+inline const QColor kLabelTagFill = QColor(255, 255, 255, 60);
+inline const QColor kDivider = Qt::black;
+inline const QColor kBarFill = QColor(0, 0, 0, 60);
+
 constexpr int kStripHeight = 60;
 constexpr int kTopBarHeight = 56;
 constexpr int kLogoHeight = 40;
@@ -64,14 +77,36 @@ constexpr int kMinimumHeight = 600;
 constexpr int kDialogRadius = 8;
 constexpr int kFieldRadius = 3;
 
+// The routing views and the input/output page.
+constexpr int kCardWidth = 70;
+constexpr int kCardHeight = 50;
+constexpr int kCardRadius = 3;
+constexpr int kOutputCardWidth = 60;
+constexpr int kOutputCardHeight = 25;
+constexpr int kDropColumnMinWidth = 76;
+constexpr int kDropColumnMinHeight = 60;
+constexpr int kDropColumnMargin = 2;
+constexpr int kCardGap = 4;
+constexpr int kPolarityTagWidth = 48;
+constexpr int kPolarityTagHeight = 20;
+constexpr int kRemoveCrossSize = 14;
+constexpr int kPageHeaderHeight = 60;
+constexpr int kPageBottomBarHeight = 80;
+constexpr int kPageValueBoxWidth = 100;
+
 // Text sizes in logical pixels.
-constexpr int kLabelPx = 14;       // button labels, toasts, password fields
-constexpr int kTitlePx = 16;       // dialog titles, symbol buttons
-constexpr int kRoundLabelPx = 15;  // the ON/OFF of the round button
-constexpr int kFieldPx = 13;       // value boxes and their read-only companions
-constexpr int kSmallPx = 12;       // name fields, gallery captions
-constexpr int kCaptionPx = 11;     // units and captions under the value boxes
-constexpr int kScaleLabelPx = 8;   // the slider's scale numbers
+constexpr int kLabelPx = 14;          // button labels, toasts, password fields
+constexpr int kTitlePx = 16;          // dialog titles, symbol buttons
+constexpr int kRoundLabelPx = 15;     // the ON/OFF of the round button
+constexpr int kFieldPx = 13;          // value boxes and their read-only companions
+constexpr int kSmallPx = 12;          // name fields, gallery captions
+constexpr int kCaptionPx = 11;        // units and captions under the value boxes
+constexpr int kScaleLabelPx = 8;      // the slider's scale numbers
+constexpr int kCardNamePx = 14;       // names on routing cards and the label column's tags
+constexpr int kInputNamePx = 13;      // the editable input names of high-level source cards
+constexpr int kOutputNamePx = 15;     // the editable output names of the high-level view
+constexpr int kTagPx = 11;            // the polarity tags
+constexpr int kSliderCaptionPx = 20;  // FL/FR and RL/RR of the mixing dialog
 
 // White, light-weight 14-pixel button labels.
 QFont buttonFont();
