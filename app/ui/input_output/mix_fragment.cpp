@@ -159,6 +159,7 @@ void MixFragment::routeTo(int slot, int output) {
 void MixFragment::openSlotMenu(SourceCard* card) {
   const int input = card->index();
   std::vector<std::pair<QString, bool>> choices;
+  choices.reserve(kMixSlotCount);
   for (int s = 0; s < kMixSlotCount; ++s) {
     choices.emplace_back(tr2("Mix slot ", "混频槽") + QString::number(s + 1), slotTakes(s, input));
   }

@@ -260,6 +260,7 @@ void RouteView::popUpMenu(SourceCard* card, const BiText& title,
 
 void RouteView::openOutputMenu(SourceCard* card) {
   std::vector<std::pair<QString, bool>> choices;
+  choices.reserve(static_cast<std::size_t>(_shape.outputCount));
   for (int o = 0; o < _shape.outputCount; ++o) {
     choices.emplace_back(tr2("Output ", "输出") + QString::number(o + 1) + "  " +
                              QString::fromStdString(_device.outputName(o)),
