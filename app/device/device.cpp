@@ -9,6 +9,7 @@
 #include "app/store/broadcast_receiver.h"
 #include "app/store/data_center.h"
 #include "app/store/device_state.h"
+#include "app/store/edit_hooks.h"
 
 namespace orlivo {
 
@@ -176,6 +177,9 @@ bool Device::rename(int kind, int index, const std::string& text) {
   if (name.empty()) {
     return false;
   }
+  EditHooks::instance().willEdit(
+      {.kind = kind == kInputKind ? EditKind::kInputName : EditKind::kOutputName, .index = index},
+      EditPhase::kSingle);
   DataCenter& store = DataCenter::instance();
   (kind == kInputKind ? store.inputNames : store.outputNames).at(index) = name;
   notify();
@@ -226,6 +230,7 @@ void Device::factoryReset() {
 bool Device::bluetoothSlave() const { return DataCenter::instance().bluetoothSlave; }
 
 void Device::setBluetoothSlave(bool on) {
+  EditHooks::instance().willEdit({.kind = EditKind::kBluetoothSlave}, EditPhase::kSingle);
   DataCenter::instance().bluetoothSlave = on;
   notify();
   MessageCenter::instance().sendMessage(BluetoothSlaveMessage());

@@ -37,18 +37,24 @@ int CrossOver::getHighOrder(int output) { return filterOrderOfSlope(instance().h
 int CrossOver::getLowOrder(int output) { return filterOrderOfSlope(instance().lowSlope(output)); }
 
 void CrossOver::setHighFrequency(const OutputList& outputs, int frequencyHz) {
+  willEdit({.kind = EditKind::kHighPassFrequency, .output = outputs.front()},
+           EditPhase::kContinuous);
   setField(outputs, &CrossOverModel::highFrequency, frequencyHz, _highFrequencyTimers);
 }
 
 void CrossOver::setHighSlope(const OutputList& outputs, int slope) {
+  willEdit({.kind = EditKind::kHighPassSlope, .output = outputs.front()}, EditPhase::kSingle);
   setField(outputs, &CrossOverModel::highSlope, slope, _highSlopeTimers);
 }
 
 void CrossOver::setLowFrequency(const OutputList& outputs, int frequencyHz) {
+  willEdit({.kind = EditKind::kLowPassFrequency, .output = outputs.front()},
+           EditPhase::kContinuous);
   setField(outputs, &CrossOverModel::lowFrequency, frequencyHz, _lowFrequencyTimers);
 }
 
 void CrossOver::setLowSlope(const OutputList& outputs, int slope) {
+  willEdit({.kind = EditKind::kLowPassSlope, .output = outputs.front()}, EditPhase::kSingle);
   setField(outputs, &CrossOverModel::lowSlope, slope, _lowSlopeTimers);
 }
 

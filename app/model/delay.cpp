@@ -16,6 +16,7 @@ Delay& Delay::instance() { return AppContext::current().get<Delay>(); }
 double Delay::get(int output) const { return activeMode().delays[output] / 100.0; }
 
 void Delay::set(const OutputList& outputs, double x) {
+  willEdit({.kind = EditKind::kDelay, .output = outputs.front()}, EditPhase::kContinuous);
   int steps = roundHalfAwayFromZero(x * 100.0);
   for (int output : outputs) {
     activeMode().delays[output] = steps;

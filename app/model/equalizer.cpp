@@ -45,8 +45,8 @@ constexpr QuantityMessages kQuantityMessages[] = {
 
 Equalizer::Equalizer(Device& device, DataCenter& store, const DeviceState& deviceState,
                      MessageCenter& messages, Scheduler& scheduler, PendingEdits& pendingEdits,
-                     Log& log)
-    : FeatureModel(device, RefreshOrder::kEqualizer),
+                     Log& log, EditHooks& editHooks)
+    : FeatureModel(device, RefreshOrder::kEqualizer, editHooks),
       _store(store),
       _deviceState(deviceState),
       _messages(messages),
@@ -97,23 +97,17 @@ bool Equalizer::enabled(int band) const {
 bool Equalizer::isEnabled(int band) { return instance().enabled(band); }
 
 void Equalizer::applyGain(int output, int band, int gainCentiDb) {
-  EqualizerModel& target = bandOf(output, band);
-  target.gain = gainCentiDb;
   if (gainCentiDb == 0) {
     _log.debug("判断: gain == 0");
-    target.active = 0;
-    return;
   }
-  const auto& bands = _store.activeMode.eqBands[output];
-  int activeCount = static_cast<int>(std::count_if(
-      bands.begin(), bands.end(), [](const EqualizerModel& b) { return b.active == 1; }));
   // A band beyond the processor's limit keeps its gain but stays out of use.
-  if (activeCount < _store.eqValidNumbers[output]) {
-    target.active = 1;
-  }
+  applyBandGain(_store.activeMode.eqBands[output], band, gainCentiDb,
+                _store.eqValidNumbers[output]);
 }
 
 void Equalizer::setGain(const OutputList& outputs, int band, double gainDb, bool send) {
+  willEdit({.kind = EditKind::kBandGain, .output = outputs.front(), .band = band},
+           send ? EditPhase::kRelease : EditPhase::kMove);
   _log.debugLazily([&] { return "有效: " + listText(_store.eqValidNumbers); });
   int g = roundHalfAwayFromZero(gainDb * 100.0);
   _log.debugLazily([&] {
@@ -130,6 +124,8 @@ void Equalizer::setGain(const OutputList& outputs, int band, double gainDb, bool
 }
 
 void Equalizer::setFrequency(const OutputList& outputs, int band, int frequencyHz, bool send) {
+  willEdit({.kind = EditKind::kBandFrequency, .output = outputs.front(), .band = band},
+           send ? EditPhase::kRelease : EditPhase::kMove);
   _log.debugLazily([&] {
     return listText(outputs) + " " + std::to_string(band) +
            " Frequency:" + std::to_string(frequencyHz);
@@ -146,6 +142,8 @@ void Equalizer::setFrequency(const OutputList& outputs, int band, int frequencyH
 }
 
 void Equalizer::setQValue(const OutputList& outputs, int band, double q) {
+  willEdit({.kind = EditKind::kBandQ, .output = outputs.front(), .band = band},
+           EditPhase::kContinuous);
   _log.debugLazily(
       [&] { return listText(outputs) + " " + std::to_string(band) + " " + numberText(q); });
   int v = roundHalfAwayFromZero(q * 10.0);
@@ -153,6 +151,18 @@ void Equalizer::setQValue(const OutputList& outputs, int band, double q) {
     bandOf(output, band).qValue = v;
     _qTimers.schedule({output, band},
                       [this, output, band] { sendQuantity(Quantity::kQValue, output, band); });
+  }
+  notify();
+}
+
+void Equalizer::resetGains(const OutputList& outputs) {
+  willEdit({.kind = EditKind::kEqualizerReset, .output = outputs.front()}, EditPhase::kSingle);
+  for (int output : outputs) {
+    for (EqualizerModel& band : _store.activeMode.eqBands[output]) {
+      band.gain = 0;
+      band.active = 0;
+    }
+    kQuantityMessages[static_cast<int>(Quantity::kGain)].sendChannel(_messages, output);
   }
   notify();
 }

@@ -21,11 +21,13 @@ class Equalizer : public FeatureModel {
  public:
   // Joins the refresh of `device`; reads and edits the working copy of `store`; follows the
   // protocol version and linking of `deviceState`; sends through `messages`, coalescing edits on
-  // `scheduler` and registering the waiting ones with `pendingEdits`; diagnostic lines go to `log`.
+  // `scheduler` and registering the waiting ones with `pendingEdits`; diagnostic lines go to `log`;
+  // edits are announced to `editHooks`.
   using Collaborators = orlivo::Collaborators<Device, DataCenter, DeviceState, MessageCenter,
-                                              Scheduler, PendingEdits, Log>;
+                                              Scheduler, PendingEdits, Log, EditHooks>;
   Equalizer(Device& device, DataCenter& store, const DeviceState& deviceState,
-            MessageCenter& messages, Scheduler& scheduler, PendingEdits& pendingEdits, Log& log);
+            MessageCenter& messages, Scheduler& scheduler, PendingEdits& pendingEdits, Log& log,
+            EditHooks& editHooks);
 
   static Equalizer& instance();
 
@@ -53,6 +55,10 @@ class Equalizer : public FeatureModel {
   // Sets the Q of a band on each output (stored as Q x 10 rounded half away from zero); always
   // sent.
   void setQValue(const OutputList& outputs, int band, double q);
+
+  // The page's RESET: takes every band of each output out of use with a gain of 0 (frequencies
+  // and Q stay), sends each output's gains at once as its whole-channel message and notifies.
+  void resetGains(const OutputList& outputs);
 
   // When linking is on, copies the shown output's equalizer onto its pair partner and sends at
   // once the whole-channel messages of the quantities that differed. Notifies nobody.

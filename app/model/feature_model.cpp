@@ -6,9 +6,15 @@
 
 namespace orlivo {
 
-FeatureModel::FeatureModel(Device& device, RefreshOrder order) { device.joinRefresh(*this, order); }
+FeatureModel::FeatureModel(Device& device, RefreshOrder order, EditHooks& editHooks)
+    : _editHooks(editHooks) {
+  device.joinRefresh(*this, order);
+}
 
-FeatureModel::FeatureModel(RefreshOrder order) : FeatureModel(Device::instance(), order) {}
+FeatureModel::FeatureModel(RefreshOrder order)
+    : FeatureModel(Device::instance(), order, EditHooks::instance()) {}
+
+FeatureModel::FeatureModel() : _editHooks(EditHooks::instance()) {}
 
 DataCenter& FeatureModel::store() { return DataCenter::instance(); }
 

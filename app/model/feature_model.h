@@ -7,6 +7,7 @@
 #include "app/device/device.h"
 #include "app/platform/log.h"
 #include "app/platform/observable.h"
+#include "app/store/edit_hooks.h"
 #include "app/store/mode_model.h"
 
 namespace orlivo {
@@ -21,12 +22,17 @@ using OutputList = std::vector<int>;
 // themselves; they read and write the working copy of the data store.
 class FeatureModel : public Observable {
  protected:
-  // A model that the device refresh notifies at its place in the order.
-  FeatureModel(Device& device, RefreshOrder order);
-  // The same, joining the refresh of the current context's device.
+  // A model that the device refresh notifies at its place in the order, announcing its edits
+  // to `editHooks`.
+  FeatureModel(Device& device, RefreshOrder order, EditHooks& editHooks);
+  // The same, joining the refresh of the current context's device and announcing to its hooks.
   explicit FeatureModel(RefreshOrder order);
   // A model outside the device refresh.
-  FeatureModel() = default;
+  FeatureModel();
+
+  // Every user edit announces itself before it writes the store, so the undo history can keep
+  // the state from before it; `phase` tells where the user's gesture stands.
+  void willEdit(const EditLabel& label, EditPhase phase) { _editHooks.willEdit(label, phase); }
 
   static DataCenter& store();
   // The working copy every edit goes to.
@@ -41,6 +47,9 @@ class FeatureModel : public Observable {
   static std::string listText(std::span<const int> values);
   // A real number in its shortest form (0.75, 3, -12.5), as diagnostic lines print it.
   static std::string numberText(double value);
+
+ private:
+  EditHooks& _editHooks;
 };
 
 }  // namespace orlivo

@@ -25,13 +25,23 @@ double FrequencyMix::front() const { return activeMode().frequencyMix[kFront]; }
 
 double FrequencyMix::rear() const { return activeMode().frequencyMix[kRear]; }
 
-void FrequencyMix::setFront(double level) { write(kFront, truncateTowardZero(level)); }
+void FrequencyMix::setFront(double level) {
+  willEdit({.kind = EditKind::kFrontMix}, EditPhase::kContinuous);
+  write(kFront, truncateTowardZero(level));
+}
 
-void FrequencyMix::setRear(double level) { write(kRear, truncateTowardZero(level)); }
+void FrequencyMix::setRear(double level) {
+  willEdit({.kind = EditKind::kRearMix}, EditPhase::kContinuous);
+  write(kRear, truncateTowardZero(level));
+}
 
-void FrequencyMix::turn(bool on) { write(kSwitch, on ? 1 : 0); }
+void FrequencyMix::turn(bool on) {
+  willEdit({.kind = EditKind::kFrequencyMixSwitch}, EditPhase::kSingle);
+  write(kSwitch, on ? 1 : 0);
+}
 
 void FrequencyMix::newTurn(bool on) {
+  willEdit({.kind = EditKind::kFrequencyMixSwitch}, EditPhase::kSingle);
   auto& values = activeMode().frequencyMix;
   values[kFront] = kLevelsNotSet;
   values[kRear] = kLevelsNotSet;

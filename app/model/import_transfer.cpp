@@ -5,6 +5,7 @@
 #include "app/protocol/import_message.h"
 #include "app/protocol/message_center.h"
 #include "app/store/broadcast_receiver.h"
+#include "app/store/edit_hooks.h"
 
 namespace orlivo {
 
@@ -17,6 +18,8 @@ ImportTransfer::~ImportTransfer() {
 ImportTransfer& ImportTransfer::instance() { return AppContext::current().get<ImportTransfer>(); }
 
 void ImportTransfer::start() {
+  // The preset now fills the store: the steps made before it no longer describe the processor.
+  EditHooks::instance().storeReplaced();
   stop();
   _counter = 0;
   _running = true;

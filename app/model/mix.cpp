@@ -24,6 +24,8 @@ int Mix::percentage(int group, int input, int output) const {
 
 void Mix::setPercentage(int group, int input, int output, int value) {
   int g = groupOf(group);
+  willEdit({.kind = EditKind::kRoute, .output = output, .group = g, .index = input},
+           EditPhase::kContinuous);
   values(g)[input][output] = value;
   notify();
   _timers.schedule({g, input, output}, [g, input, output] { sendEntry(g, input, output); });
@@ -35,6 +37,7 @@ bool Mix::phase(int group, int input) const {
 
 void Mix::setPhase(int group, int input, bool inverted) {
   int g = groupOf(group);
+  willEdit({.kind = EditKind::kInputPolarity, .group = g, .index = input}, EditPhase::kSingle);
   inputs(g)[input].phase = inverted ? 1 : 0;
   notify();
   // The polarity travels in bit 7 of a routing entry; output 0's entry carries it.
@@ -66,12 +69,15 @@ void Mix::setMix(int slot, int input) {
   if (indexOfMix(input) != -1) {
     return;  // one high-level input never feeds two slots
   }
+  willEdit({.kind = EditKind::kMixSlot, .group = kMixGroup, .index = slot}, EditPhase::kSingle);
   activeMode().mixSources[slot] = input;
   MessageCenter::instance().sendMessage(MixMaskMessage());
   notify();
 }
 
 void Mix::removeMix(int slot) {
+  willEdit({.kind = EditKind::kMixSlotRemoved, .group = kMixGroup, .index = slot},
+           EditPhase::kSingle);
   activeMode().mixSources[slot] = kEmptyMixSlot;
   RouteRow& routes = activeMode().mixRoutes[slot];
   for (int output = 0; output < kOutputCount; ++output) {

@@ -19,6 +19,7 @@ void Mute::writeMute(int output, int muted) {
 }
 
 void Mute::set(int output, bool muted) {
+  willEdit({.kind = EditKind::kMute, .output = output}, EditPhase::kSingle);
   writeMute(output, muted ? 1 : 0);
   notify();
 }
@@ -26,6 +27,7 @@ void Mute::set(int output, bool muted) {
 bool Mute::getSolo(int output) const { return store().solos[output]; }
 
 void Mute::setSolo(int output, bool solo) {
+  willEdit({.kind = EditKind::kSolo, .output = output}, EditPhase::kSingle);
   DataCenter& data = store();
   if (solo) {
     for (int i = 0; i < kOutputCount; ++i) {
@@ -42,6 +44,7 @@ void Mute::setSolo(int output, bool solo) {
 }
 
 void Mute::allPlay() {
+  willEdit({.kind = EditKind::kAllPlay}, EditPhase::kSingle);
   DataCenter& data = store();
   for (int i = 0; i < kOutputCount; ++i) {
     data.solos[i] = false;

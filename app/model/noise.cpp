@@ -25,6 +25,7 @@ void Noise::sendGates() { MessageCenter::instance().sendMessage(NoiseMessage());
 int Noise::isOn(int gate) const { return gateOf(gate).on; }
 
 void Noise::setOn(int gate, int on) {
+  willEdit({.kind = EditKind::kNoiseGateSwitch, .index = limitIndex(gate)}, EditPhase::kSingle);
   gateOf(gate).on = on;
   notify();
   sendGates();
@@ -33,6 +34,7 @@ void Noise::setOn(int gate, int on) {
 bool Noise::standby(int gate) const { return gateOf(gate).standby; }
 
 void Noise::setStandby(int gate, bool on) {
+  willEdit({.kind = EditKind::kNoiseGateStandby, .index = limitIndex(gate)}, EditPhase::kSingle);
   gateOf(gate).standby = on;
   notify();
   sendGates();
@@ -41,12 +43,15 @@ void Noise::setStandby(int gate, bool on) {
 double Noise::value(int gate) const { return gateOf(gate).value; }
 
 void Noise::setValue(int gate, double thresholdDb) {
+  willEdit({.kind = EditKind::kNoiseGateThreshold, .index = limitIndex(gate)},
+           EditPhase::kContinuous);
   setCoalesced(gate, &NoiseModel::value, thresholdDb, _valueTimers);
 }
 
 double Noise::time(int gate) const { return gateOf(gate).time; }
 
 void Noise::setTime(int gate, double seconds) {
+  willEdit({.kind = EditKind::kNoiseGateTime, .index = limitIndex(gate)}, EditPhase::kContinuous);
   setCoalesced(gate, &NoiseModel::time, seconds, _timeTimers);
 }
 

@@ -13,6 +13,7 @@ Phase& Phase::instance() { return AppContext::current().get<Phase>(); }
 bool Phase::get(int output) const { return activeMode().phases[output] == 1; }
 
 void Phase::set(const OutputList& outputs, bool inverted) {
+  willEdit({.kind = EditKind::kPolarity, .output = outputs.front()}, EditPhase::kSingle);
   for (int output : outputs) {
     activeMode().phases[output] = inverted ? 1 : 0;
     MessageCenter::instance().sendMessage(PhaseMessage(output));

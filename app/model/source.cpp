@@ -20,6 +20,7 @@ int Source::value() const { return store().source; }
 bool Source::enabled(int s) const { return (store().masks[kSourceMask] & (1 << s)) != 0; }
 
 void Source::set(int s) {
+  willEdit({.kind = EditKind::kSource}, EditPhase::kSingle);
   store().source = s;
   notify();
   MessageCenter::instance().sendMessage(SourceMessage());

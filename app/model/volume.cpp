@@ -17,6 +17,7 @@ Volume& Volume::instance() { return AppContext::current().get<Volume>(); }
 double Volume::output(int output) const { return activeMode().outputVolumes[output] / 100.0; }
 
 void Volume::setOutput(int output, double levelDb) {
+  willEdit({.kind = EditKind::kOutputLevel, .output = output}, EditPhase::kContinuous);
   activeMode().outputVolumes[output] = truncateTowardZero(levelDb * 100.0);
   notify();
   _timers.schedule(output,
@@ -26,6 +27,7 @@ void Volume::setOutput(int output, double levelDb) {
 double Volume::master() const { return activeMode().masterVolume; }
 
 void Volume::setMaster(double levelDb) {
+  willEdit({.kind = EditKind::kMasterLevel}, EditPhase::kContinuous);
   activeMode().masterVolume = truncateTowardZero(levelDb);
   notify();
   _masterTimer.schedule([] { MessageCenter::instance().sendMessage(MasterVolumeMessage()); });

@@ -1,5 +1,7 @@
 #include "app/store/mode_model.h"
 
+#include <algorithm>
+
 #include "app/store/factory_defaults.h"
 
 namespace orlivo {
@@ -72,6 +74,21 @@ std::uint64_t bandMaskOf(const std::array<EqualizerModel, kBandCount>& bands) {
 void applyBandMask(std::array<EqualizerModel, kBandCount>& bands, std::uint64_t mask) {
   for (int i = 0; i < kBandCount; ++i) {
     bands[i].active = static_cast<int>((mask >> i) & 1U);
+  }
+}
+
+void applyBandGain(std::array<EqualizerModel, kBandCount>& bands, int band, int gain,
+                   int bandLimit) {
+  EqualizerModel& target = bands[band];
+  target.gain = gain;
+  if (gain == 0) {
+    target.active = 0;
+    return;
+  }
+  auto inUse = std::count_if(bands.begin(), bands.end(),
+                             [](const EqualizerModel& b) { return b.active == 1; });
+  if (inUse < bandLimit) {
+    target.active = 1;
   }
 }
 

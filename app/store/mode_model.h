@@ -95,6 +95,11 @@ namespace orlivo {
 std::uint64_t bandMaskOf(const std::array<EqualizerModel, kBandCount>& bands);
 // Sets every band's `active` from bit i of the mask.
 void applyBandMask(std::array<EqualizerModel, kBandCount>& bands, std::uint64_t mask);
+// Writes a band's gain (1/100 dB) the way a gain edit does: a gain of 0 takes the band out of
+// use; any other gain puts it in use while fewer than `bandLimit` bands are, else it keeps its
+// gain but stays out of use.
+void applyBandGain(std::array<EqualizerModel, kBandCount>& bands, int band, int gain,
+                   int bandLimit);
 
 // A routing byte as the processor and the files carry it: bits 0..6 percentage, bit 7 phase.
 constexpr int routeByte(int percentage, int phase) {

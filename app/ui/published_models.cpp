@@ -6,6 +6,7 @@
 #include "app/model/bass.h"
 #include "app/model/cross_over.h"
 #include "app/model/delay.h"
+#include "app/model/edit_history.h"
 #include "app/model/effect.h"
 #include "app/model/equalizer.h"
 #include "app/model/frequency_mix.h"
@@ -41,6 +42,8 @@ void publishModels(AppContext& context) {
   context.get<Equalizer>();
   context.get<Noise>();
   context.get<FrequencyMix>();
+  // Beside the models: the undo history their edits announce themselves to.
+  context.get<EditHistory>();
 }
 
 }  // namespace orlivo

@@ -1,0 +1,172 @@
+#include "app/model/edit_history.h"
+
+#include <string>
+#include <utility>
+
+#include "app/model/tuning_sync.h"
+
+namespace orlivo {
+
+EditHistory::EditHistory(Device& device, DataCenter& store, const DeviceState& deviceState,
+                         MessageCenter& messages, Scheduler& scheduler, PendingEdits& pendingEdits,
+                         BroadcastReceiver& topics, EditHooks& hooks, Log& log)
+    : _device(device),
+      _store(store),
+      _deviceState(deviceState),
+      _messages(messages),
+      _scheduler(scheduler),
+      _pendingEdits(pendingEdits),
+      _topics(topics),
+      _hooks(hooks),
+      _log(log, LogModule::kModel) {
+  _hooks.attach(*this);
+  _refreshWatch.addListener([this] {
+    if (!_restoring) {
+      storeReplaced();
+    }
+  });
+  // First in the refresh, so the pages that redraw after it see the history already cleared.
+  _device.joinRefresh(_refreshWatch, RefreshOrder::kDevice);
+}
+
+EditHistory::~EditHistory() {
+  _hooks.detach(*this);
+  if (_settleTimer) {
+    _scheduler.cancel(*_settleTimer);
+  }
+}
+
+EditHistory& EditHistory::instance() { return AppContext::current().get<EditHistory>(); }
+
+std::optional<EditLabel> EditHistory::undoLabel() const {
+  return _undo.empty() ? std::nullopt : std::optional<EditLabel>(_undo.back().label);
+}
+
+std::optional<EditLabel> EditHistory::redoLabel() const {
+  return _redo.empty() ? std::nullopt : std::optional<EditLabel>(_redo.back().label);
+}
+
+void EditHistory::willEdit(const EditLabel& label, EditPhase phase) {
+  // Runs on every move of a drag: continuing a step only compares and flags.
+  if (_stepOpen && phase != EditPhase::kSingle && _undo.back().label.samePlace(label)) {
+    EditLabel& open = _undo.back().label;
+    if (open.kind != label.kind) {
+      open.kind = EditKind::kBand;
+    }
+    _editedSinceCheck = true;
+  } else {
+    endStep();
+    openStep(label);
+  }
+  switch (phase) {
+    case EditPhase::kSingle:
+      endStep();
+      break;
+    case EditPhase::kMove:
+      // A gesture in progress ends with its release, however long the pointer rests.
+      cancelSettleCheck();
+      break;
+    default:
+      // Released or continuous: the step takes further edits of its place until they rest, so
+      // a wheel's notches or a slider's moves are one step.
+      if (!_settleTimer) {
+        armSettleCheck();
+      }
+  }
+}
+
+void EditHistory::openStep(const EditLabel& label) {
+  _undo.push_back(Step{currentState(), label});
+  _known.reset();  // the edit is about to change the store
+  _redo.clear();
+  while (_undo.size() > kMaxSteps) {
+    _undo.pop_front();
+  }
+  _stepOpen = true;
+  notify();
+}
+
+void EditHistory::endStep() {
+  _stepOpen = false;
+  cancelSettleCheck();
+}
+
+void EditHistory::cancelSettleCheck() {
+  if (_settleTimer) {
+    _scheduler.cancel(*_settleTimer);
+    _settleTimer.reset();
+  }
+}
+
+void EditHistory::armSettleCheck() {
+  _editedSinceCheck = false;
+  _settleTimer = _scheduler.after(kSettleMs, [this] { onSettleCheck(); });
+}
+
+void EditHistory::onSettleCheck() {
+  _settleTimer.reset();
+  if (!_stepOpen) {
+    return;
+  }
+  if (_editedSinceCheck) {
+    armSettleCheck();
+  } else {
+    endStep();
+  }
+}
+
+std::shared_ptr<const Tuning> EditHistory::currentState() {
+  if (_known && _known->matches(_store)) {
+    return _known;
+  }
+  _known = std::make_shared<const Tuning>(Tuning::of(_store));
+  return _known;
+}
+
+bool EditHistory::undo() { return travel(_undo, _redo); }
+
+bool EditHistory::redo() { return travel(_redo, _undo); }
+
+bool EditHistory::travel(std::deque<Step>& from, std::deque<Step>& to) {
+  endStep();
+  // Edits still waiting in coalescing timers go out first, so the processor holds what the
+  // store holds and the difference below is exactly what it lacks.
+  _pendingEdits.flushAll();
+  // A step that changed nothing (a value set to what it was) is passed over.
+  while (!from.empty() && from.back().state->matches(_store)) {
+    from.pop_back();
+  }
+  if (from.empty()) {
+    notify();
+    return false;
+  }
+  Step step = std::move(from.back());
+  from.pop_back();
+  std::shared_ptr<const Tuning> now = currentState();
+  to.push_back(Step{now, step.label});
+  _restoring = true;
+  std::size_t sent =
+      TuningSync::moveTo(*now, *step.state, _store, _messages, _deviceState.protocolVersion);
+  _known = step.state;
+  _device.refresh();
+  _topics.publish(topics::kDataUpdated);
+  _restoring = false;
+  _log.debug("history: " + std::to_string(sent) + " messages restore the tuning");
+  notify();
+  return true;
+}
+
+void EditHistory::storeReplaced() { clear(); }
+
+void EditHistory::clear() {
+  endStep();
+  _known.reset();
+  if (_undo.empty() && _redo.empty()) {
+    return;
+  }
+  _undo.clear();
+  _redo.clear();
+  notify();
+}
+
+}  // namespace orlivo

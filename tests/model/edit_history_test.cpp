@@ -1,0 +1,342 @@
+// EditHistory: gestures become steps, undo and redo restore the store and move the processor
+// with the sync messages, and a replaced store starts a fresh history.
+#include "app/model/edit_history.h"
+
+#include <functional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "app/device/device.h"
+#include "app/model/cross_over.h"
+#include "app/model/delay.h"
+#include "app/model/effect.h"
+#include "app/model/equalizer.h"
+#include "app/model/frequency_mix.h"
+#include "app/model/import_transfer.h"
+#include "app/model/mix.h"
+#include "app/model/mute.h"
+#include "app/model/noise.h"
+#include "app/model/phase.h"
+#include "app/model/source.h"
+#include "app/model/volume.h"
+#include "app/store/broadcast_receiver.h"
+#include "app/store/data_center.h"
+#include "app/store/device_state.h"
+#include "tests/model/model_fixture.h"
+#include "tests/model/processor_mirror.h"
+#include "tests/support/dump_builder.h"
+
+namespace orlivo {
+namespace {
+
+// One frame of a pointer moving at about 60 moves per second.
+constexpr int kMoveMs = 16;
+
+class EditHistoryTest : public testkit::ModelTest {
+ protected:
+  int pick(int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); }
+  bool coin() { return pick(0, 1) == 1; }
+
+  // A chart marker dragged for `moves` moves, then released.
+  void dragMarker(int output, int band, int moves) {
+    Equalizer& eq = Equalizer::instance();
+    eq.setCurrentChannel(output);
+    OutputList outputs = eq.editedChannels();
+    for (int m = 0; m <= moves; ++m) {
+      bool last = m == moves;
+      eq.setGain(outputs, band, -12.0 + 0.25 * ((band + m) % 96), last);
+      eq.setFrequency(outputs, band, 40 + 7 * m, last);
+      eq.linkedSend();
+      if (!last) {
+        scheduler.advance(kMoveMs);
+      }
+    }
+  }
+
+  // A slider without a release: one call per move.
+  void dragSlider(const std::function<void(int move)>& moveTo, int moves) {
+    for (int m = 0; m < moves; ++m) {
+      moveTo(m);
+      scheduler.advance(kMoveMs);
+    }
+  }
+
+  // One user gesture on one of the models, chosen at random.
+  void randomGesture() {
+    const int o = pick(0, 15);
+    const OutputList one{o};
+    switch (pick(0, 17)) {
+      case 0:
+        Equalizer::instance().setLinked(coin());
+        dragMarker(o, pick(0, 35), pick(1, 40));
+        break;
+      case 1: {
+        Equalizer& eq = Equalizer::instance();
+        eq.setCurrentChannel(o);
+        eq.setQValue(eq.editedChannels(), pick(0, 35), pick(1, 100) / 10.0);
+        eq.linkedSend();
+        break;
+      }
+      case 2:
+        CrossOver::instance().setHighFrequency(one, pick(20, 20000));
+        CrossOver::instance().setLowSlope(one, -6 * pick(0, 6));
+        break;
+      case 3:
+        dragSlider([&](int m) { Volume::instance().setOutput(o, -20 + 0.25 * ((m * 3) % 160)); },
+                   pick(1, 30));
+        break;
+      case 4:
+        Volume::instance().setMaster(pick(-30, 5));
+        break;
+      case 5:
+        Mute::instance().set(o, coin());
+        break;
+      case 6:
+        Mute::instance().setSolo(o, coin());
+        break;
+      case 7:
+        Mute::instance().allPlay();
+        break;
+      case 8:
+        dragSlider(
+            [&](int m) {
+              Delay::instance().set({o, o ^ 1}, (m * 37 % 1000) / 100.0);
+            },
+            pick(1, 20));
+        break;
+      case 9:
+        Phase::instance().set(one, coin());
+        break;
+      case 10: {
+        int g = pick(0, 3);
+        int input = pick(0, inputCountOfGroup(g) - 1);
+        dragSlider([&](int m) { Mix::instance().setPercentage(g, input, o, (m * 13) % 101); },
+                   pick(1, 20));
+        Mix::instance().setPhase(g, input, coin());
+        break;
+      }
+      case 11:
+        if (coin()) {
+          Mix::instance().setMix(pick(0, 5), pick(0, 15));
+        } else {
+          Mix::instance().removeMix(pick(0, 5));
+        }
+        break;
+      case 12:
+        dragSlider([](int m) { FrequencyMix::instance().setFront((m * 7) % 101); }, pick(1, 10));
+        FrequencyMix::instance().setRear(pick(0, 100));
+        if (coin()) {
+          FrequencyMix::instance().turn(coin());
+        } else {
+          FrequencyMix::instance().newTurn(coin());
+        }
+        break;
+      case 13: {
+        Noise& noise = Noise::instance();
+        int gate = pick(0, 3);
+        noise.setOn(gate, pick(0, 1));
+        noise.setStandby(gate, coin());
+        dragSlider([&](int m) { noise.setValue(gate, -90 + m % 41); }, pick(1, 10));
+        noise.setTime(gate, pick(1, 20));
+        break;
+      }
+      case 14:
+        Source::instance().set(pick(0, 7));
+        break;
+      case 15:
+        if (coin()) {
+          Device::instance().setInputName(o, "IN" + std::to_string(pick(0, 999)));
+        } else {
+          Device::instance().setOutputName(o, "OUT" + std::to_string(pick(0, 999)));
+        }
+        break;
+      case 16:
+        Equalizer::instance().resetGains(coin() ? one : OutputList{o, o ^ 1});
+        break;
+      default:
+        Device::instance().setBluetoothSlave(coin());
+        break;
+    }
+  }
+
+  std::mt19937 random{11};
+  DataCenter& store = DataCenter::instance();
+};
+
+class EditHistoryBothProtocols : public EditHistoryTest,
+                                 public ::testing::WithParamInterface<int> {};
+
+INSTANTIATE_TEST_SUITE_P(BothProtocols, EditHistoryBothProtocols, ::testing::Values(1, 2));
+
+TEST_P(EditHistoryBothProtocols, RandomEditsUndoneToTheStartAndRedoneToTheEnd) {
+  DeviceState::instance().protocolVersion = GetParam();
+  for (int round = 0; round < 3; ++round) {
+    random.seed(100 * GetParam() + round);
+    for (int& limit : store.eqValidNumbers) {
+      limit = pick(6, 36);
+    }
+    EditHistory& history = EditHistory::instance();
+    history.clear();
+    const Tuning start = Tuning::of(store);
+    testkit::ProcessorMirror processor(start, store);
+    transport.frames.clear();
+
+    for (int g = 0; g < 30; ++g) {
+      randomGesture();
+      scheduler.advance(coin() ? 0 : pick(100, 1500));
+    }
+    scheduler.advance(2 * EditHistory::kSettleMs);
+    const Tuning end = Tuning::of(store);
+    // The start is still within reach.
+    ASSERT_GT(history.undoCount(), 0u);
+    ASSERT_LT(history.undoCount(), EditHistory::kMaxSteps);
+
+    while (history.undo()) {
+    }
+    EXPECT_EQ(testkit::firstDifference(Tuning::of(store), start), "") << "round " << round;
+    scheduler.advance(1000);
+    processor.apply(transport.frames);
+    EXPECT_EQ(testkit::firstDifference(processor.tuning(start.solos), start), "")
+        << "round " << round;
+
+    const std::size_t undone = transport.frames.size();
+    while (history.redo()) {
+    }
+    EXPECT_EQ(testkit::firstDifference(Tuning::of(store), end), "") << "round " << round;
+    processor.apply(transport.frames, undone);
+    EXPECT_EQ(testkit::firstDifference(processor.tuning(end.solos), end), "") << "round " << round;
+    EXPECT_EQ(processor.lines(), std::vector<std::string>{});
+  }
+}
+
+TEST_F(EditHistoryTest, AMarkerDragOfTwoSecondsIsOneStepEvenWithAPause) {
+  EditHistory& history = EditHistory::instance();
+  const Tuning start = Tuning::of(store);
+  Equalizer& eq = Equalizer::instance();
+  eq.setCurrentChannel(3);
+  for (int t = 0; t < 2000; t += kMoveMs) {
+    eq.setGain({3}, 12, 0.01 * t, false);
+    eq.setFrequency({3}, 12, 315 + t / 4, false);
+    eq.linkedSend();
+    scheduler.advance(t == 992 ? 1500 : kMoveMs);  // the pointer held still for 1.5 s
+  }
+  eq.setGain({3}, 12, 6.0, true);
+  eq.setFrequency({3}, 12, 800, true);
+  scheduler.advance(2000);
+
+  ASSERT_EQ(history.undoCount(), 1u);
+  EXPECT_EQ(history.undoLabel(), (EditLabel{.kind = EditKind::kBand, .output = 3, .band = 12}));
+  transport.frames.clear();
+  EXPECT_TRUE(history.undo());
+  EXPECT_TRUE(start.matches(store));
+  // Protocol 2: one message per changed quantity of the band.
+  EXPECT_EQ(sentHex(), (std::vector<std::string>{appFrame(0xE0, "03 0c 00 00"),
+                                                 appFrame(0xE2, "03 0c 01 3b")}));
+  EXPECT_FALSE(history.canUndo());
+  EXPECT_EQ(history.redoLabel(), (EditLabel{.kind = EditKind::kBand, .output = 3, .band = 12}));
+}
+
+TEST_F(EditHistoryTest, ASliderOrAWheelIsOneStepUntilItRestsOrAnotherPlaceIsEdited) {
+  EditHistory& history = EditHistory::instance();
+  Volume& volume = Volume::instance();
+  dragSlider([&](int m) { volume.setOutput(5, -0.25 * m); }, 125);  // 2 s
+  EXPECT_EQ(history.undoCount(), 1u);
+  scheduler.advance(2 * EditHistory::kSettleMs);
+  dragSlider([&](int m) { volume.setOutput(5, 0.25 * m); }, 10);
+  EXPECT_EQ(history.undoCount(), 2u);
+  dragSlider([&](int m) { volume.setOutput(6, 0.25 * m); }, 10);
+  EXPECT_EQ(history.undoCount(), 3u);
+  EXPECT_EQ(history.undoLabel(), (EditLabel{.kind = EditKind::kOutputLevel, .output = 6}));
+
+  // A wheel's notches on one band are one step; a value typed later is another. Two switches of
+  // one output are two steps however quick.
+  Equalizer& eq = Equalizer::instance();
+  for (int notch = 1; notch <= 8; ++notch) {
+    eq.setGain({1}, 4, 0.25 * notch);
+    scheduler.advance(40);
+  }
+  EXPECT_EQ(history.undoCount(), 4u);
+  scheduler.advance(2 * EditHistory::kSettleMs);
+  eq.setGain({1}, 4, 4.5);
+  Mute::instance().set(2, true);
+  Mute::instance().set(2, false);
+  EXPECT_EQ(history.undoCount(), 7u);
+  EXPECT_EQ(history.undoLabel(), (EditLabel{.kind = EditKind::kMute, .output = 2}));
+}
+
+TEST_F(EditHistoryTest, UndoSendsTheEditStillWaitingThenTheWayBack) {
+  EditHistory& history = EditHistory::instance();
+  Volume::instance().setOutput(3, -10.25);  // its message waits in the coalescing timer
+  EXPECT_EQ(sentCount(), 0u);
+  testkit::NotifyCounter redrawn(Volume::instance());
+  int dataUpdates = 0;
+  BroadcastReceiver::instance().subscribe(topics::kDataUpdated, [&](int) { ++dataUpdates; });
+
+  EXPECT_TRUE(history.undo());
+
+  EXPECT_EQ(sentHex(), (std::vector<std::string>{appFrame(0x13, "d7"), appFrame(0x13, "00")}));
+  EXPECT_EQ(store.activeMode.outputVolumes[3], 0);
+  EXPECT_EQ(redrawn.count, 1);
+  EXPECT_EQ(dataUpdates, 1);
+  scheduler.advance(1000);
+  EXPECT_EQ(sentCount(), 2u);
+  EXPECT_TRUE(history.redo());
+  EXPECT_EQ(store.activeMode.outputVolumes[3], -1025);
+  EXPECT_EQ(sentHex().back(), appFrame(0x13, "d7"));
+}
+
+TEST_F(EditHistoryTest, ANewEditDropsTheRedoStepsAndTheOldestStepsGoFirst) {
+  EditHistory& history = EditHistory::instance();
+  Mute& mute = Mute::instance();
+  for (std::size_t i = 0; i < EditHistory::kMaxSteps + 20; ++i) {
+    mute.set(static_cast<int>(i % kOutputCount), i % 32 < 16);
+  }
+  EXPECT_EQ(history.undoCount(), EditHistory::kMaxSteps);
+  history.undo();
+  history.undo();
+  EXPECT_EQ(history.redoCount(), 2u);
+  Phase::instance().set({0}, true);
+  EXPECT_FALSE(history.canRedo());
+  EXPECT_EQ(history.undoCount(), EditHistory::kMaxSteps - 1);
+}
+
+TEST_F(EditHistoryTest, AStepThatChangedNothingIsPassedOver) {
+  EditHistory& history = EditHistory::instance();
+  Phase::instance().set({4}, true);
+  Mute::instance().set(7, false);  // already playing
+  EXPECT_TRUE(history.undo());
+  EXPECT_EQ(store.activeMode.phases[4], 0);
+  EXPECT_FALSE(history.canUndo());
+}
+
+TEST_F(EditHistoryTest, AReplacedStoreStartsAFreshHistory) {
+  EditHistory& history = EditHistory::instance();
+  const std::pair<const char*, std::function<void()>> replacements[] = {
+      {"mode switch", [] { Effect::instance().set(2); }},
+      {"parameter dump",
+       [this] { receive(testkit::DumpBuilder(store, DeviceState::instance()).frame()); }},
+      {"preset import", [] { ImportTransfer::instance().start(); }},
+      {"factory reset", [] { Device::instance().factoryReset(); }},
+  };
+  testkit::NotifyCounter notified(history);
+  for (const auto& [what, replace] : replacements) {
+    Volume::instance().setMaster(-4);
+    Source::instance().set(2);
+    history.undo();
+    ASSERT_TRUE(history.canUndo() && history.canRedo()) << what;
+    const int notifiedBefore = notified.count;
+
+    replace();
+
+    EXPECT_FALSE(history.canUndo()) << what;
+    EXPECT_FALSE(history.canRedo()) << what;
+    EXPECT_EQ(notified.count, notifiedBefore + 1) << what;
+    transport.frames.clear();
+    EXPECT_FALSE(history.undo()) << what;
+    EXPECT_EQ(sentCount(), 0u) << what;
+  }
+}
+
+}  // namespace
+}  // namespace orlivo
