@@ -1,5 +1,6 @@
 #include "app/model/edit_history.h"
 
+#include <algorithm>
 #include <string>
 #include <utility>
 
@@ -31,9 +32,7 @@ EditHistory::EditHistory(Device& device, DataCenter& store, const DeviceState& d
 
 EditHistory::~EditHistory() {
   _hooks.detach(*this);
-  if (_settleTimer) {
-    _scheduler.cancel(*_settleTimer);
-  }
+  endStep();
 }
 
 EditHistory& EditHistory::instance() { return AppContext::current().get<EditHistory>(); }
@@ -48,19 +47,19 @@ std::optional<EditLabel> EditHistory::redoLabel() const {
 
 void EditHistory::willEdit(const EditLabel& label, EditPhase phase) {
   // Runs on every move of a drag: continuing a step only compares and flags.
-  if (_stepOpen && phase != EditPhase::kSingle && _undo.back().label.samePlace(label)) {
-    EditLabel& open = _undo.back().label;
-    if (open.kind != label.kind) {
-      open.kind = EditKind::kBand;
-    }
-    _editedSinceCheck = true;
+  const bool sameTurn = _turnTimer.has_value();
+  const bool samePlace = _stepOpen && inOpenStep(label);
+  if (sameTurn || (samePlace && phase != EditPhase::kSingle)) {
+    joinStep(label, samePlace);
   } else {
     endStep();
     openStep(label);
   }
   switch (phase) {
     case EditPhase::kSingle:
-      endStep();
+      // Complete in itself: only the rest of the same event joins it.
+      _stepOpen = false;
+      cancelSettleCheck();
       break;
     case EditPhase::kMove:
       // A gesture in progress ends with its release, however long the pointer rests.
@@ -69,13 +68,31 @@ void EditHistory::willEdit(const EditLabel& label, EditPhase phase) {
     default:
       // Released or continuous: the step takes further edits of its place until they rest, so
       // a wheel's notches or a slider's moves are one step.
-      if (!_settleTimer) {
+      if (_stepOpen && !_settleTimer) {
         armSettleCheck();
       }
   }
 }
 
+bool EditHistory::inOpenStep(const EditLabel& label) const {
+  return std::any_of(_stepPlaces.begin(), _stepPlaces.end(),
+                     [&label](const EditLabel& place) { return place.samePlace(label); });
+}
+
+void EditHistory::joinStep(const EditLabel& label, bool knownPlace) {
+  EditLabel& first = _undo.back().label;
+  if (first.samePlace(label)) {
+    if (first.kind != label.kind) {
+      first.kind = EditKind::kBand;
+    }
+  } else if (!knownPlace) {
+    _stepPlaces.push_back(label);
+  }
+  _editedSinceCheck = true;
+}
+
 void EditHistory::openStep(const EditLabel& label) {
+  _stepPlaces.assign(1, label);
   _undo.push_back(Step{currentState(), label});
   _known.reset();  // the edit is about to change the store
   _redo.clear();
@@ -83,12 +100,19 @@ void EditHistory::openStep(const EditLabel& label) {
     _undo.pop_front();
   }
   _stepOpen = true;
+  // Everything the page does while handling the same user event is part of this step (grouped
+  // outputs set one after the other, say), whatever it edits.
+  _turnTimer = _scheduler.after(0, [this] { _turnTimer.reset(); });
   notify();
 }
 
 void EditHistory::endStep() {
   _stepOpen = false;
   cancelSettleCheck();
+  if (_turnTimer) {
+    _scheduler.cancel(*_turnTimer);
+    _turnTimer.reset();
+  }
 }
 
 void EditHistory::cancelSettleCheck() {

@@ -4,6 +4,7 @@
 #include <deque>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "app/device/device.h"
 #include "app/model/pending_edits.h"
@@ -26,8 +27,9 @@ namespace orlivo {
 // (EditHooks), with its place and its phase in the gesture. One step is one gesture: the moves of
 // a dragged marker up to its release (however long the pointer rests on the way), a burst of
 // edits of one place without a reported end (a slider, a wheel's notches, a typed value) until it
-// rests for kSettleMs, or one switch, drop, rename or reset. An edit of another place ends the
-// step before it.
+// rests for kSettleMs, or one switch, drop, rename or reset. Every edit made while the same user
+// event is handled joins its step (a page setting grouped outputs one by one); an edit of another
+// place in a later event ends the step before it.
 //
 // Snapshots. A step keeps the whole state from before it (Tuning, about 13 KB), taken once when
 // the step opens, never on a move. States are shared, not diffed: the state an undo leaves is
@@ -89,6 +91,9 @@ class EditHistory : public Observable, private EditRecorder {
   void willEdit(const EditLabel& label, EditPhase phase) override;
   void storeReplaced() override;
 
+  // True when the open step has edited the place of `label`.
+  bool inOpenStep(const EditLabel& label) const;
+  void joinStep(const EditLabel& label, bool knownPlace);
   void openStep(const EditLabel& label);
   void armSettleCheck();
   void cancelSettleCheck();
@@ -114,8 +119,12 @@ class EditHistory : public Observable, private EditRecorder {
   std::deque<Step> _redo;
   std::shared_ptr<const Tuning> _known;
   bool _stepOpen = false;
+  // The places the open step edits; the step is labelled with the first.
+  std::vector<EditLabel> _stepPlaces;
   bool _editedSinceCheck = false;
   std::optional<TimerId> _settleTimer;
+  // Pending while the user event that opened the step is being handled.
+  std::optional<TimerId> _turnTimer;
   bool _restoring = false;
 };
 

@@ -155,18 +155,6 @@ void Equalizer::setQValue(const OutputList& outputs, int band, double q) {
   notify();
 }
 
-void Equalizer::resetGains(const OutputList& outputs) {
-  willEdit({.kind = EditKind::kEqualizerReset, .output = outputs.front()}, EditPhase::kSingle);
-  for (int output : outputs) {
-    for (EqualizerModel& band : _store.activeMode.eqBands[output]) {
-      band.gain = 0;
-      band.active = 0;
-    }
-    kQuantityMessages[static_cast<int>(Quantity::kGain)].sendChannel(_messages, output);
-  }
-  notify();
-}
-
 bool Equalizer::usesWholeChannelMessages() const { return _deviceState.protocolVersion == 1; }
 
 void Equalizer::sendQuantity(Quantity quantity, int output, int band) {
@@ -217,6 +205,7 @@ void Equalizer::linkedSend() {
 }
 
 void Equalizer::resetGains(const OutputList& outputs) {
+  willEdit({.kind = EditKind::kEqualizerReset, .output = outputs.front()}, EditPhase::kSingle);
   for (int output : outputs) {
     for (EqualizerModel& band : _store.activeMode.eqBands[output]) {
       band.gain = 0;

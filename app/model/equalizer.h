@@ -56,10 +56,6 @@ class Equalizer : public FeatureModel {
   // sent.
   void setQValue(const OutputList& outputs, int band, double q);
 
-  // The page's RESET: takes every band of each output out of use with a gain of 0 (frequencies
-  // and Q stay), sends each output's gains at once as its whole-channel message and notifies.
-  void resetGains(const OutputList& outputs);
-
   // When linking is on, copies the shown output's equalizer onto its pair partner and sends at
   // once the whole-channel messages of the quantities that differed. Notifies nobody.
   void linkedSend();

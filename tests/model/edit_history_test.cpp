@@ -249,8 +249,8 @@ TEST_F(EditHistoryTest, ASliderOrAWheelIsOneStepUntilItRestsOrAnotherPlaceIsEdit
   EXPECT_EQ(history.undoCount(), 3u);
   EXPECT_EQ(history.undoLabel(), (EditLabel{.kind = EditKind::kOutputLevel, .output = 6}));
 
-  // A wheel's notches on one band are one step; a value typed later is another. Two switches of
-  // one output are two steps however quick.
+  // A wheel's notches on one band are one step; a value typed later is another. Two clicks on
+  // one switch are two steps however quick.
   Equalizer& eq = Equalizer::instance();
   for (int notch = 1; notch <= 8; ++notch) {
     eq.setGain({1}, 4, 0.25 * notch);
@@ -259,10 +259,31 @@ TEST_F(EditHistoryTest, ASliderOrAWheelIsOneStepUntilItRestsOrAnotherPlaceIsEdit
   EXPECT_EQ(history.undoCount(), 4u);
   scheduler.advance(2 * EditHistory::kSettleMs);
   eq.setGain({1}, 4, 4.5);
+  scheduler.advance(0);
   Mute::instance().set(2, true);
+  scheduler.advance(0);
   Mute::instance().set(2, false);
   EXPECT_EQ(history.undoCount(), 7u);
   EXPECT_EQ(history.undoLabel(), (EditLabel{.kind = EditKind::kMute, .output = 2}));
+}
+
+TEST_F(EditHistoryTest, EditsMadeWhileOneEventIsHandledAreOneStep) {
+  EditHistory& history = EditHistory::instance();
+  // The delay page steps grouped outputs one call each, here twice in a row.
+  for (int click = 1; click <= 2; ++click) {
+    for (int output : {2, 3, 8}) {
+      Delay::instance().set({output}, 1.5 * click);
+    }
+    scheduler.advance(200);
+  }
+  scheduler.advance(2 * EditHistory::kSettleMs);
+  Phase::instance().set({8}, true);
+  EXPECT_EQ(history.undoCount(), 2u);
+
+  EXPECT_TRUE(history.undo());
+  EXPECT_TRUE(history.undo());
+  EXPECT_EQ(store.activeMode.delays, (std::array<int, kOutputCount>{}));
+  EXPECT_EQ(history.redoLabel(), (EditLabel{.kind = EditKind::kDelay, .output = 2}));
 }
 
 TEST_F(EditHistoryTest, UndoSendsTheEditStillWaitingThenTheWayBack) {
@@ -291,6 +312,7 @@ TEST_F(EditHistoryTest, ANewEditDropsTheRedoStepsAndTheOldestStepsGoFirst) {
   Mute& mute = Mute::instance();
   for (std::size_t i = 0; i < EditHistory::kMaxSteps + 20; ++i) {
     mute.set(static_cast<int>(i % kOutputCount), i % 32 < 16);
+    scheduler.advance(0);
   }
   EXPECT_EQ(history.undoCount(), EditHistory::kMaxSteps);
   history.undo();
@@ -304,6 +326,7 @@ TEST_F(EditHistoryTest, ANewEditDropsTheRedoStepsAndTheOldestStepsGoFirst) {
 TEST_F(EditHistoryTest, AStepThatChangedNothingIsPassedOver) {
   EditHistory& history = EditHistory::instance();
   Phase::instance().set({4}, true);
+  scheduler.advance(0);
   Mute::instance().set(7, false);  // already playing
   EXPECT_TRUE(history.undo());
   EXPECT_EQ(store.activeMode.phases[4], 0);
@@ -322,6 +345,7 @@ TEST_F(EditHistoryTest, AReplacedStoreStartsAFreshHistory) {
   testkit::NotifyCounter notified(history);
   for (const auto& [what, replace] : replacements) {
     Volume::instance().setMaster(-4);
+    scheduler.advance(0);
     Source::instance().set(2);
     history.undo();
     ASSERT_TRUE(history.canUndo() && history.canRedo()) << what;
