@@ -1,5 +1,6 @@
 // The mix view: slots fed by high-level inputs, slot cards routed to the 14 outputs.
 #include <QMenu>
+#include <QScrollBar>
 #include <QTest>
 
 #include "app/model/frequency_mix.h"
@@ -88,6 +89,19 @@ TEST_F(MixViewTest, RemovingASlotEmptiesItAndClearsItsRoutes) {
   EXPECT_EQ(mixView->routeCard(0, 2), nullptr);
   EXPECT_EQ(mixView->routeCard(13, 2), nullptr);
   EXPECT_EQ(mix.percentage(kMixGroup, 2, 15), 0);
+}
+
+TEST_F(MixViewTest, ColumnsScrollOnlyWhenTheirCardsDoNotFit) {
+  mix.setMix(0, 0);
+  mix.setMix(1, 1);
+  mix.setPercentage(kMixGroup, 1, 3, 100);
+  QCoreApplication::processEvents();
+  mix.setPercentage(kMixGroup, 0, 3, 100);  // a second card above the first
+  QCoreApplication::processEvents();
+  DropColumn* column = mixView->dropColumn(3);
+  ASSERT_EQ(column->shownCards().size(), 2u);
+  EXPECT_EQ(column->height(), column->sizeHint().height()) << "room enough for both";
+  EXPECT_FALSE(column->scrollArea()->verticalScrollBar()->isVisible());
 }
 
 TEST_F(MixViewTest, FourteenOutputColumns) {

@@ -4,6 +4,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QMenu>
+#include <QScrollBar>
 #include <QTest>
 #include <set>
 
@@ -298,6 +299,7 @@ TEST_F(RouteViewsTest, SixteenBySixteenRoutesStayApartAndReachable) {
     for (std::size_t k = 1; k < cards.size(); ++k) {
       EXPECT_GT(cards[k]->y(), cards[k - 1]->geometry().bottom());
     }
+    EXPECT_TRUE(column->scrollArea()->verticalScrollBar()->isVisible());
     // The last card can be scrolled into view.
     column->scrollArea()->ensureWidgetVisible(cards.back());
     const QPoint last = cards.back()->mapTo(column, QPoint(0, cards.back()->height() - 1));

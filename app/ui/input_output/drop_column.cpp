@@ -38,7 +38,7 @@ DropColumn::DropColumn(int output, int inputCount, DropHooks hooks, CardMaker ma
   _scroll->setWidgetResizable(true);
   _scroll->setFrameShape(QFrame::NoFrame);
   _scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  _scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  _scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   _scroll->setFocusPolicy(Qt::NoFocus);
   _scroll->setStyleSheet(theme::transparentStyle("QScrollArea, QScrollArea > QWidget > QWidget") +
                          kScrollStyle);
@@ -78,7 +78,24 @@ void DropColumn::showRouted(const std::vector<bool>& routed) {
   }
   if (changed) {
     updateGeometry();
+    showScrollBarIfNeeded();
   }
+}
+
+int DropColumn::cardsHeight() const {
+  const int count = static_cast<int>(shownCards().size());
+  return count == 0 ? 0 : count * theme::kCardHeight + (count - 1) * theme::kCardGap;
+}
+
+void DropColumn::showScrollBarIfNeeded() {
+  // Decided here rather than by the scroll area, which can keep an empty bar after growing.
+  const bool overflows = cardsHeight() > height() - 2 * theme::kDropColumnMargin;
+  _scroll->setVerticalScrollBarPolicy(overflows ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+}
+
+void DropColumn::resizeEvent(QResizeEvent* event) {
+  DropTarget::resizeEvent(event);
+  showScrollBarIfNeeded();
 }
 
 std::vector<RouteCard*> DropColumn::shownCards() const {
@@ -92,9 +109,8 @@ std::vector<RouteCard*> DropColumn::shownCards() const {
 }
 
 QSize DropColumn::sizeHint() const {
-  const int count = static_cast<int>(shownCards().size());
-  const int cards = count == 0 ? 0 : count * theme::kCardHeight + (count - 1) * theme::kCardGap;
-  const int height = std::max(theme::kDropColumnMinHeight, cards + 2 * theme::kDropColumnMargin);
+  const int height =
+      std::max(theme::kDropColumnMinHeight, cardsHeight() + 2 * theme::kDropColumnMargin);
   return {theme::kDropColumnMinWidth, height};
 }
 

@@ -46,8 +46,13 @@ class DropColumn : public DropTarget {
 
  protected:
   void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
+  // The height of the cards shown, with the gaps between them.
+  int cardsHeight() const;
+  void showScrollBarIfNeeded();
+
   int _output;
   CardMaker _makeCard;
   Frame _frame = Frame::kNone;
