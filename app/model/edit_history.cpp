@@ -46,7 +46,13 @@ std::optional<EditLabel> EditHistory::redoLabel() const {
 }
 
 void EditHistory::willEdit(const EditLabel& label, EditPhase phase) {
-  // Runs on every move of a drag: continuing a step only compares and flags.
+  // Runs on every move of a drag: the move after a move of the same place only flags.
+  if (_stepOpen && phase != EditPhase::kSingle && phase == _lastPhase && label == _lastLabel) {
+    _editedSinceCheck = true;
+    return;
+  }
+  _lastLabel = label;
+  _lastPhase = phase;
   const bool sameTurn = _turnTimer.has_value();
   const bool samePlace = _stepOpen && inOpenStep(label);
   if (sameTurn || (samePlace && phase != EditPhase::kSingle)) {

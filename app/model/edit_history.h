@@ -119,6 +119,9 @@ class EditHistory : public Observable, private EditRecorder {
   std::deque<Step> _redo;
   std::shared_ptr<const Tuning> _known;
   bool _stepOpen = false;
+  // The last edit announced, for the quick way through a drag's moves.
+  EditLabel _lastLabel;
+  EditPhase _lastPhase = EditPhase::kSingle;
   // The places the open step edits; the step is labelled with the first.
   std::vector<EditLabel> _stepPlaces;
   bool _editedSinceCheck = false;
