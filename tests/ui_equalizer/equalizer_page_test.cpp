@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QTest>
 #include <cmath>
+#include <set>
 
 #include "app/store/broadcast_receiver.h"
 #include "app/ui/controls/check_button.h"
@@ -34,6 +35,23 @@ namespace {
 constexpr int kEqualizerGainCode = 0x40;  // + output: the whole channel's gains
 constexpr int kGainCode = 0xE0;           // one band's gain
 constexpr int kFrequencyCode = 0xE2;      // one band's frequency
+
+// Remembers which of the widgets it watches were painted.
+class PaintRecorder : public QObject {
+ public:
+  explicit PaintRecorder(const QList<QWidget*>& widgets) {
+    for (QWidget* widget : widgets) {
+      widget->installEventFilter(this);
+    }
+  }
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Paint) {
+      painted.insert(static_cast<QWidget*>(watched));
+    }
+    return false;
+  }
+  std::set<QWidget*> painted;
+};
 
 class EqualizerPageTest : public PageTest {
  protected:
@@ -142,6 +160,36 @@ TEST_F(EqualizerPageTest, DraggingBand3SendsOneGainAndOneFrequencyOnlyOnRelease)
   scheduler.advance(1000);
   EXPECT_EQ(transport.frames.size(), 2u);
   EXPECT_EQ(equalizer.gainDb(4, 3), 0.0);
+}
+
+TEST_F(EqualizerPageTest, DragStepRepaintsOnlyTheChartAndTheDraggedBandsBoxes) {
+  paintChart();
+  EqualizerCurve* chart = page->curve();
+  const QList<QWidget*> widgets = window->findChildren<QWidget*>();
+  PaintRecorder recorder(widgets);
+  const QPoint start = markerPoint(20);
+  QTest::mousePress(chart, Qt::LeftButton, Qt::NoModifier, start);
+  QCoreApplication::processEvents();
+  recorder.painted.clear();
+  QTest::mouseMove(chart, start + QPoint(15, -20));
+  QCoreApplication::processEvents();
+
+  BandBoxRows* boxes = page->bandBoxes();
+  const std::vector<QWidget*> changed{chart, boxes->gainBox(20), boxes->frequencyBox(20)};
+  // What changed, what lies inside it, and what shows through behind it (translucent fills).
+  auto explained = [&](QWidget* painted) {
+    return std::any_of(changed.begin(), changed.end(), [painted](QWidget* widget) {
+      return painted == widget || widget->isAncestorOf(painted) || painted->isAncestorOf(widget);
+    });
+  };
+  EXPECT_TRUE(recorder.painted.count(chart));
+  EXPECT_TRUE(recorder.painted.count(boxes->gainBox(20)->field()));
+  for (QWidget* painted : recorder.painted) {
+    EXPECT_TRUE(explained(painted)) << painted->metaObject()->className() << " "
+                                    << painted->objectName().toStdString();
+  }
+  EXPECT_EQ(window->findChildren<QWidget*>(), widgets);
+  QTest::mouseRelease(chart, Qt::LeftButton, Qt::NoModifier, start + QPoint(15, -20));
 }
 
 TEST_F(EqualizerPageTest, DragStepsRoundGainsToQuarterDecibels) {

@@ -57,7 +57,7 @@ class PageScreenshotsTest : public PageTest, public ::testing::WithParamInterfac
 
   QString save(const QString& name) {
     QCoreApplication::processEvents();
-    const QString path = folder + "/" + name + "_" + GetParam() + ".png";
+    QString path = folder + "/" + name + "_" + GetParam() + ".png";
     EXPECT_TRUE(saveWidgetPng(window.get(), path)) << path.toStdString();
     return path;
   }

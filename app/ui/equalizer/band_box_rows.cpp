@@ -51,7 +51,7 @@ BiText bandName(int band, int output, const char* en, const char* zh) {
 
 }  // namespace
 
-BandBoxRows::BandBoxRows(const Equalizer& equalizer, Edits edits, QWidget* parent)
+BandBoxRows::BandBoxRows(const Equalizer& equalizer, const Edits& edits, QWidget* parent)
     : QWidget(parent), _equalizer(equalizer) {
   setObjectName(QStringLiteral("BandBoxRows"));
   const int output = equalizer.currentChannel();

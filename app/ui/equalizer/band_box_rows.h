@@ -28,7 +28,7 @@ class BandBoxRows : public QWidget {
     std::function<void(int band, double q)> onQ;
   };
 
-  BandBoxRows(const Equalizer& equalizer, Edits edits, QWidget* parent = nullptr);
+  BandBoxRows(const Equalizer& equalizer, const Edits& edits, QWidget* parent = nullptr);
 
   // Values and enabled flags of the shown output, where they differ from what the boxes show.
   void refresh();

@@ -7,12 +7,9 @@
 
 namespace orlivo {
 
-OutputIconButton::OutputIconButton(Look on, Look off, std::function<void()> onPress,
+OutputIconButton::OutputIconButton(const Look& on, const Look& off, std::function<void()> onPress,
                                    QWidget* parent)
-    : QAbstractButton(parent),
-      _onLook(std::move(on)),
-      _offLook(std::move(off)),
-      _onPress(std::move(onPress)) {
+    : QAbstractButton(parent), _onLook(on), _offLook(off), _onPress(std::move(onPress)) {
   setFixedSize(kSide, kSide);
   setCursor(Qt::PointingHandCursor);
   connect(this, &QAbstractButton::clicked, this, [this] {

@@ -22,7 +22,8 @@ class OutputIconButton : public QAbstractButton, public AccessibleControl {
   };
   static constexpr int kSide = 24;
 
-  OutputIconButton(Look on, Look off, std::function<void()> onPress, QWidget* parent = nullptr);
+  OutputIconButton(const Look& on, const Look& off, std::function<void()> onPress,
+                   QWidget* parent = nullptr);
 
   // Shows the "on" or the "off" look.
   void setOn(bool on);
