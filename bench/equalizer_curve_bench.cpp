@@ -151,21 +151,25 @@ struct PageSession : Session {
     page->show();
     QCoreApplication::processEvents();
   }
-  // The chart's repaint, plus the three boxes of `band` (what a drag step changes).
-  void paint(int band) {
+  // The repaint a drag step of `band` causes: the chart, and with `withBoxes` the two fields it
+  // changes (gain and frequency; the Q box keeps its text and is not repainted).
+  void paint(int band, bool withBoxes) {
     page->curve()->render(&image);
-    BandBoxRows* boxes = page->bandBoxes();
-    for (QWidget* box : std::initializer_list<QWidget*>{
-             boxes->gainBox(band), boxes->frequencyBox(band), boxes->qBox(band)}) {
-      box->render(&image);
+    if (!withBoxes) {
+      return;
     }
+    BandBoxRows* boxes = page->bandBoxes();
+    boxes->gainBox(band)->field()->render(&image);
+    boxes->frequencyBox(band)->field()->render(&image);
   }
 
   std::unique_ptr<EqualizerPage> page;
 };
 
-// (b) on the real page: its own drag handling, box refresh and chart repaint.
-void PageDragStep(benchmark::State& state) {
+// (b) on the real page: its own drag handling (rounding, limits, both models, the response, the
+// refresh of every band box that differs) and the chart's repaint; with the repaint of the two
+// changed fields as a second figure.
+void pageDragStep(benchmark::State& state, bool withBoxes) {
   PageSession session;
   EqualizerCurve* curve = session.page->curve();
   curve->render(&session.image);
@@ -176,11 +180,16 @@ void PageDragStep(benchmark::State& state) {
     const QPointF at = marker.centre + QPointF(step % 40, -(step % 25));
     ++step;
     sendMouse(curve, QEvent::MouseMove, at, Qt::LeftButton);
-    session.paint(marker.band);
+    session.paint(marker.band, withBoxes);
   }
   sendMouse(curve, QEvent::MouseButtonRelease, marker.centre, Qt::NoButton);
 }
+
+void PageDragStep(benchmark::State& state) { pageDragStep(state, false); }
 BENCHMARK(PageDragStep)->MeasureProcessCPUTime();
+
+void PageDragStepWithBoxes(benchmark::State& state) { pageDragStep(state, true); }
+BENCHMARK(PageDragStepWithBoxes)->MeasureProcessCPUTime();
 
 // (c) a channel switch: every box of the page, the full response and the chart's paint.
 void PageChannelSwitch(benchmark::State& state) {
@@ -201,6 +210,7 @@ const bool kRegistered = [] {
   bench::compareAgainst("ChartPaintAfterResize" + suffix, "BarePolyline" + suffix);
   bench::compareAgainst("ChartDragStep" + suffix, "ChartFullPaint" + suffix);
   bench::compareAgainst("PageDragStep" + suffix, "ChartFullPaint" + suffix);
+  bench::compareAgainst("PageDragStepWithBoxes" + suffix, "ChartFullPaint" + suffix);
   bench::compareAgainst("PageChannelSwitch" + suffix, "ChartFullPaint" + suffix);
   return true;
 }();
