@@ -142,8 +142,8 @@ void ChartDragStep(benchmark::State& state) {
 BENCHMARK(ChartDragStep)->MeasureProcessCPUTime();
 
 // The equalizer page, 1280 pixels wide, its chart as large as in (a).
-struct PageSession : Session {
-  PageSession() {
+struct TunedPage : Session {
+  TunedPage() {
     page = std::make_unique<EqualizerPage>(context);
     // The chart keeps the size of (a), so the figures compare.
     page->curve()->setFixedSize(kWidth, kHeight);
@@ -170,9 +170,9 @@ struct PageSession : Session {
 // refresh of every band box that differs) and the chart's repaint; with the repaint of the two
 // changed fields as a second figure.
 void pageDragStep(benchmark::State& state, bool withBoxes) {
-  PageSession session;
-  EqualizerCurve* curve = session.page->curve();
-  curve->render(&session.image);
+  TunedPage tuned;
+  EqualizerCurve* curve = tuned.page->curve();
+  curve->render(&tuned.image);
   const CurveMarker marker = curve->markers().at(17);
   sendMouse(curve, QEvent::MouseButtonPress, marker.centre, Qt::LeftButton);
   int step = 0;
@@ -180,7 +180,7 @@ void pageDragStep(benchmark::State& state, bool withBoxes) {
     const QPointF at = marker.centre + QPointF(step % 40, -(step % 25));
     ++step;
     sendMouse(curve, QEvent::MouseMove, at, Qt::LeftButton);
-    session.paint(marker.band, withBoxes);
+    tuned.paint(marker.band, withBoxes);
   }
   sendMouse(curve, QEvent::MouseButtonRelease, marker.centre, Qt::NoButton);
 }
@@ -193,12 +193,12 @@ BENCHMARK(PageDragStepWithBoxes)->MeasureProcessCPUTime();
 
 // (c) a channel switch: every box of the page, the full response and the chart's paint.
 void PageChannelSwitch(benchmark::State& state) {
-  PageSession session;
+  TunedPage tuned;
   int output = 0;
   for (auto _ : state) {
     output = output == 0 ? 5 : 0;
-    session.page->selectChannel(output);
-    session.page->render(&session.image);
+    tuned.page->selectChannel(output);
+    tuned.page->render(&tuned.image);
   }
 }
 BENCHMARK(PageChannelSwitch)->MeasureProcessCPUTime();
