@@ -185,8 +185,8 @@ TEST_F(EqualizerPageTest, DragStepRepaintsOnlyTheChartAndTheDraggedBandsBoxes) {
   EXPECT_TRUE(recorder.painted.count(chart));
   EXPECT_TRUE(recorder.painted.count(boxes->gainBox(20)->field()));
   for (QWidget* painted : recorder.painted) {
-    EXPECT_TRUE(explained(painted)) << painted->metaObject()->className() << " "
-                                    << painted->objectName().toStdString();
+    EXPECT_TRUE(explained(painted))
+        << painted->metaObject()->className() << " " << painted->objectName().toStdString();
   }
   EXPECT_EQ(window->findChildren<QWidget*>(), widgets);
   QTest::mouseRelease(chart, Qt::LeftButton, Qt::NoModifier, start + QPoint(15, -20));
