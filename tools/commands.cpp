@@ -2,6 +2,7 @@
 
 #include <iostream>
 
+#include "tools/align_commands.h"
 #include "tools/curve_command.h"
 #include "tools/frame_command.h"
 #include "tools/preset_commands.h"
@@ -28,6 +29,7 @@ void registerCommands(CLI::App& app) {
   registerSlicesCommand(app);
   registerCurveCommand(app);
   registerPresetCommands(app);
+  registerAlignCommands(app);
 }
 
 }  // namespace orlivo::tool

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "app/model/channel_copy.h"
 #include "app/model/decimal_rounding.h"
 #include "app/platform/app_context.h"
 #include "app/platform/log.h"
@@ -179,28 +180,27 @@ void Equalizer::linkedSend() {
   if (!linkActive()) {
     return;
   }
-  int source = _currentChannel;
-  int partner = pairedOutput(source);
-  bool gainChanged = false;
-  bool frequencyChanged = false;
-  bool qChanged = false;
-  for (int b = 0; b < kBandCount; ++b) {
-    const EqualizerModel& from = bandOf(source, b);
-    EqualizerModel& to = bandOf(partner, b);
-    gainChanged = gainChanged || to.active != from.active || to.gain != from.gain;
-    frequencyChanged = frequencyChanged || to.frequency != from.frequency;
-    qChanged = qChanged || to.qValue != from.qValue;
-    to = from;
+  copyBandsAndSend(_currentChannel, pairedOutput(_currentChannel));
+}
+
+void Equalizer::copyBands(int from, const OutputList& targets) {
+  for (int to : targets) {
+    copyBandsAndSend(from, to);
   }
-  // The pair partner always gets whole-channel messages, whatever the protocol version.
-  if (gainChanged) {
-    kQuantityMessages[static_cast<int>(Quantity::kGain)].sendChannel(_messages, partner);
+  notify();
+}
+
+void Equalizer::copyBandsAndSend(int from, int to) {
+  BandChanges changes = copyBandValues(_store.activeMode, from, to);
+  // Copies always go out as whole-channel messages, whatever the protocol version.
+  if (changes.gain) {
+    kQuantityMessages[static_cast<int>(Quantity::kGain)].sendChannel(_messages, to);
   }
-  if (frequencyChanged) {
-    kQuantityMessages[static_cast<int>(Quantity::kFrequency)].sendChannel(_messages, partner);
+  if (changes.frequency) {
+    kQuantityMessages[static_cast<int>(Quantity::kFrequency)].sendChannel(_messages, to);
   }
-  if (qChanged) {
-    kQuantityMessages[static_cast<int>(Quantity::kQValue)].sendChannel(_messages, partner);
+  if (changes.qValue) {
+    kQuantityMessages[static_cast<int>(Quantity::kQValue)].sendChannel(_messages, to);
   }
 }
 

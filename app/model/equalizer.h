@@ -59,6 +59,9 @@ class Equalizer : public FeatureModel {
   // When linking is on, copies the shown output's equalizer onto its pair partner and sends at
   // once the whole-channel messages of the quantities that differed. Notifies nobody.
   void linkedSend();
+  // Copies every band of output `from` onto each target, sends at once the whole-channel
+  // messages of the quantities that differed on that target, then notifies.
+  void copyBands(int from, const OutputList& targets);
 
   // Clears the gain and the in-use flag of all 36 bands of each output, sends each output's
   // whole-channel gains at once (a reset is one deliberate action, not a burst) and notifies.
@@ -84,6 +87,8 @@ class Equalizer : public FeatureModel {
   EqualizerModel& bandOf(int output, int band);
   void applyGain(int output, int band, int gainCentiDb);
   bool usesWholeChannelMessages() const;
+  // Copies the bands of `from` onto `to` and sends `to` the whole-channel messages of what changed.
+  void copyBandsAndSend(int from, int to);
   // Sends one quantity of a band: the band's own message, or the whole channel's on protocol 1.
   void sendQuantity(Quantity quantity, int output, int band);
 
