@@ -60,6 +60,14 @@ QString progressBarStyle() {
       .arg(css(kButtonBorder), QString::number(kFieldRadius), css(kAccent));
 }
 
+QString menuStyle() {
+  return QStringLiteral(
+             "QMenu { background: %1; border: 1px solid %2; border-radius: %3px; padding: 4px; }"
+             " QMenu::item { color: %4; padding: 6px 16px; border-radius: %3px; }"
+             " QMenu::item:selected { background: %5; }")
+      .arg(css(kPage), css(kButtonBorder), QString::number(kFieldRadius), css(kText), css(kAccent));
+}
+
 QString transparentStyle(const QString& selector) {
   return selector + QStringLiteral(" { background: transparent; }");
 }

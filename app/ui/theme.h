@@ -130,6 +130,9 @@ QString readOnlyFieldStyle();
 QString editorStyle();
 // A progress bar: a hairline-coloured groove filled with the accent colour.
 QString progressBarStyle();
+// A context menu: the page colour with a hairline outline, white items, the hovered one in the
+// accent colour.
+QString menuStyle();
 // Makes the widgets matched by `selector` see-through (scroll areas and their viewports).
 QString transparentStyle(const QString& selector);
 

@@ -10,9 +10,12 @@
 #include "app/model/phase.h"
 #include "app/platform/app_context.h"
 #include "app/ui/controls/check_button.h"
+#include "app/ui/controls/click_button.h"
 #include "app/ui/controls/text_label.h"
 #include "app/ui/controls/tuning_digit_box.h"
 #include "app/ui/delay/group_tick_box.h"
+#include "app/ui/delay/time_alignment_dialog.h"
+#include "app/ui/overlay_host.h"
 #include "app/ui/theme.h"
 #include "app/ui/watch.h"
 
@@ -40,14 +43,17 @@ DelayPhasePage::DelayPhasePage(AppContext& context, QWidget* parent)
       _delay(context.get<Delay>()),
       _phase(context.get<Phase>()) {
   setObjectName("DelayPhasePage");
-  auto* layout = new QHBoxLayout(this);
-  layout->setContentsMargins(8, 24, 8, 24);
+  auto* page = new QVBoxLayout(this);
+  page->setContentsMargins(8, 24, 8, 12);
+  auto* layout = new QHBoxLayout();
   layout->setSpacing(0);
   for (int column = 0; column < kColumnCount; ++column) {
     layout->addStretch(1);
     layout->addWidget(makeColumn(column));
   }
   layout->addStretch(1);
+  page->addLayout(layout, 1);
+  page->addLayout(makeButtonBar());
   watch(_device, this, [this] { redrawNames(); });
   watch(_delay, this, [this] { redrawDelays(); });
   watch(_phase, this, [this] { redrawPhases(); });
@@ -100,6 +106,26 @@ QWidget* DelayPhasePage::makeRow(int output, QWidget* parent) {
   layout->addWidget(row.delay);
   layout->addWidget(row.polarity);
   return widget;
+}
+
+QHBoxLayout* DelayPhasePage::makeButtonBar() {
+  _distancesButton = new ClickButton(
+      {"DISTANCES", "距离"}, [this] { openAlignmentDialog(); }, this);
+  _distancesButton->setObjectName("DelayDistancesButton");
+  auto* bar = new QHBoxLayout();
+  bar->setContentsMargins(0, 0, 16, 0);
+  bar->addStretch(1);
+  bar->addWidget(_distancesButton);
+  return bar;
+}
+
+void DelayPhasePage::openAlignmentDialog() {
+  OverlayHost* overlay = OverlayHost::of(this);
+  if (overlay == nullptr) {
+    return;
+  }
+  auto* dialog = new TimeAlignmentDialog(_delay, _device);
+  dialog->openOn(*overlay, /*dismissible=*/true);
 }
 
 void DelayPhasePage::setGrouped(int output, bool grouped) {

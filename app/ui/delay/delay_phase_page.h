@@ -5,10 +5,13 @@
 
 #include "app/store/numbering.h"
 
+class QHBoxLayout;
+
 namespace orlivo {
 
 class AppContext;
 class CheckButton;
+class ClickButton;
 class DelayDigitBox;
 class Delay;
 class Device;
@@ -40,6 +43,8 @@ class DelayPhasePage : public QWidget {
   TextLabel* nameLabel(int output) const { return _rows.at(output).name; }
   DelayDigitBox* delayBox(int output) const { return _rows.at(output).delay; }
   CheckButton* polarityButton(int output) const { return _rows.at(output).polarity; }
+  // Opens the dialog that sets the delays from the seat distances.
+  ClickButton* distancesButton() const { return _distancesButton; }
 
  private:
   struct Row {
@@ -51,6 +56,8 @@ class DelayPhasePage : public QWidget {
 
   QWidget* makeColumn(int column);
   QWidget* makeRow(int output, QWidget* parent);
+  QHBoxLayout* makeButtonBar();
+  void openAlignmentDialog();
   void setGrouped(int output, bool grouped);
   // A typed delay in ms (already in range and on the 0.02 ms grid) for this output alone.
   void typeDelay(int output, double delayMs);
@@ -67,6 +74,7 @@ class DelayPhasePage : public QWidget {
   Phase& _phase;
   std::array<bool, kOutputCount> _grouped{};
   std::array<Row, kOutputCount> _rows{};
+  ClickButton* _distancesButton = nullptr;
 };
 
 }  // namespace orlivo

@@ -1,6 +1,7 @@
 #include "app/ui/equalizer/equalizer_page.h"
 
 #include <QHBoxLayout>
+#include <QStringList>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
@@ -13,10 +14,14 @@
 #include "app/model/volume.h"
 #include "app/platform/app_context.h"
 #include "app/store/broadcast_receiver.h"
+#include "app/ui/bilingual.h"
 #include "app/ui/equalizer/band_box_rows.h"
+#include "app/ui/equalizer/copy_settings_dialog.h"
 #include "app/ui/equalizer/equalizer_curve.h"
 #include "app/ui/equalizer/equalizer_reset_dialog.h"
+#include "app/ui/equalizer/output_column.h"
 #include "app/ui/equalizer/output_strip.h"
+#include "app/ui/equalizer/output_tile.h"
 #include "app/ui/equalizer/pass_filter_group.h"
 #include "app/ui/overlay_host.h"
 #include "app/ui/watch.h"
@@ -79,6 +84,9 @@ EqualizerPage::EqualizerPage(AppContext& context, QWidget* parent)
   layout->addWidget(_curve, 1);
   layout->addWidget(_bands);
   layout->addLayout(filters);
+  for (int output = 0; output < OutputStrip::kOutputCount; ++output) {
+    _strip->column(output)->tile()->setOnCopyRequested([this, output] { openCopyDialog(output); });
+  }
   watchModels();
   _topics.subscribe(topics::kDataUpdated, [this](int /*value*/) { reloadData(); });
   reloadData();
@@ -182,6 +190,33 @@ void EqualizerPage::openResetDialog() {
   }
   auto* dialog = new EqualizerResetDialog([this] { resetShownOutputs(); });
   dialog->openOn(*overlay, /*dismissible=*/true);
+}
+
+void EqualizerPage::openCopyDialog(int from) {
+  OverlayHost* overlay = OverlayHost::of(this);
+  if (overlay == nullptr) {
+    return;
+  }
+  auto* dialog = new CopySettingsDialog(from, _device, [this, overlay](const CopyOutcome& outcome) {
+    showCopied(outcome, *overlay);
+  });
+  dialog->openOn(*overlay, /*dismissible=*/true);
+}
+
+void EqualizerPage::showCopied(const CopyOutcome& outcome, OverlayHost& overlay) {
+  // The shown output may have received the copy: the chart follows its new bands and filters.
+  _response.initFilters(_equalizer.currentChannel());
+  _curve->update();
+  if (outcome.skipped.empty()) {
+    return;
+  }
+  QStringList names;
+  for (int output : outcome.skipped) {
+    names << QString::fromStdString(_device.outputName(output));
+  }
+  const QString list = names.join(", ");
+  overlay.showToast(
+      tr2("Not copied (not available on the DSP): " + list, "未复制（DSP 不支持）：" + list));
 }
 
 void EqualizerPage::resetShownOutputs() {

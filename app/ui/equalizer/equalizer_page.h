@@ -12,6 +12,8 @@ class Device;
 class Equalizer;
 class EqualizerCurve;
 class Mute;
+class OverlayHost;
+struct CopyOutcome;
 class OutputStrip;
 class PassFilterGroup;
 class ResponseState;
@@ -66,6 +68,10 @@ class EqualizerPage : public QWidget {
   void pressLinked(bool shownChecked);
   void openResetDialog();
   void resetShownOutputs();
+  // "Copy settings to…" from the name tile of `from`.
+  void openCopyDialog(int from);
+  // After a copy: the chart follows, and a toast names the outputs that could not take it.
+  void showCopied(const CopyOutcome& outcome, OverlayHost& overlay);
   // The active mode was replaced: the whole response and every control, once.
   void reloadData();
   void refreshFilters();

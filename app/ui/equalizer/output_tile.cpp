@@ -1,5 +1,8 @@
 #include "app/ui/equalizer/output_tile.h"
 
+#include <QContextMenuEvent>
+#include <QKeyEvent>
+#include <QMenu>
 #include <QPainter>
 
 #include "app/ui/bilingual.h"
@@ -31,6 +34,45 @@ void OutputTile::setEdited(bool edited) {
   }
   _edited = edited;
   update();
+}
+
+void OutputTile::setOnCopyRequested(std::function<void()> onCopy) { _onCopy = std::move(onCopy); }
+
+QMenu* OutputTile::contextMenu() {
+  if (_menu == nullptr) {
+    _menu = new QMenu(this);
+    _menu->setObjectName("OutputTileMenu");
+    _menu->setFont(theme::font(theme::kLabelPx));
+    _menu->setStyleSheet(theme::menuStyle());
+    QAction* copy = _menu->addAction(QString());
+    copy->setObjectName("CopySettingsAction");
+    connect(copy, &QAction::triggered, this, [this] {
+      if (std::function<void()> onCopy = _onCopy) {
+        onCopy();
+      }
+    });
+  }
+  // The language may have changed since the last time.
+  _menu->actions().first()->setText(tr2("Copy settings to…", "复制设置到…"));
+  _menu->setAccessibleName(tr2("Output " + text(), "输出 " + text()));
+  return _menu;
+}
+
+void OutputTile::contextMenuEvent(QContextMenuEvent* event) {
+  if (!_onCopy) {
+    event->ignore();
+    return;
+  }
+  contextMenu()->popup(event->globalPos());
+}
+
+void OutputTile::keyPressEvent(QKeyEvent* event) {
+  if (_onCopy && event->key() == Qt::Key_C &&
+      event->modifiers() == (Qt::ControlModifier | Qt::ShiftModifier)) {
+    _onCopy();
+    return;
+  }
+  QAbstractButton::keyPressEvent(event);
 }
 
 QColor OutputTile::fillColor() const { return _edited ? theme::kAccent : theme::kTileDim; }

@@ -3,6 +3,8 @@
 #include <QAbstractButton>
 #include <functional>
 
+class QMenu;
+
 #include "app/ui/accessible_control.h"
 
 namespace orlivo {
@@ -17,6 +19,12 @@ class OutputTile : public QAbstractButton, public AccessibleControl {
   static constexpr int kHeight = 24;
 
   OutputTile(std::function<void()> onPress, QWidget* parent = nullptr);
+
+  // The context menu's "Copy settings to…" and Ctrl+Shift+C on the focused tile call `onCopy`;
+  // without it the tile has no context menu.
+  void setOnCopyRequested(std::function<void()> onCopy);
+  // The context menu, made on its first use.
+  QMenu* contextMenu();
 
   // The output's name as the device reports it (the same in both languages).
   void setName(const QString& name);
@@ -34,9 +42,13 @@ class OutputTile : public QAbstractButton, public AccessibleControl {
 
  protected:
   void paintEvent(QPaintEvent* event) override;
+  void contextMenuEvent(QContextMenuEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   std::function<void()> _onPress;
+  std::function<void()> _onCopy;
+  QMenu* _menu = nullptr;
   bool _edited = false;
 };
 
