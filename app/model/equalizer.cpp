@@ -184,6 +184,11 @@ void Equalizer::linkedSend() {
 }
 
 void Equalizer::copyBands(int from, const OutputList& targets) {
+  if (targets.empty()) {
+    return;
+  }
+  // Every band of the targets changes at once: one edit of whole channels, undone as one.
+  willEdit({.kind = EditKind::kBand, .output = targets.front()}, EditPhase::kSingle);
   for (int to : targets) {
     copyBandsAndSend(from, to);
   }
