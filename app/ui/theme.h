@@ -65,10 +65,13 @@ inline const QColor kDropIdle = QColor::fromRgba(0xFF9E9E9E);
 inline const QColor kLabelTagFill = QColor(255, 255, 255, 60);
 inline const QColor kDivider = Qt::black;
 inline const QColor kBarFill = QColor(0, 0, 0, 60);
+// The top bar's undo and redo arrows with no step to take: dim against the bar.
+inline const QColor kUndoDisabled = QColor::fromRgba(0xFF55575C);
 
 constexpr int kStripHeight = 60;
 constexpr int kTopBarHeight = 56;
 constexpr int kLogoHeight = 40;
+constexpr int kUndoButtonSize = 24;
 constexpr int kButtonSpacing = 8;
 constexpr int kToastRadius = 10;
 constexpr int kToastFadeMs = 250;

@@ -3,10 +3,14 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QShortcut>
 
+#include "app/model/edit_history.h"
 #include "app/platform/app_context.h"
 #include "app/ui/close_button.h"
 #include "app/ui/theme.h"
+#include "app/ui/undo_button.h"
+#include "app/ui/watch.h"
 #include "app/ui/window_frame.h"
 
 namespace orlivo {
@@ -47,6 +51,7 @@ TopBar::TopBar(AppContext& context, QWidget* parent)
   _connectionArea = new QHBoxLayout();
   _connectionArea->setSpacing(8);
   layout->addLayout(_connectionArea);
+  addUndoControls(layout);
   layout->addStretch(1);
   connect(_close, &QAbstractButton::clicked, this, [this] {
     if (WindowFrame* frame = frameOf(_context)) {
@@ -54,6 +59,32 @@ TopBar::TopBar(AppContext& context, QWidget* parent)
     } else {
       window()->close();
     }
+  });
+}
+
+void TopBar::addUndoControls(QHBoxLayout* layout) {
+  auto& history = _context.get<EditHistory>();
+  _undo = new UndoButton(UndoButton::Direction::kUndo, history, this);
+  _redo = new UndoButton(UndoButton::Direction::kRedo, history, this);
+  auto* buttons = new QHBoxLayout();
+  buttons->setSpacing(theme::kButtonSpacing);
+  buttons->addWidget(_undo, 0, Qt::AlignVCenter);
+  buttons->addWidget(_redo, 0, Qt::AlignVCenter);
+  layout->addLayout(buttons);
+  auto undo = [&history] { history.undo(); };
+  auto redo = [&history] { history.redo(); };
+  connect(_undo, &QAbstractButton::clicked, this, undo);
+  connect(_redo, &QAbstractButton::clicked, this, redo);
+  // On the window, so they work from every page; a focused text field still takes them first
+  // (it claims its editing keys before shortcuts are looked up).
+  new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z), this, undo, Qt::WindowShortcut);
+  for (const QKeySequence& keys :
+       {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)}) {
+    new QShortcut(keys, this, redo, Qt::WindowShortcut);
+  }
+  watch(history, this, [this] {
+    _undo->refresh();
+    _redo->refresh();
   });
 }
 
