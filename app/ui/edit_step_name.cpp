@@ -1,24 +1,60 @@
 #include "app/ui/edit_step_name.h"
 
+#include <optional>
+
 namespace orlivo {
 
 namespace {
 
 QString number(int index) { return QString::number(index + 1); }
 
-// The thing changed, without the output it belongs to.
-BiText placeName(const EditLabel& label) {
+// A band of the equalizer, when the edit changes one.
+std::optional<BiText> bandPlace(const EditLabel& label) {
   const QString band = number(label.band);
-  const QString index = number(label.index);
   switch (label.kind) {
     case EditKind::kBandGain:
-      return {"band " + band + " gain", "第" + band + "段增益"};
+      return BiText{"band " + band + " gain", "第" + band + "段增益"};
     case EditKind::kBandFrequency:
-      return {"band " + band + " frequency", "第" + band + "段频率"};
+      return BiText{"band " + band + " frequency", "第" + band + "段频率"};
     case EditKind::kBandQ:
-      return {"band " + band + " Q", "第" + band + "段Q值"};
+      return BiText{"band " + band + " Q", "第" + band + "段Q值"};
     case EditKind::kBand:
-      return {"band " + band, "第" + band + "段"};
+      return BiText{"band " + band, "第" + band + "段"};
+    default:
+      return std::nullopt;
+  }
+}
+
+// An input, mix slot, noise gate or channel, when the edit is numbered by one.
+std::optional<BiText> numberedPlace(const EditLabel& label) {
+  const QString index = number(label.index);
+  switch (label.kind) {
+    case EditKind::kInputPolarity:
+      return BiText{"input " + index + " polarity", "输入" + index + "相位"};
+    case EditKind::kMixSlot:
+      return BiText{"mix slot " + index, "混音位" + index};
+    case EditKind::kMixSlotRemoved:
+      return BiText{"mix slot " + index + " removed", "移除混音位" + index};
+    case EditKind::kNoiseGateSwitch:
+      return BiText{"noise gate " + index, "噪声门" + index};
+    case EditKind::kNoiseGateStandby:
+      return BiText{"noise gate " + index + " standby", "噪声门" + index + "待机"};
+    case EditKind::kNoiseGateThreshold:
+      return BiText{"noise gate " + index + " threshold", "噪声门" + index + "阈值"};
+    case EditKind::kNoiseGateTime:
+      return BiText{"noise gate " + index + " time", "噪声门" + index + "时间"};
+    case EditKind::kInputName:
+      return BiText{"input " + index + " name", "输入" + index + "名称"};
+    case EditKind::kOutputName:
+      return BiText{"output " + index + " name", "输出" + index + "名称"};
+    default:
+      return std::nullopt;
+  }
+}
+
+// Every other edit, named by its kind alone.
+BiText plainPlace(EditKind kind) {
+  switch (kind) {
     case EditKind::kEqualizerReset:
       return {"equalizer reset", "均衡重置"};
     case EditKind::kHighPassFrequency:
@@ -45,36 +81,30 @@ BiText placeName(const EditLabel& label) {
       return {"polarity", "相位"};
     case EditKind::kRoute:
       return {"routing", "路由"};
-    case EditKind::kInputPolarity:
-      return {"input " + index + " polarity", "输入" + index + "相位"};
-    case EditKind::kMixSlot:
-      return {"mix slot " + index, "混音位" + index};
-    case EditKind::kMixSlotRemoved:
-      return {"mix slot " + index + " removed", "移除混音位" + index};
     case EditKind::kFrequencyMixSwitch:
       return {"frequency mix", "分频混音"};
     case EditKind::kFrontMix:
       return {"front mix", "前置混音"};
     case EditKind::kRearMix:
       return {"rear mix", "后置混音"};
-    case EditKind::kNoiseGateSwitch:
-      return {"noise gate " + index, "噪声门" + index};
-    case EditKind::kNoiseGateStandby:
-      return {"noise gate " + index + " standby", "噪声门" + index + "待机"};
-    case EditKind::kNoiseGateThreshold:
-      return {"noise gate " + index + " threshold", "噪声门" + index + "阈值"};
-    case EditKind::kNoiseGateTime:
-      return {"noise gate " + index + " time", "噪声门" + index + "时间"};
     case EditKind::kSource:
       return {"source", "音源"};
-    case EditKind::kInputName:
-      return {"input " + index + " name", "输入" + index + "名称"};
-    case EditKind::kOutputName:
-      return {"output " + index + " name", "输出" + index + "名称"};
     case EditKind::kBluetoothSlave:
       return {"Bluetooth slave", "蓝牙从机"};
+    default:
+      return {"edit", "编辑"};
   }
-  return {"edit", "编辑"};
+}
+
+// The thing changed, without the output it belongs to.
+BiText placeName(const EditLabel& label) {
+  if (std::optional<BiText> band = bandPlace(label)) {
+    return *band;
+  }
+  if (std::optional<BiText> numbered = numberedPlace(label)) {
+    return *numbered;
+  }
+  return plainPlace(label.kind);
 }
 
 }  // namespace
