@@ -65,8 +65,18 @@ class EditHistoryTest : public testkit::ModelTest {
   // One user gesture on one of the models, chosen at random.
   void randomGesture() {
     const int o = pick(0, 15);
+    const int kind = pick(0, 17);
+    if (kind < 10) {
+      outputGesture(kind, o);
+    } else {
+      routingOrDeviceGesture(kind, o);
+    }
+  }
+
+  // Gestures on one output's equalizer, crossover, level, mute, delay or polarity.
+  void outputGesture(int kind, int o) {
     const OutputList one{o};
-    switch (pick(0, 17)) {
+    switch (kind) {
       case 0:
         Equalizer::instance().setLinked(coin());
         dragMarker(o, pick(0, 35), pick(1, 40));
@@ -105,9 +115,16 @@ class EditHistoryTest : public testkit::ModelTest {
             },
             pick(1, 20));
         break;
-      case 9:
+      default:
         Phase::instance().set(one, coin());
         break;
+    }
+  }
+
+  // Gestures on routing, mixing, gates, the source, names, the pair's reset and the slave flag.
+  void routingOrDeviceGesture(int kind, int o) {
+    const OutputList one{o};
+    switch (kind) {
       case 10: {
         int g = pick(0, 3);
         int input = pick(0, inputCountOfGroup(g) - 1);

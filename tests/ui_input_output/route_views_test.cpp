@@ -38,6 +38,7 @@ class RouteViewsTest : public InputOutputTest {
   // Every column's frame, in output order.
   static std::vector<Frame> frames(RouteView* view) {
     std::vector<Frame> out;
+    out.reserve(view->outputCount());
     for (int o = 0; o < view->outputCount(); ++o) {
       out.push_back(view->dropColumn(o)->frame());
     }
