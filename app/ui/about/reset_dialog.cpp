@@ -1,7 +1,5 @@
 #include "app/ui/about/reset_dialog.h"
 
-#include <QHBoxLayout>
-
 #include "app/device/device.h"
 #include "app/store/broadcast_receiver.h"
 #include "app/ui/controls/click_button.h"
@@ -19,13 +17,7 @@ ResetDialog::ResetDialog(Device& device, QWidget* parent)
   setObjectName("ResetDialog");
   _cancel->setObjectName("ResetCancel");
   _ok->setObjectName("ResetOk");
-  auto* row = new QHBoxLayout();
-  row->setSpacing(8);
-  row->addStretch(1);
-  row->addWidget(_cancel);
-  row->addWidget(_ok);
-  body()->addStretch(1);
-  body()->addLayout(row);
+  addButtonRow({_cancel, _ok});
 }
 
 void ResetDialog::reset() {

@@ -1,6 +1,7 @@
 #include "app/ui/controls/dialog_panel.h"
 
 #include <QEvent>
+#include <QHBoxLayout>
 #include <QPainter>
 #include <QProgressBar>
 #include <algorithm>
@@ -79,6 +80,17 @@ void DialogPanel::finish() {
     BroadcastReceiver::instance().unsubscribe(topic);
   }
   stopOwnWork();
+}
+
+void DialogPanel::addButtonRow(std::initializer_list<QWidget*> buttons) {
+  auto* row = new QHBoxLayout();
+  row->setSpacing(theme::kButtonSpacing);
+  row->addStretch(1);
+  for (QWidget* button : buttons) {
+    row->addWidget(button);
+  }
+  body()->addStretch(1);
+  body()->addLayout(row);
 }
 
 QProgressBar* DialogPanel::addProgressBar() {

@@ -4,6 +4,7 @@
 #include <QVariant>
 #include <QWidget>
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,8 @@ class DialogPanel : public QWidget, public AccessibleControl {
   TextLabel* titleLabel() const { return _title; }
   // Where the dialog puts its content, under the title.
   QVBoxLayout* body() const { return _body; }
+  // Ends the content with the dialog's buttons in a row at the bottom right, in the given order.
+  void addButtonRow(std::initializer_list<QWidget*> buttons);
   // Adds a horizontal progress bar (0..1 shown in thousandths) named after the title.
   QProgressBar* addProgressBar();
   // Shows `fraction` (0..1) on a bar made by addProgressBar.

@@ -50,16 +50,10 @@ TimeAlignmentDialog::TimeAlignmentDialog(Delay& delay, const Device& device, QWi
   for (int output = 0; output < kOutputCount; ++output) {
     grid->addWidget(makeRow(output, this), output / kPairColumns, output % kPairColumns);
   }
-  auto* buttons = new QHBoxLayout();
-  buttons->setSpacing(theme::kButtonSpacing);
-  buttons->addStretch(1);
-  buttons->addWidget(_cancel);
-  buttons->addWidget(_apply);
   body()->addWidget(hint);
   body()->addLayout(grid);
   body()->addWidget(_notice);
-  body()->addStretch(1);
-  body()->addLayout(buttons);
+  addButtonRow({_cancel, _apply});
   refresh();
 }
 

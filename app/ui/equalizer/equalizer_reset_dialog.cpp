@@ -1,7 +1,5 @@
 #include "app/ui/equalizer/equalizer_reset_dialog.h"
 
-#include <QHBoxLayout>
-
 #include "app/ui/controls/click_button.h"
 
 namespace orlivo {
@@ -23,13 +21,7 @@ EqualizerResetDialog::EqualizerResetDialog(std::function<void()> reset, QWidget*
   setObjectName("EqualizerResetDialog");
   _cancel->setObjectName("EqualizerResetCancel");
   _ok->setObjectName("EqualizerResetOk");
-  auto* row = new QHBoxLayout();
-  row->setSpacing(8);
-  row->addStretch(1);
-  row->addWidget(_cancel);
-  row->addWidget(_ok);
-  body()->addStretch(1);
-  body()->addLayout(row);
+  addButtonRow({_cancel, _ok});
 }
 
 }  // namespace orlivo

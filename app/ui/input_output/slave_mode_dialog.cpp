@@ -1,7 +1,5 @@
 #include "app/ui/input_output/slave_mode_dialog.h"
 
-#include <QHBoxLayout>
-
 #include "app/ui/controls/click_button.h"
 #include "app/ui/controls/text_label.h"
 #include "app/ui/theme.h"
@@ -22,14 +20,8 @@ SlaveModeDialog::SlaveModeDialog(QWidget* parent)
   _cancel->setObjectName("SlaveModeCancel");
   _ok->setObjectName("SlaveModeOk");
   _warning->setWordWrap(true);
-  auto* row = new QHBoxLayout();
-  row->setSpacing(theme::kButtonSpacing);
-  row->addStretch(1);
-  row->addWidget(_cancel);
-  row->addWidget(_ok);
   body()->addWidget(_warning);
-  body()->addStretch(1);
-  body()->addLayout(row);
+  addButtonRow({_cancel, _ok});
 }
 
 }  // namespace orlivo
