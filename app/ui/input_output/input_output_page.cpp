@@ -82,6 +82,12 @@ InputOutputPage::InputOutputPage(AppContext& context, QWidget* parent)
   redrawMaster();
 }
 
+// The views listen to `_selection`, a member: QWidget's destructor would delete them only after the
+// members are gone, so they go first while the selection still lives.
+InputOutputPage::~InputOutputPage() {
+  qDeleteAll(findChildren<QWidget*>(Qt::FindDirectChildrenOnly));
+}
+
 QWidget* InputOutputPage::makeHeader() {
   auto* header = new Bar(theme::kPageHeaderHeight, this);
   auto* buttons = new QHBoxLayout();

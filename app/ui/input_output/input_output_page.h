@@ -31,6 +31,7 @@ class InputOutputPage : public QWidget {
   enum View { kHighRoute = 0, kLowRoute = 1, kDigitRoute = 2, kMixing = 3 };
 
   explicit InputOutputPage(AppContext& context, QWidget* parent = nullptr);
+  ~InputOutputPage() override;
 
   // Switches to the routing view at `position` (0..3) and redraws the page.
   void changeTab(int position);
