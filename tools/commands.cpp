@@ -5,6 +5,7 @@
 #include "tools/align_commands.h"
 #include "tools/curve_command.h"
 #include "tools/frame_command.h"
+#include "tools/measure_commands.h"
 #include "tools/preset_commands.h"
 #include "tools/replay_command.h"
 #include "tools/slices_command.h"
@@ -30,6 +31,7 @@ void registerCommands(CLI::App& app) {
   registerCurveCommand(app);
   registerPresetCommands(app);
   registerAlignCommands(app);
+  registerMeasureCommands(app);
 }
 
 }  // namespace orlivo::tool

@@ -11,9 +11,6 @@ namespace orlivo {
 
 namespace {
 
-constexpr double kTwoPi = 6.283185307179586;
-constexpr double kLowestW = 0.0007123792865282978;  // 2*pi*20 / 176400
-constexpr double kHighestW = 0.7123792865282977;    // 2*pi*20000 / 176400
 constexpr double kOffset = 0.000001;
 
 }  // namespace
@@ -21,23 +18,13 @@ constexpr double kOffset = 0.000001;
 ResponseState& ResponseState::instance() { return AppContext::current().get<ResponseState>(); }
 
 ResponseState::ResponseState()
-    : _w(filters::logspace(std::log10(kLowestW), std::log10(kHighestW))),
-      _freqs(kPointCount),
-      _cos1(kPointCount),
-      _sin1(kPointCount),
-      _cos2(kPointCount),
-      _sin2(kPointCount),
+    : _grid(filters::ResponseGrid::standard()),
       _power(kPointCount),
       _levels(static_cast<std::size_t>(kSlotCount) * kPointCount, 0.0),
       _curve(kPointCount) {
+  const std::vector<double>& hz = _grid.frequenciesHz();
   for (int i = 0; i < kPointCount; ++i) {
-    const double w = _w[i].real();
-    _freqs[i] = w * filters::kSampleRate / kTwoPi;
-    _cos1[i] = std::cos(w);
-    _sin1[i] = std::sin(w);
-    _cos2[i] = std::cos(2.0 * w);
-    _sin2[i] = std::sin(2.0 * w);
-    _curve[i] = {_freqs[i], 0.0};
+    _curve[i] = {hz[i], 0.0};
   }
 }
 
@@ -86,21 +73,8 @@ void ResponseState::initFilters(const ModeModel& mode, int channel) {
 }
 
 void ResponseState::setPeekSlot(int band, int frequencyHz, double gainDb, double q) {
-  // The biquad at e^-jw, with cos/sin of w and 2w taken from the grid: the same numbers as
-  // freqz without one complex exponential per point.
-  const filters::TransferFunction tf =
-      filters::peekFilter(frequencyHz, q + kOffset, gainDb + kOffset);
-  const double b0 = tf.b[0].real(), b1 = tf.b[1].real(), b2 = tf.b[2].real();
-  const double a1 = tf.a[1].real(), a2 = tf.a[2].real();
-  double* level = slot(band);
-  for (int i = 0; i < kPointCount; ++i) {
-    const double nr = b0 + b1 * _cos1[i] + b2 * _cos2[i];
-    const double ni = b1 * _sin1[i] + b2 * _sin2[i];
-    const double dr = 1.0 + a1 * _cos1[i] + a2 * _cos2[i];
-    const double di = a1 * _sin1[i] + a2 * _sin2[i];
-    _power[i] = (nr * nr + ni * ni) / (dr * dr + di * di);
-  }
-  filters::powerDb(_power, std::span<double>(level, kPointCount));
+  _grid.biquadLevelDb(filters::peekFilter(frequencyHz, q + kOffset, gainDb + kOffset), _power,
+                      std::span<double>(slot(band), kPointCount));
 }
 
 void ResponseState::setPassSlot(std::string_view kind, int order, int frequencyHz) {
@@ -114,7 +88,7 @@ void ResponseState::setPassSlot(std::string_view kind, int order, int frequencyH
       high ? filters::highpassZpk(order, frequencyHz) : filters::lowpassZpk(order, frequencyHz);
   // From the roots rather than the polynomials: b/a loses up to 0.06 dB to rounding for
   // fourth-order designs at low corners.
-  filters::zpkLevelDb(zpk, _cos1, _sin1, std::span<double>(level, kPointCount));
+  filters::zpkLevelDb(zpk, _grid.cos1(), _grid.sin1(), std::span<double>(level, kPointCount));
 }
 
 }  // namespace orlivo

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/filters/filters.h"
+#include "app/filters/response_grid.h"
 #include "app/store/mode_model.h"
 
 namespace orlivo {
@@ -34,10 +35,12 @@ class ResponseState {
 
   // The grid in rad/sample (zero imaginary parts), 2*pi*20/176400 .. 2*pi*20000/176400. Named
   // as the filter-design formulas name it.
-  const filters::ComplexVector& W() const { return _w; }  // NOLINT(readability-identifier-naming)
+  const filters::ComplexVector& W() const {  // NOLINT(readability-identifier-naming)
+    return _grid.angular();
+  }
   // The same grid in Hz, 20 .. 20000.
   const std::vector<double>& FREQS() const {  // NOLINT(readability-identifier-naming)
-    return _freqs;
+    return _grid.frequenciesHz();
   }
   // The displayed curve: 1024 points of frequency (Hz) and level (dB).
   const std::vector<FrequencyLevel>& freqGainPairs() const { return _curve; }
@@ -62,10 +65,7 @@ class ResponseState {
   void setPeekSlot(int band, int frequencyHz, double gainDb, double q);
   void setPassSlot(std::string_view kind, int order, int frequencyHz);
 
-  filters::ComplexVector _w;
-  std::vector<double> _freqs;
-  // cos and sin of w and of 2w at every grid point, so no slot evaluates an exponential.
-  std::vector<double> _cos1, _sin1, _cos2, _sin2;
+  const filters::ResponseGrid& _grid;
   std::vector<double> _power;   // scratch: one slot's power ratio before it becomes dB
   std::vector<double> _levels;  // kSlotCount rows of kPointCount levels in dB
   std::vector<FrequencyLevel> _curve;

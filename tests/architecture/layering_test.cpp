@@ -16,9 +16,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const std::vector<std::string> kCoreModules = {"app/platform", "app/store",   "app/protocol",
-                                               "app/device",   "app/model",   "app/ble",
-                                               "app/presets",  "app/filters", "simulator"};
+const std::vector<std::string> kCoreModules = {
+    "app/platform", "app/store",   "app/protocol", "app/device",  "app/model",
+    "app/ble",      "app/presets", "app/filters",  "app/measure", "simulator"};
 
 // What each core module may include besides itself.
 const std::map<std::string, std::set<std::string>> kAllowed = {
@@ -30,6 +30,7 @@ const std::map<std::string, std::set<std::string>> kAllowed = {
     {"app/ble", {"app/platform", "app/store", "app/protocol"}},
     {"app/presets", {"app/platform", "app/store"}},
     {"app/filters", {"app/platform", "app/store"}},
+    {"app/measure", {"app/platform", "app/store", "app/filters"}},
     {"simulator", {"app/platform", "app/store"}},
 };
 
