@@ -25,7 +25,11 @@ class BandsFunctor {
   using InputType = Eigen::VectorXd;
   using ValueType = Eigen::VectorXd;
   using JacobianType = Eigen::MatrixXd;
-  enum { InputsAtCompileTime = Eigen::Dynamic, ValuesAtCompileTime = Eigen::Dynamic };
+  // Eigen's names for the functor's sizes.
+  enum {
+    InputsAtCompileTime = Eigen::Dynamic,  // NOLINT(readability-identifier-naming)
+    ValuesAtCompileTime = Eigen::Dynamic   // NOLINT(readability-identifier-naming)
+  };
 
   BandsFunctor(const FitProblem& problem, const BandSums& below, int bandCount)
       : _problem(problem), _below(below), _bandCount(bandCount) {}

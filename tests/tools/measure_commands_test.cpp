@@ -27,7 +27,7 @@ std::string peakyExport() {
 class MeasureCommandsTest : public testkit::ToolTest {
  protected:
   std::string write(const std::string& name, const std::string& text) {
-    const std::string path = tempPath(name);
+    std::string path = tempPath(name);
     std::ofstream(path, std::ios::binary) << text;
     return path;
   }
