@@ -3,6 +3,7 @@
 #include <iostream>
 
 #include "tools/align_commands.h"
+#include "tools/backups_command.h"
 #include "tools/curve_command.h"
 #include "tools/frame_command.h"
 #include "tools/measure_commands.h"
@@ -32,6 +33,7 @@ void registerCommands(CLI::App& app) {
   registerPresetCommands(app);
   registerAlignCommands(app);
   registerMeasureCommands(app);
+  registerBackupsCommand(app);
 }
 
 }  // namespace orlivo::tool

@@ -60,10 +60,10 @@ MyHomePage::MyHomePage(AppContext& context, QString title, QWidget* parent)
   setCurrentPage(0);
   startConnection(context);
   setPage(kEqualizer, new EqualizerPage(context));
-  addStripControls(context, *_strip);
+  PresetFlows& flows = addStripControls(context, *_strip);
   setPage(kDelayPhase, new DelayPhasePage(context));
   setPage(kInputOutput, new InputOutputPage(context));
-  setPage(kAbout, new AboutPage(context));
+  setPage(kAbout, new AboutPage(context, flows));
 }
 
 MyHomePage::~MyHomePage() {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <nlohmann/json.hpp>
@@ -10,9 +11,11 @@
 #include <vector>
 
 #include "app/filters/response_state.h"
+#include "app/presets/backup_store.h"
 #include "app/presets/config.h"
 #include "app/presets/config6.h"
 #include "app/presets/file_bytes.h"
+#include "app/presets/preset_codec.h"
 #include "app/protocol/import_message.h"
 #include "app/protocol/message.h"
 #include "app/protocol/outgoing_catalogue.h"
@@ -283,6 +286,26 @@ TEST_F(PresetCommandsTest, UnreadableOrMalformedInputExitsWithTwoAndOneLine) {
     EXPECT_TRUE(run.out.empty()) << arguments;
     EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << arguments << run.err;
   }
+}
+
+TEST_F(PresetCommandsTest, BackupsListsTheFolderNewestFirst) {
+  std::filesystem::path folder = tempPath("backups");
+  BackupStore store(folder);
+  Bytes preset = PresetCodec::encode(DataCenter::instance());
+  ASSERT_TRUE(store.save(preset, {BackupAction::kImport}, {2024, 3, 5, 7, 8, 9}).status.ok());
+  ASSERT_TRUE(store.save(preset, {BackupAction::kWrite, 2}, {2024, 3, 6, 10, 0, 0}).status.ok());
+  ToolRun run = tool("backups " + folder.string());
+  std::filesystem::remove_all(folder);
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(json::parse(run.out, nullptr, false),
+            json::parse(R"([{"file": "2024-03-06_10-00-00_write-mode3.tuner",
+                             "time": "2024-03-06T10:00:00", "action": "write", "mode": 3},
+                            {"file": "2024-03-05_07-08-09_import.tuner",
+                             "time": "2024-03-05T07:08:09", "action": "import"}])"));
+
+  ToolRun missing = tool("backups " + folder.string());
+  EXPECT_NE(missing.exitCode, 0);
+  EXPECT_NE(missing.err.find("not a folder"), std::string::npos);
 }
 
 }  // namespace

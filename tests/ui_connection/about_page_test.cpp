@@ -172,6 +172,8 @@ TEST_F(AboutPageTest, FactoryResetRestoresDefaultsAndWaitsDismissiblyForTheDump)
   EXPECT_EQ(accessibleName(confirmation->okButton()), "OK");
 
   click(confirmation->okButton());
+  EXPECT_TRUE(transport.frames.empty()) << "the reset waits until its backup is written";
+  scheduler.runAll();
   EXPECT_EQ(sentHex(), std::vector{frameHex(ResetMessage())});
   EXPECT_EQ(data.activeMode, ModeModel());
   EXPECT_EQ(data.modes[3], ModeModel());

@@ -2,7 +2,8 @@
 // simulated amplifier keeping its memory in a file, and the real window on the offscreen platform.
 // It connects with the password, changes a band gain, a route and a delay, WRITEs the tuning into
 // MODE 3, SAVEs a preset, restores the amplifier's factory configuration and IMPORTs the preset
-// again. The amplifier's six stored modes must then equal the file's, field by field. The file
+// again. The amplifier's six stored modes must then equal the file's, field by field, and the
+// automatic backups made before the reset and the import hold what each replaced. The file
 // dialogs are answered by the session; everything else goes through the window's own controls,
 // except the route, which goes through the model the input/output page calls.
 #include <QApplication>
@@ -12,6 +13,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <filesystem>
 #include <functional>
 #include <iostream>
 #include <string>
@@ -22,6 +24,7 @@
 #include "app/model/mix.h"
 #include "app/platform/app_context.h"
 #include "app/platform/log.h"
+#include "app/presets/backup_store.h"
 #include "app/presets/file_bytes.h"
 #include "app/presets/preset_codec.h"
 #include "app/store/data_center.h"
@@ -170,8 +173,9 @@ class Session {
   // `answer` is the path the save dialog is answered with, without the extension, as a user may
   // type it; the preset is written beside it with ".tuner" appended.
   Session(orlivo::VeltraneApp& view, AnsweringChooser& chooser, const QString& answer,
-          std::string state)
-      : _view(view),
+          std::string state, const orlivo::BackupStore& backups)
+      : _backups(backups),
+        _view(view),
         _home(*view.homePage()),
         _chooser(chooser),
         _answer(answer),
@@ -179,7 +183,8 @@ class Session {
         _state(std::move(state)) {}
 
   bool run() {
-    return connect() && edit() && write() && save() && restoreFactory() && import() && compare();
+    return connect() && edit() && write() && save() && restoreFactory() && import() &&
+           compare() && backups();
   }
 
  private:
@@ -248,6 +253,10 @@ class Session {
       return false;
     }
     click(dialog->modeButton(kWrittenMode));
+    // A mode that already holds a tuning is backed up first.
+    if (!waitFor("WRITE dialog closed", [&] { return overlay().dialogCount() == 0; })) {
+      return false;
+    }
     const ModeModel written = DataCenter::instance().modes[kWrittenMode];
     DataCenter memory;
     return waitFor("the amplifier stored the tuning as MODE 3", [&] {
@@ -282,7 +291,9 @@ class Session {
       return false;
     }
     click(confirm->okButton());
-    if (!report("initialisation dialog open", top<orlivo::InitDialog>() != nullptr)) {
+    // The reset follows the backup of the modes it replaces.
+    if (!waitFor("initialisation dialog open",
+                 [&] { return top<orlivo::InitDialog>() != nullptr; })) {
       return false;
     }
     DataCenter memory;
@@ -326,6 +337,30 @@ class Session {
                            DataCenter::instance().modes[kWrittenMode].delays[kDelayOutput] == 375);
   }
 
+  // The factory reset left a backup holding the tuning written into MODE 3; the import, made
+  // after it, one holding the factory tuning the amplifier had then.
+  bool backups() {
+    std::vector<orlivo::BackupEntry> entries = _backups.list();
+    auto modeThreeDelay = [&](orlivo::BackupAction action) {
+      for (const orlivo::BackupEntry& entry : entries) {
+        DataCenter held;
+        orlivo::FileBytes file = orlivo::readWholeFile(entry.path.string());
+        if (entry.reason.action == action && file.status.ok() &&
+            orlivo::PresetCodec::decode(file.bytes, held).ok()) {
+          return held.modes[kWrittenMode].delays[kDelayOutput];
+        }
+      }
+      return -1;
+    };
+    return report("newest backup made before the import",
+                  !entries.empty() && entries.front().reason.action == orlivo::BackupAction::kImport) &&
+           report("the reset's backup holds the written tuning",
+                  modeThreeDelay(orlivo::BackupAction::kFactoryReset) == 375) &&
+           report("the import's backup holds the factory tuning",
+                  modeThreeDelay(orlivo::BackupAction::kImport) == 0);
+  }
+
+  const orlivo::BackupStore& _backups;
   orlivo::VeltraneApp& _view;
   orlivo::MyHomePage& _home;
   AnsweringChooser& _chooser;
@@ -347,13 +382,16 @@ int main(int argc, char** argv) {
   orlivo::Application app(argc, argv, arguments);
   orlivo::Log::instance().startCapture();
   auto& chooser = app.context().emplace<orlivo::FileChooser, AnsweringChooser>();
+  // Backups go to the session's folder, not to the user's application data.
+  auto& backups = app.context().emplace<orlivo::BackupStore>(
+      std::filesystem::path(QDir(folder.path()).filePath("backups").toStdString()));
   auto* view = qobject_cast<orlivo::VeltraneApp*>(app.createView());
   if (view == nullptr) {
     return 2;
   }
   app.registerPlugin("BluetoothlePlugin", &BluetoothlePluginRegisterWithRegistrar);
-  QTimer::singleShot(0, [view, &chooser, answer, state] {
-    Session session(*view, chooser, answer, state);
+  QTimer::singleShot(0, [view, &chooser, answer, state, &backups] {
+    Session session(*view, chooser, answer, state, backups);
     bool ok = session.run();
     QApplication::exit(ok ? 0 : 1);
   });

@@ -1,5 +1,5 @@
-// Pictures of the delay page, the control strip with each drop-down open and the WRITE dialog, in
-// both languages, for looking at. They go to $ORLIVO_SCREENSHOT_DIR when it is set (the
+// Pictures of the delay page, the control strip with each drop-down open, the WRITE dialog, the
+// settings page with its backups list and the question after a failed backup, in both languages, for looking at. They go to $ORLIVO_SCREENSHOT_DIR when it is set (the
 // screenshots script sets it), otherwise to a temporary folder that is removed afterwards. Each
 // picture is checked for what it must show: the window's size, and something drawn where each
 // named widget sits.
@@ -8,10 +8,17 @@
 #include <QAbstractItemView>
 #include <QPainter>
 #include <QTest>
+#include <fstream>
 #include <initializer_list>
 #include <set>
+#include <utility>
 
+#include "app/presets/backup_store.h"
+#include "app/presets/preset_codec.h"
 #include "app/store/data_center.h"
+#include "app/ui/about/about_page.h"
+#include "app/ui/backups/backup_failed_dialog.h"
+#include "app/ui/backups/backups_dialog.h"
 #include "app/ui/control_strip.h"
 #include "app/ui/controls/check_button.h"
 #include "app/ui/controls/click_button.h"
@@ -120,6 +127,36 @@ TEST_P(HomeScreenshots, WriteDialog) {
   auto* dialog = top<orlivo::WriteDialog>();
   ASSERT_NE(dialog, nullptr);
   shoot("write_dialog", picture(), {dialog, dialog->modeButton(0), dialog->modeButton(5)});
+}
+
+TEST_P(HomeScreenshots, BackupsOnTheSettingsPage) {
+  const std::pair<BackupReason, LocalDateTime> made[] = {
+      {{BackupAction::kImport}, {2024, 3, 5, 7, 8, 9}},
+      {{BackupAction::kWrite, 2}, {2024, 3, 4, 18, 30, 0}},
+      {{BackupAction::kFactoryReset}, {2024, 2, 28, 9, 15, 42}},
+      {{BackupAction::kImport}, {2024, 2, 27, 21, 3, 11}},
+  };
+  for (const auto& [reason, time] : made) {
+    ASSERT_TRUE(backups.save(PresetCodec::encode(DataCenter::instance()), reason, time).status.ok());
+  }
+  click(app->homePage()->controlStrip()->pageButton(MyHomePage::kAbout));
+  auto* page = qobject_cast<AboutPage*>(app->homePage()->page(MyHomePage::kAbout));
+  ASSERT_NE(page, nullptr);
+  shoot("settings_backups", picture(), {page->backupsButton(), page->resetButton()});
+  click(page->backupsButton());
+  auto* list = top<BackupsDialog>();
+  ASSERT_NE(list, nullptr);
+  shoot("backups_dialog", picture(), {list, list->row(0), list->row(3)});
+}
+
+TEST_P(HomeScreenshots, BackupFailedQuestion) {
+  std::ofstream(backups.folder()) << "in the way";
+  chooser.answers.push_back(pathOf("missing.tuner"));
+  click(fileButtons()->importButton());
+  scheduler.runAll();
+  auto* question = top<BackupFailedDialog>();
+  ASSERT_NE(question, nullptr);
+  shoot("backup_failed", picture(), {question, question->okButton(), question->cancelButton()});
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, HomeScreenshots, ::testing::Values("en", "zh"));

@@ -3,6 +3,7 @@
 #include <QEvent>
 #include <QFontMetrics>
 #include <QHBoxLayout>
+#include <QPointer>
 #include <algorithm>
 
 #include "app/device/device.h"
@@ -10,12 +11,16 @@
 #include "app/ui/about/change_password_dialog.h"
 #include "app/ui/about/rename_dialog.h"
 #include "app/ui/about/reset_dialog.h"
+#include "app/ui/backups/backup_guard.h"
+#include "app/ui/backups/backups_dialog.h"
 #include "app/ui/controls/check_button.h"
 #include "app/ui/controls/click_button.h"
 #include "app/ui/controls/highlight_button.h"
 #include "app/ui/controls/label_button.h"
+#include "app/ui/home/preset_flows.h"
 #include "app/ui/locale_setting.h"
 #include "app/ui/overlay_host.h"
+#include "app/ui/path_text.h"
 #include "app/ui/theme.h"
 #include "app/ui/watch.h"
 
@@ -57,10 +62,12 @@ BiText reserveLabel(const Device& device, int index) {
 
 }  // namespace
 
-AboutPage::AboutPage(AppContext& context, QWidget* parent)
+AboutPage::AboutPage(AppContext& context, PresetFlows& flows, QWidget* parent)
     : QWidget(parent),
       _device(context.get<Device>()),
       _locale(context.get<LocaleSetting>()),
+      _flows(flows),
+      _guard(BackupGuard::of(context)),
       _version(new Compact<LabelButton>(captioned("Version: ", "软件版本: ", kVersion), this)),
       _model(new Compact<LabelButton>(BiText{}, this)),
       _firmware(new Compact<LabelButton>(BiText{}, this)),
@@ -69,6 +76,8 @@ AboutPage::AboutPage(AppContext& context, QWidget* parent)
           BiText{"CHINESE", "中文"}, [this] { chooseLanguage("zh", "CN"); }, this)),
       _english(new Compact<ClickButton>(
           BiText{"ENGLISH", "英文"}, [this] { chooseLanguage("en", "US"); }, this)),
+      _backups(new Compact<ClickButton>(
+          BiText{"Backups", "备份"}, [this] { openBackups(); }, this)),
       _rename(new Compact<ClickButton>(
           BiText{"Channel Rename", "通道重命名"}, [this] { openDialog(new RenameDialog(_device)); },
           this)),
@@ -78,6 +87,7 @@ AboutPage::AboutPage(AppContext& context, QWidget* parent)
       _reset(new Compact<HighlightButton>(BiText{"Restore Factory Configuration", "恢复出厂设置"},
                                           nullptr, this)) {
   setObjectName("AboutPage");
+  _backups->setObjectName("BackupsButton");
   CheckButtonStyle reserveStyle{
       .enabled = true, .padding = kCompactPadding, .font = theme::buttonFont()};
   for (int i = 0; i < kReserveCount; ++i) {
@@ -89,7 +99,7 @@ AboutPage::AboutPage(AppContext& context, QWidget* parent)
   auto* layout = new QHBoxLayout(this);
   layout->setContentsMargins(0, 24, 0, 24);
   layout->addStretch(1);
-  layout->addWidget(makeColumn({_version, _model, _firmware, _activation, _chinese, _english}));
+  layout->addWidget(makeColumn({_version, _model, _firmware, _activation, _chinese, _english, _backups}));
   layout->addStretch(1);
   layout->addWidget(
       makeColumn({_rename, _role, _password, _reserves[0], _reserves[1], _reserves[2], _reset}));
@@ -124,7 +134,7 @@ void AboutPage::redraw() {
   _activation->setLabel(captioned("Activation Date: ", "激活日期: ", date));
   if (_device.initialized()) {
     _password->setAction([this] { openDialog(new ChangePasswordDialog(_device)); });
-    _reset->setAction([this] { openDialog(new ResetDialog(_device)); });
+    _reset->setAction([this] { openDialog(new ResetDialog(_device, &_guard)); });
   } else {
     _password->setAction(nullptr);
     _reset->setAction(nullptr);
@@ -155,6 +165,20 @@ void AboutPage::changeEvent(QEvent* event) {
     redraw();
   }
   QWidget::changeEvent(event);
+}
+
+void AboutPage::openBackups() {
+  OverlayHost* overlay = OverlayHost::of(this);
+  if (overlay == nullptr) {
+    return;
+  }
+  auto* dialog = new BackupsDialog(_guard.store().list());
+  QPointer<AboutPage> self(this);
+  dialog->openOn(*overlay, /*dismissible=*/true, [self, dialog](const QVariant& result) {
+    if (self && result.isValid()) {
+      self->_flows.importFile(pathText(dialog->entry(result.toInt()).path));
+    }
+  });
 }
 
 void AboutPage::openDialog(DialogPanel* dialog) {

@@ -9,6 +9,7 @@
 namespace orlivo {
 
 class AppContext;
+class BackupGuard;
 class CheckButton;
 class DialogPanel;
 class ClickButton;
@@ -16,10 +17,12 @@ class Device;
 class HighlightButton;
 class LabelButton;
 class LocaleSetting;
+class PresetFlows;
 
 // The settings page: what the application and the processor report about themselves, the
 // language buttons and the device-wide actions (rename, password, reserve switches, factory
-// reset). Everything is redrawn from Device whenever it notifies.
+// reset), and the list of automatic backups, from which `flows` imports one. Everything is redrawn
+// from Device whenever it notifies.
 class AboutPage : public QWidget {
   Q_OBJECT
 
@@ -28,7 +31,7 @@ class AboutPage : public QWidget {
   static constexpr int kColumnWidth = 280;
   static constexpr int kReserveCount = 3;
 
-  explicit AboutPage(AppContext& context, QWidget* parent = nullptr);
+  AboutPage(AppContext& context, PresetFlows& flows, QWidget* parent = nullptr);
 
   // Said by the buttons that stay disabled until a processor is connected and initialised.
   static BiText needsConnectionHint() { return {"Connect to an amplifier first", "请先连接设备"}; }
@@ -39,6 +42,7 @@ class AboutPage : public QWidget {
   LabelButton* activationLabel() const { return _activation; }
   ClickButton* chineseButton() const { return _chinese; }
   ClickButton* englishButton() const { return _english; }
+  ClickButton* backupsButton() const { return _backups; }
   ClickButton* renameButton() const { return _rename; }
   ClickButton* roleButton() const { return _role; }
   ClickButton* passwordButton() const { return _password; }
@@ -55,15 +59,20 @@ class AboutPage : public QWidget {
   void chooseLanguage(const char* language, const char* country);
   void toggleReserve(int index, bool checked);
   void openDialog(DialogPanel* dialog);
+  // The backups, newest first; choosing one imports it as IMPORT would.
+  void openBackups();
 
   Device& _device;
   LocaleSetting& _locale;
+  PresetFlows& _flows;
+  BackupGuard& _guard;
   LabelButton* _version;
   LabelButton* _model;
   LabelButton* _firmware;
   LabelButton* _activation;
   ClickButton* _chinese;
   ClickButton* _english;
+  ClickButton* _backups;
   ClickButton* _rename;
   ClickButton* _role;
   ClickButton* _password;

@@ -4,12 +4,14 @@
 
 namespace orlivo {
 
+class BackupGuard;
 class ClickButton;
 class Device;
 
-// The factory-reset confirmation. OK resets the processor and the store, redraws every page and
-// announces "quill-topic-init-started" 1 so the (dismissible) initialisation dialog waits for the
-// processor's next dump; CANCEL closes with false.
+// The factory-reset confirmation. OK first backs up the stored modes through `guard` (when given),
+// then resets the processor and the store, redraws every page and announces
+// "quill-topic-init-started" 1 so the (dismissible) initialisation dialog waits for the
+// processor's next dump; CANCEL closes with false, as does declining to go on without a backup.
 class ResetDialog : public DialogPanel {
   Q_OBJECT
 
@@ -17,15 +19,17 @@ class ResetDialog : public DialogPanel {
   static constexpr int kWidth = 300;
   static constexpr int kHeight = 100;
 
-  explicit ResetDialog(Device& device, QWidget* parent = nullptr);
+  explicit ResetDialog(Device& device, BackupGuard* guard = nullptr, QWidget* parent = nullptr);
 
   ClickButton* cancelButton() const { return _cancel; }
   ClickButton* okButton() const { return _ok; }
 
  private:
+  void confirm();
   void reset();
 
   Device& _device;
+  BackupGuard* _guard;
   ClickButton* _cancel;
   ClickButton* _ok;
 };

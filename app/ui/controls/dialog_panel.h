@@ -39,6 +39,9 @@ class DialogPanel : public QWidget, public AccessibleControl {
   QAccessible::Role accessibleRole() const override { return QAccessible::Dialog; }
   QString accessibleText() const override;
 
+  // True once the panel's dialog has closed (or it stopped listening without being shown).
+  bool isClosed() const { return _finished; }
+
   // True for a result that is the boolean true.
   static bool isTrue(const QVariant& result) { return result.isValid() && result.toBool(); }
 

@@ -57,6 +57,12 @@ void OutlinedButton::paintEvent(QPaintEvent* /*event*/) {
   if (isDown()) {
     painter.fillRect(box, theme::kButtonPressedVeil);
   }
+  // Only the few buttons that take part in keyboard traversal (a dialog's answers) show it.
+  if (hasFocus()) {
+    painter.setPen(QPen(theme::kAccent, 1.5));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRoundedRect(box, kRadius, kRadius);
+  }
   painter.setFont(_font);
   painter.setPen(textColor());
   // Labels taller than the padded box (the light font's underscore) must not be cut off.

@@ -12,11 +12,13 @@
 #include "app/presets/config.h"
 #include "app/presets/config6.h"
 #include "app/store/broadcast_receiver.h"
+#include "app/ui/backups/backup_guard.h"
 #include "app/ui/bilingual.h"
 #include "app/ui/connection/import_dialog.h"
 #include "app/ui/home/file_chooser.h"
 #include "app/ui/home/write_dialog.h"
 #include "app/ui/overlay_host.h"
+#include "app/ui/path_text.h"
 
 namespace orlivo {
 
@@ -33,6 +35,7 @@ PresetFlows::PresetFlows(AppContext& context, QWidget* anchor)
       _effect(context.get<Effect>()),
       _device(context.get<Device>()),
       _bus(context.get<BroadcastReceiver>()),
+      _guard(BackupGuard::of(context)),
       _anchor(anchor) {}
 
 QString PresetFlows::withPresetExtension(const QString& path) {
@@ -83,12 +86,12 @@ void PresetFlows::import() {
                           kExtension, [self](const QString& path) {
                             if (self && !path.isEmpty()) {
                               self->remember(path);
-                              self->importFrom(path);
+                              self->importFile(path);
                             }
                           });
 }
 
-void PresetFlows::importFrom(const QString& path) {
+void PresetFlows::importFile(const QString& path) {
   OverlayHost* overlay = this->overlay();
   if (overlay == nullptr) {
     return;
@@ -97,6 +100,25 @@ void PresetFlows::importFrom(const QString& path) {
   auto closed = std::make_shared<bool>(false);
   QPointer<ImportDialog> dialog =
       ImportDialog::openWaiting(*overlay, _transfer, [closed](bool) { *closed = true; });
+  QPointer<PresetFlows> self(this);
+  auto then = [self, path, dialog, closed](bool goOn) {
+    if (!self) {
+      return;
+    }
+    if (goOn) {
+      self->load(path, dialog, closed);
+    } else if (OverlayHost* overlay = self->overlay(); overlay != nullptr && dialog != nullptr) {
+      overlay->close(dialog, false);
+    }
+  };
+  // The file itself may be a backup: it must outlive the trimming that this backup does.
+  if (!_guard.backUpThen({BackupAction::kImport}, _anchor, then, pathOf(path))) {
+    then(false);  // an earlier backup is still being written: this press is not taken
+  }
+}
+
+void PresetFlows::load(const QString& path, const QPointer<ImportDialog>& dialog,
+                       const std::shared_ptr<bool>& closed) {
   QPointer<PresetFlows> self(this);
   Config::load(path.toStdString(), [self, dialog, closed, path](const Status& status) {
     if (!self) {
@@ -133,7 +155,7 @@ void PresetFlows::write() {
     return;
   }
   QPointer<PresetFlows> self(this);
-  (new WriteDialog(_effect))->openOn(*overlay, /*dismissible=*/true, [self](const QVariant& r) {
+  (new WriteDialog(_effect, &_guard))->openOn(*overlay, /*dismissible=*/true, [self](const QVariant& r) {
     if (self && r.isValid()) {
       self->_effect.requestStore(r.toInt());
     }

@@ -1,13 +1,16 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
+#include <memory>
 
 #include "app/platform/status.h"
 
 namespace orlivo {
 
 class AppContext;
+class BackupGuard;
 class BroadcastReceiver;
 class Device;
 class Effect;
@@ -32,12 +35,15 @@ class PresetFlows : public QObject {
   // edits of the working copy since the last mode switch or WRITE); a notice names the file, or
   // says the save failed, in which case an existing file is left as it was.
   void save();
-  // Asks for a preset file and opens the import dialog at once; once the file has been read into
-  // the store, every page redraws and the transfer into the processor starts with slice 0. A file
-  // that is not a valid preset sends nothing: the dialog closes and a notice says why.
+  // Asks for a preset file and imports it (importFile).
   void import();
-  // Shows "Select mode"; the chosen mode receives the working copy and the processor is asked to
-  // store it there.
+  // Opens the import dialog at once and backs up the stored modes; then, once the file has been
+  // read into the store, every page redraws and the transfer into the processor starts with slice
+  // 0. A file that is not a valid preset sends nothing: the dialog closes and a notice says why.
+  // Declining to go on without a backup closes the dialog and changes nothing.
+  void importFile(const QString& path);
+  // Shows "Select mode"; the chosen mode receives the working copy (after a backup when it held a
+  // tuning) and the processor is asked to store it there.
   void write();
 
   // The path a save writes to: ".tuner" appended unless the path already ends with it, in any
@@ -49,7 +55,9 @@ class PresetFlows : public QObject {
   OverlayHost* overlay() const;
   void remember(const QString& path);
   void saveTo(const QString& path);
-  void importFrom(const QString& path);
+  // Reads the file into the store and starts the transfer unless the dialog was closed.
+  void load(const QString& path, const QPointer<ImportDialog>& dialog,
+            const std::shared_ptr<bool>& closed);
   // A file that could not be read as a preset: the reason goes to the log, the dialog closes and
   // a notice tells the user.
   void refuseImport(ImportDialog* dialog, const QString& path, const Status& status);
@@ -59,6 +67,7 @@ class PresetFlows : public QObject {
   Effect& _effect;
   Device& _device;
   BroadcastReceiver& _bus;
+  BackupGuard& _guard;
   QWidget* _anchor;
   QString _lastFolder;
 };

@@ -11,13 +11,14 @@
 
 namespace orlivo {
 
-void addStripControls(AppContext& context, ControlStrip& strip) {
+PresetFlows& addStripControls(AppContext& context, ControlStrip& strip) {
   if (!context.has<FileChooser>()) {
     context.emplace<FileChooser, QtFileChooser>();
   }
   auto* flows = new PresetFlows(context, &strip);
   strip.leftGroup()->addWidget(new FileButtons(*flows, &strip));
   strip.rightGroup()->addWidget(new SourceModeWrite(context, *flows, &strip));
+  return *flows;
 }
 
 }  // namespace orlivo

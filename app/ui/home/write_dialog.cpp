@@ -1,16 +1,20 @@
 #include "app/ui/home/write_dialog.h"
 
 #include <QGridLayout>
+#include <QPointer>
 
 #include "app/model/effect.h"
+#include "app/ui/backups/backup_guard.h"
 #include "app/ui/controls/click_button.h"
 #include "app/ui/home/mode_names.h"
 #include "app/ui/theme.h"
 
 namespace orlivo {
 
-WriteDialog::WriteDialog(Effect& effect, QWidget* parent)
-    : DialogPanel(kWidth, kHeight, {"Select mode", "选中模式"}, parent), _effect(effect) {
+WriteDialog::WriteDialog(Effect& effect, BackupGuard* guard, QWidget* parent)
+    : DialogPanel(kWidth, kHeight, {"Select mode", "选中模式"}, parent),
+      _effect(effect),
+      _guard(guard) {
   setObjectName("WriteDialog");
   auto* grid = new QGridLayout();
   grid->setContentsMargins(0, 0, 0, 0);
@@ -28,6 +32,25 @@ WriteDialog::WriteDialog(Effect& effect, QWidget* parent)
 }
 
 void WriteDialog::choose(int mode) {
+  if (_guard == nullptr || !_effect.isSaved(mode)) {
+    store(mode);
+    return;
+  }
+  QPointer<WriteDialog> self(this);
+  _guard->backUpThen({BackupAction::kWrite, mode}, this, [self, mode](bool goOn) {
+    // Dismissed while the backup was written: the user no longer wants the WRITE.
+    if (!self || self->isClosed()) {
+      return;
+    }
+    if (goOn) {
+      self->store(mode);
+    } else {
+      self->closeWith({});
+    }
+  });
+}
+
+void WriteDialog::store(int mode) {
   _effect.saveTo(mode);
   closeWith(mode);
 }

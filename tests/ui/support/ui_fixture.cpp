@@ -25,7 +25,9 @@ QApplication& application() {
 
 }  // namespace
 
-UiTest::UiTest() {
+UiTest::UiTest()
+    : backups(context.emplace<BackupStore>(
+          std::filesystem::path(backupsRoot.filePath("backups").toStdString()))) {
   application();
   installAccessibility();
   setSystemLanguages({"en-US"});

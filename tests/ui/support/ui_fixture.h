@@ -4,16 +4,19 @@
 #include <QImage>
 #include <QPoint>
 #include <QString>
+#include <QTemporaryDir>
 #include <QWidget>
 #include <string>
 #include <vector>
 
+#include "app/presets/backup_store.h"
 #include "tests/support/core_fixture.h"
 
 namespace orlivo::testkit {
 
 // A fresh application context with an English operating system, on the one QApplication of the
-// test process (offscreen platform), with the accessibility factory installed.
+// test process (offscreen platform), with the accessibility factory installed. Automatic backups
+// go to a temporary folder of the test's own, never to the user's application data.
 class UiTest : public CoreTest {
  protected:
   UiTest();
@@ -31,6 +34,10 @@ class UiTest : public CoreTest {
   // Turns the mouse wheel over `widget` by `angle` eighths of a degree (positive: away from the
   // user, as Qt counts it).
   void turnWheel(QWidget* widget, int angle);
+
+  QTemporaryDir backupsRoot;
+  // The backups folder of this test (inside backupsRoot, not yet created).
+  BackupStore& backups;
 };
 
 // The widget as it is painted now.

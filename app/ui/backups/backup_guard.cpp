@@ -1,0 +1,92 @@
+#include "app/ui/backups/backup_guard.h"
+
+#include <QStandardPaths>
+
+#include "app/platform/app_context.h"
+#include "app/platform/clock.h"
+#include "app/platform/log.h"
+#include "app/platform/task_runner.h"
+#include "app/presets/preset_codec.h"
+#include "app/store/data_center.h"
+#include "app/ui/backups/backup_failed_dialog.h"
+#include "app/ui/bilingual.h"
+#include "app/ui/overlay_host.h"
+#include "app/ui/path_text.h"
+
+namespace orlivo {
+
+namespace {
+
+Logger uiLog() { return moduleLog(LogModule::kUi); }
+
+std::string utf8Of(const std::filesystem::path& path) { return pathText(path).toStdString(); }
+
+}  // namespace
+
+std::filesystem::path BackupGuard::defaultFolder() {
+  QString base = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+  if (base.isEmpty()) {
+    return {};
+  }
+  return pathOf(base) / "backups";
+}
+
+BackupGuard& BackupGuard::of(AppContext& context) {
+  if (!context.has<BackupGuard>()) {
+    if (!context.has<BackupStore>()) {
+      context.emplace<BackupStore>(defaultFolder());
+    }
+    context.emplace<BackupGuard>(context.get<BackupStore>());
+  }
+  return context.get<BackupGuard>();
+}
+
+bool BackupGuard::backUpThen(const BackupReason& reason, QWidget* anchor, Then then,
+                             const std::filesystem::path& spare) {
+  if (_busy) {
+    return false;
+  }
+  _busy = true;
+  // The state before the action is taken now, on this thread; only the bytes travel.
+  Bytes preset = PresetCodec::encode(DataCenter::instance());
+  LocalDateTime now = Clock::current().now();
+  BackupStore store = _store;
+  TaskRunner::instance().run<BackupSaved>(
+      [store, preset = std::move(preset), reason, now, spare] {
+        return store.save(preset, reason, now, spare);
+      },
+      [this, anchor = QPointer<QWidget>(anchor), then = std::move(then)](const BackupSaved& saved) {
+        _busy = false;
+        finish(saved, anchor, then);
+      });
+  return true;
+}
+
+void BackupGuard::finish(const BackupSaved& saved, const QPointer<QWidget>& anchor,
+                         const Then& then) {
+  if (saved.status.ok()) {
+    uiLog().info("backup saved: " + utf8Of(saved.path) +
+                 (saved.removed > 0 ? ", oldest removed: " + std::to_string(saved.removed) : ""));
+  } else {
+    uiLog().warning("backup not saved in " + utf8Of(_store.folder()) + ": " +
+                    saved.status.describe());
+  }
+  if (!anchor) {
+    return;
+  }
+  if (saved.status.ok()) {
+    then(true);
+    return;
+  }
+  OverlayHost* overlay = OverlayHost::of(anchor);
+  if (overlay == nullptr) {
+    then(false);  // nobody to ask: without a backup, nothing is replaced
+    return;
+  }
+  overlay->showToast(tr2("The backup could not be saved", "备份未能保存"));
+  (new BackupFailedDialog())->openOn(*overlay, /*dismissible=*/true, [then](const QVariant& r) {
+    then(DialogPanel::isTrue(r));
+  });
+}
+
+}  // namespace orlivo

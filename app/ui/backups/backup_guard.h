@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+#include <filesystem>
+#include <functional>
+
+#include "app/presets/backup_store.h"
+
+namespace orlivo {
+
+class AppContext;
+
+// Keeps a backup of the six stored modes and the device-wide values, as a preset file, before an
+// action replaces them (IMPORT, factory reset, WRITE over a stored mode). The backup is written
+// away from the user-interface thread; the action goes ahead once it is on disk. When it cannot
+// be written, a toast says so and the user is asked whether to go on without it.
+class BackupGuard {
+ public:
+  // Called with true when the action may go ahead, false when the user chose not to.
+  using Then = std::function<void(bool goOn)>;
+
+  explicit BackupGuard(BackupStore& store) : _store(store) {}
+
+  // The guard of the context, made on first use; its folder is the context's BackupStore, or
+  // "backups" under the platform's application-data location when none was provided.
+  static BackupGuard& of(AppContext& context);
+  // "backups" under the platform's application-data location; empty when the platform has none.
+  static std::filesystem::path defaultFolder();
+
+  const BackupStore& store() const { return _store; }
+
+  // Backs up what the store holds now, then calls `then` (on the user-interface thread): true once
+  // the backup is written; after a failure, true on OK and false on CANCEL (or a click outside)
+  // of the question. Dialogs and the toast appear on the overlay of `anchor`'s window; when
+  // `anchor` is gone by then, `then` is not called. `spare` is a backup that must survive the
+  // trimming to 30 because the action is about to read it. Returns false, doing nothing, while an
+  // earlier backup is still being written.
+  bool backUpThen(const BackupReason& reason, QWidget* anchor, Then then,
+                  const std::filesystem::path& spare = {});
+  bool busy() const { return _busy; }
+
+ private:
+  void finish(const BackupSaved& saved, const QPointer<QWidget>& anchor, const Then& then);
+
+  BackupStore& _store;
+  bool _busy = false;
+};
+
+}  // namespace orlivo
