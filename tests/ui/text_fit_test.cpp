@@ -21,6 +21,8 @@
 #include "app/ui/about/change_password_dialog.h"
 #include "app/ui/about/rename_dialog.h"
 #include "app/ui/about/reset_dialog.h"
+#include "app/ui/backups/backup_failed_dialog.h"
+#include "app/ui/backups/backups_dialog.h"
 #include "app/ui/connection/device_dialog.h"
 #include "app/ui/connection/import_dialog.h"
 #include "app/ui/connection/init_dialog.h"
@@ -122,6 +124,15 @@ const Screen kScreens[] = {
     {"factory reset question", [](TextFit& t) { t.open(new ResetDialog(Device::instance())); }},
     {"change password", [](TextFit& t) { t.open(new ChangePasswordDialog(Device::instance())); }},
     {"rename", [](TextFit& t) { t.open(new RenameDialog(Device::instance())); }},
+    {"backups list",
+     [](TextFit& t) {
+       t.open(new BackupsDialog(
+           {{"a.tuner", {2024, 3, 5, 7, 8, 9}, 1, {BackupAction::kWrite, 5}},
+            {"b.tuner", {2024, 3, 4, 7, 8, 9}, 1, {BackupAction::kImport}},
+            {"c.tuner", {2024, 3, 3, 7, 8, 9}, 1, {BackupAction::kFactoryReset}}}));
+     }},
+    {"empty backups list", [](TextFit& t) { t.open(new BackupsDialog({})); }},
+    {"backup failed question", [](TextFit& t) { t.open(new BackupFailedDialog()); }},
 };
 
 struct FitCase {

@@ -260,12 +260,15 @@ TEST_F(BackupsTest, SettingsPageListsTheBackupsNewestFirstInBothLanguages) {
   clickOutside();
 
   DataCenter store;
-  ASSERT_TRUE(backups.save(PresetCodec::encode(store), {BackupAction::kWrite, 2},
-                           {2024, 3, 4, 18, 30, 0}).status.ok());
-  ASSERT_TRUE(backups.save(PresetCodec::encode(store), {BackupAction::kImport}, kTestClock)
-                  .status.ok());
-  ASSERT_TRUE(backups.save(PresetCodec::encode(store), {BackupAction::kFactoryReset},
-                           {2023, 11, 1, 9, 0, 5}).status.ok());
+  ASSERT_TRUE(
+      backups.save(PresetCodec::encode(store), {BackupAction::kWrite, 2}, {2024, 3, 4, 18, 30, 0})
+          .status.ok());
+  ASSERT_TRUE(
+      backups.save(PresetCodec::encode(store), {BackupAction::kImport}, kTestClock).status.ok());
+  ASSERT_TRUE(
+      backups
+          .save(PresetCodec::encode(store), {BackupAction::kFactoryReset}, {2023, 11, 1, 9, 0, 5})
+          .status.ok());
   BackupsDialog* list = openBackupsList();
   ASSERT_NE(list, nullptr);
   EXPECT_EQ(list->titleLabel()->text(), "Backups");
@@ -291,10 +294,12 @@ TEST_F(BackupsTest, AChosenBackupGoesThroughTheImportFlowAfterABackupOfItsOwn) {
   makeDistinct(older, 10);
   DataCenter newer;
   makeDistinct(newer, 20);
-  ASSERT_TRUE(backups.save(PresetCodec::encode(older), {BackupAction::kImport},
-                           {2024, 3, 5, 6, 0, 0}).status.ok());
-  ASSERT_TRUE(backups.save(PresetCodec::encode(newer), {BackupAction::kImport},
-                           {2024, 3, 5, 7, 0, 0}).status.ok());
+  ASSERT_TRUE(
+      backups.save(PresetCodec::encode(older), {BackupAction::kImport}, {2024, 3, 5, 6, 0, 0})
+          .status.ok());
+  ASSERT_TRUE(
+      backups.save(PresetCodec::encode(newer), {BackupAction::kImport}, {2024, 3, 5, 7, 0, 0})
+          .status.ok());
   DataCenter& store = DataCenter::instance();
   makeDistinct(store, 30);
   const DataCenter before = store;
@@ -321,8 +326,9 @@ TEST_F(BackupsTest, TheOldestOfThirtyCanBeImportedThoughItsOwnBackupMakesThirtyO
   for (int i = 0; i < static_cast<int>(BackupStore::kKeptCount); ++i) {
     DataCenter state;
     state.modes[0].delays[2] = 100 + i;
-    ASSERT_TRUE(backups.save(PresetCodec::encode(state), {BackupAction::kImport},
-                             {2024, 3, 4, 12, 0, i}).status.ok());
+    ASSERT_TRUE(
+        backups.save(PresetCodec::encode(state), {BackupAction::kImport}, {2024, 3, 4, 12, 0, i})
+            .status.ok());
   }
   BackupsDialog* list = openBackupsList();
   ASSERT_EQ(list->rowCount(), 30);

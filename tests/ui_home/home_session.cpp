@@ -183,8 +183,8 @@ class Session {
         _state(std::move(state)) {}
 
   bool run() {
-    return connect() && edit() && write() && save() && restoreFactory() && import() &&
-           compare() && backups();
+    return connect() && edit() && write() && save() && restoreFactory() && import() && compare() &&
+           backups();
   }
 
  private:
@@ -353,7 +353,8 @@ class Session {
       return -1;
     };
     return report("newest backup made before the import",
-                  !entries.empty() && entries.front().reason.action == orlivo::BackupAction::kImport) &&
+                  !entries.empty() &&
+                      entries.front().reason.action == orlivo::BackupAction::kImport) &&
            report("the reset's backup holds the written tuning",
                   modeThreeDelay(orlivo::BackupAction::kFactoryReset) == 375) &&
            report("the import's backup holds the factory tuning",

@@ -1,8 +1,8 @@
 // Pictures of the delay page, the control strip with each drop-down open, the WRITE dialog, the
-// settings page with its backups list and the question after a failed backup, in both languages, for looking at. They go to $ORLIVO_SCREENSHOT_DIR when it is set (the
-// screenshots script sets it), otherwise to a temporary folder that is removed afterwards. Each
-// picture is checked for what it must show: the window's size, and something drawn where each
-// named widget sits.
+// settings page with its backups list and the question after a failed backup, in both languages,
+// for looking at. They go to $ORLIVO_SCREENSHOT_DIR when it is set (the screenshots script sets
+// it), otherwise to a temporary folder that is removed afterwards. Each picture is checked for what
+// it must show: the window's size, and something drawn where each named widget sits.
 #include <gtest/gtest.h>
 
 #include <QAbstractItemView>
@@ -18,10 +18,12 @@
 #include "app/store/data_center.h"
 #include "app/ui/about/about_page.h"
 #include "app/ui/backups/backup_failed_dialog.h"
+#include "app/ui/backups/backup_row.h"
 #include "app/ui/backups/backups_dialog.h"
 #include "app/ui/control_strip.h"
 #include "app/ui/controls/check_button.h"
 #include "app/ui/controls/click_button.h"
+#include "app/ui/controls/highlight_button.h"
 #include "app/ui/controls/tuning_digit_box.h"
 #include "app/ui/delay/delay_phase_page.h"
 #include "app/ui/delay/group_tick_box.h"
@@ -137,7 +139,8 @@ TEST_P(HomeScreenshots, BackupsOnTheSettingsPage) {
       {{BackupAction::kImport}, {2024, 2, 27, 21, 3, 11}},
   };
   for (const auto& [reason, time] : made) {
-    ASSERT_TRUE(backups.save(PresetCodec::encode(DataCenter::instance()), reason, time).status.ok());
+    ASSERT_TRUE(
+        backups.save(PresetCodec::encode(DataCenter::instance()), reason, time).status.ok());
   }
   click(app->homePage()->controlStrip()->pageButton(MyHomePage::kAbout));
   auto* page = qobject_cast<AboutPage*>(app->homePage()->page(MyHomePage::kAbout));

@@ -99,7 +99,8 @@ AboutPage::AboutPage(AppContext& context, PresetFlows& flows, QWidget* parent)
   auto* layout = new QHBoxLayout(this);
   layout->setContentsMargins(0, 24, 0, 24);
   layout->addStretch(1);
-  layout->addWidget(makeColumn({_version, _model, _firmware, _activation, _chinese, _english, _backups}));
+  layout->addWidget(
+      makeColumn({_version, _model, _firmware, _activation, _chinese, _english, _backups}));
   layout->addStretch(1);
   layout->addWidget(
       makeColumn({_rename, _role, _password, _reserves[0], _reserves[1], _reserves[2], _reset}));

@@ -24,5 +24,4 @@ BackupFailedDialog::BackupFailedDialog(QWidget* parent)
   setFocusProxy(_cancel);
 }
 
-
 }  // namespace orlivo

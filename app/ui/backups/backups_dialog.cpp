@@ -12,13 +12,15 @@ namespace {
 
 BiText hintFor(bool empty) {
   if (empty) {
-    return {"No backups yet. One is saved automatically before each IMPORT, factory reset and "
-            "WRITE over a stored mode.",
-            "还没有备份。每次导入、恢复出厂设置和覆盖已存模式的写入之前都会自动保存一份。"};
+    return {
+        "No backups yet. One is saved automatically before each IMPORT, factory reset and "
+        "WRITE over a stored mode.",
+        "还没有备份。每次导入、恢复出厂设置和覆盖已存模式的写入之前都会自动保存一份。"};
   }
-  return {"Saved automatically before each IMPORT, factory reset and WRITE over a stored mode; "
-          "the latest 30 are kept. Choose one to import it.",
-          "每次导入、恢复出厂设置和覆盖已存模式的写入之前自动保存，保留最近30份。选择一份即可导入。"};
+  return {
+      "Saved before each IMPORT, factory reset and WRITE over a stored mode; the latest 30 "
+      "are kept. Choose one to import it.",
+      "每次导入、恢复出厂设置和覆盖已存模式的写入之前自动保存，保留最近30份。选择一份即可导入。"};
 }
 
 }  // namespace
@@ -40,7 +42,8 @@ BackupsDialog::BackupsDialog(std::vector<BackupEntry> entries, QWidget* parent)
   rows->setSpacing(0);
   for (std::size_t i = 0; i < _entries.size(); ++i) {
     int index = static_cast<int>(i);
-    auto* row = new BackupRow(_entries[i], [this, index] { closeWith(index); }, list);
+    auto* row = new BackupRow(
+        _entries[i], [this, index] { closeWith(index); }, list);
     row->setObjectName(QStringLiteral("BackupRow%1").arg(index));
     rows->addWidget(row);
     _rows.push_back(row);
@@ -66,6 +69,5 @@ BackupsDialog::BackupsDialog(std::vector<BackupEntry> entries, QWidget* parent)
 BackupRow* BackupsDialog::row(int index) const {
   return index >= 0 && index < rowCount() ? _rows[index] : nullptr;
 }
-
 
 }  // namespace orlivo

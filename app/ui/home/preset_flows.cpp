@@ -155,11 +155,12 @@ void PresetFlows::write() {
     return;
   }
   QPointer<PresetFlows> self(this);
-  (new WriteDialog(_effect, &_guard))->openOn(*overlay, /*dismissible=*/true, [self](const QVariant& r) {
-    if (self && r.isValid()) {
-      self->_effect.requestStore(r.toInt());
-    }
-  });
+  (new WriteDialog(_effect, &_guard))
+      ->openOn(*overlay, /*dismissible=*/true, [self](const QVariant& r) {
+        if (self && r.isValid()) {
+          self->_effect.requestStore(r.toInt());
+        }
+      });
 }
 
 }  // namespace orlivo
