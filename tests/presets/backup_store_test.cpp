@@ -34,6 +34,7 @@ class BackupStoreTest : public ::testing::Test {
 
   static std::vector<std::string> names(const std::vector<BackupEntry>& entries) {
     std::vector<std::string> out;
+    out.reserve(entries.size());
     for (const BackupEntry& entry : entries) {
       out.push_back(entry.path.filename().string());
     }
