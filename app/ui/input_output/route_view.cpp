@@ -254,7 +254,6 @@ void RouteView::popUpMenu(SourceCard* card, const BiText& title,
     const int choice = static_cast<int>(i);
     connect(action, &QAction::triggered, this, [chosen, choice] { chosen(choice); });
   }
-  connect(_menu, &QObject::destroyed, this, [this] { _menu = nullptr; });
   _menu->popup(card->mapToGlobal(QPoint(0, card->height())));
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QMenu>
 #include <QPoint>
+#include <QPointer>
 #include <QVBoxLayout>
 #include <QWidget>
 #include <functional>
@@ -10,7 +12,6 @@
 #include "app/ui/input_output/drop_column.h"
 
 class QDrag;
-class QMenu;
 
 namespace orlivo {
 
@@ -120,7 +121,8 @@ class RouteView : public QWidget {
   bool _hovering = false;
   bool _stale = true;
   DragRunner _runDrag;
-  QMenu* _menu = nullptr;
+  // Cleared by Qt when the menu closes (it deletes itself) or its card goes.
+  QPointer<QMenu> _menu;
   std::vector<OutputCard*> _outputCards;
   std::vector<ArrowCheckButton*> _arrows;
   std::vector<DropColumn*> _columns;
