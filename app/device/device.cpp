@@ -78,12 +78,12 @@ void Device::onConnectionTopic(int value) {
 
 void Device::setInitProgressFraction(double fraction) {
   _initProgress = fraction;
-  notify();
+  _initProgressChanges.notify();
 }
 
 void Device::onDumpBytesReceived(int totalBytes, int receivedBytes) {
   _initProgress = totalBytes > 0 ? static_cast<double>(receivedBytes) / totalBytes : 0.0;
-  notify();
+  _initProgressChanges.notify();
   if (receivedBytes == totalBytes) {
     BroadcastReceiver::instance().publish(topics::kInitFinished);
   }

@@ -43,11 +43,15 @@ class Device : public Observable {
   bool initialized() const { return _initialized; }
   // Fraction 0..1 of the parameter dump received.
   double initProgress() const { return _initProgress; }
+  // Notifies when initProgress changes. The progress moves on every chunk of a dump (about a
+  // thousand times), so it has listeners of its own: the device's listeners, which redraw whole
+  // pages, hear only changes of what they show.
+  Observable& initProgressChanges() { return _initProgressChanges; }
   // Sets the progress fraction 0..1 directly, and only that (the initialisation dialog resets it
-  // to 0 when it opens); notifies.
+  // to 0 when it opens); notifies initProgressChanges.
   void setInitProgressFraction(double fraction);
   // The message center's report on the dump: receivedBytes of totalBytes. Sets the progress,
-  // notifies, and publishes "init finished" once all bytes are in.
+  // notifies initProgressChanges, and publishes "init finished" once all bytes are in.
   void onDumpBytesReceived(int totalBytes, int receivedBytes);
 
   // The link is up: connected; notifies.
@@ -124,6 +128,7 @@ class Device : public Observable {
   bool _connected = false;
   bool _initialized = false;
   double _initProgress = 0.0;
+  Observable _initProgressChanges;
   std::vector<Member> _refreshMembers;
 };
 

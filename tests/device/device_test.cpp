@@ -78,14 +78,18 @@ TEST_F(DeviceTest, IndicationsReadySendsOneInitMessagePerOccurrence) {
 
 TEST_F(DeviceTest, InitProgressPublishesFinishedOnlyAtTheEnd) {
   int finished = 0;
+  int progressReports = 0;
   BroadcastReceiver::instance().subscribe(topics::kInitFinished, [&](int) { ++finished; });
+  device.initProgressChanges().addListener([&] { ++progressReports; });
   device.onDumpBytesReceived(200, 50);
   EXPECT_DOUBLE_EQ(device.initProgress(), 0.25);
   EXPECT_EQ(finished, 0);
   device.onDumpBytesReceived(200, 200);
   EXPECT_DOUBLE_EQ(device.initProgress(), 1.0);
   EXPECT_EQ(finished, 1);
-  EXPECT_EQ(notifications, 2);
+  EXPECT_EQ(progressReports, 2);
+  // Every page listens to the device; a dump's thousand chunks must not redraw them all.
+  EXPECT_EQ(notifications, 0);
 }
 
 TEST_F(DeviceTest, NamesFallBackToDefaultLabels) {

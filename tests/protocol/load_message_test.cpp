@@ -265,7 +265,7 @@ TEST_P(ChunkedDumpTest, GivesTheSameStoreWhateverTheChunkSize) {
   DataCenter sent = variedStore(7);
   Bytes frame = DumpBuilder(sent, variedDeviceState(2)).frame();
   std::vector<double> progress;
-  device.addListener([&] { progress.push_back(device.initProgress()); });
+  device.initProgressChanges().addListener([&] { progress.push_back(device.initProgress()); });
 
   std::size_t chunk = GetParam() == 0 ? frame.size() : static_cast<std::size_t>(GetParam());
   receiveInChunks(frame, chunk);

@@ -147,7 +147,7 @@ TEST_F(MessageCenterTest, ClearDropsAPartialFrameSoTheNextConnectionStartsClean)
 class DumpProgressTest : public MessageCenterTest {
  protected:
   DumpProgressTest() {
-    Device::instance().addListener(
+    Device::instance().initProgressChanges().addListener(
         [this] { progress.push_back(Device::instance().initProgress()); });
     BroadcastReceiver::instance().subscribe(topics::kInitFinished, [this](int) { ++finished; });
     Bytes payload(dumpPayloadBytes(2), 0x5A);

@@ -13,7 +13,7 @@ InitDialog::InitDialog(QWidget* parent)
     : DialogPanel(kWidth, kHeight, {"Initializing", "正在初始化"}, parent), _bar(addProgressBar()) {
   setObjectName("InitDialog");
   Device& device = Device::instance();
-  watch(device, this, [this] { redraw(); });
+  watch(device.initProgressChanges(), this, [this] { redraw(); });
   device.setInitProgressFraction(0.0);
   listenTo(topics::kInitFinished, [this](int /*value*/) { closeWith(true); });
   redraw();
