@@ -15,6 +15,7 @@
 #include <string>
 
 #include "app/filters/response_state.h"
+#include "app/measure/measurement_overlays.h"
 #include "app/model/cross_over.h"
 #include "app/model/equalizer.h"
 #include "app/platform/app_context.h"
@@ -93,6 +94,30 @@ void ChartFullPaint(benchmark::State& state) {
 }
 BENCHMARK(ChartFullPaint)->MeasureProcessCPUTime();
 
+// The same paint with a measurement loaded: the measured curve and the predicted result as two
+// more anti-aliased 1024-point polylines, and the dashed target.
+void loadMeasurement(EqualizerCurve& curve) {
+  std::vector<MeasuredPoint> points;
+  for (double f = 20.0; f <= 20001.0; f *= std::exp2(1.0 / 24.0)) {
+    points.push_back({f, 85.0 + 3.0 * std::sin(std::log2(f) * 2.0)});
+  }
+  auto& overlays = AppContext::current().get<MeasurementOverlays>();
+  overlays.load(0, "bench.txt", points);
+  overlays.setHouseTarget(0, HouseCurve{});
+  curve.showOverlays(overlays);
+}
+
+void ChartFullPaintWithMeasurement(benchmark::State& state) {
+  Session session;
+  auto curve = makeCurve({});
+  loadMeasurement(*curve);
+  curve->render(&session.image);
+  for (auto _ : state) {
+    curve->render(&session.image);
+  }
+}
+BENCHMARK(ChartFullPaintWithMeasurement)->MeasureProcessCPUTime();
+
 // The same paint when the backdrop (background, grids, labels) must be drawn too: the first
 // paint after a resize.
 void ChartPaintAfterResize(benchmark::State& state) {
@@ -140,6 +165,25 @@ void ChartDragStep(benchmark::State& state) {
   sendMouse(curve.get(), QEvent::MouseButtonRelease, start, Qt::NoButton);
 }
 BENCHMARK(ChartDragStep)->MeasureProcessCPUTime();
+
+// A drag step with a measurement loaded: the predicted result follows with one add per point.
+void ChartDragStepWithMeasurement(benchmark::State& state) {
+  Session session;
+  auto curve = makeCurve(applyLikeThePage);
+  loadMeasurement(*curve);
+  curve->render(&session.image);
+  const QPointF start = curve->markers().at(17).centre;
+  sendMouse(curve.get(), QEvent::MouseButtonPress, start, Qt::LeftButton);
+  int step = 0;
+  for (auto _ : state) {
+    const QPointF at = start + QPointF(step % 40, -(step % 25));
+    ++step;
+    sendMouse(curve.get(), QEvent::MouseMove, at, Qt::LeftButton);
+    curve->render(&session.image);
+  }
+  sendMouse(curve.get(), QEvent::MouseButtonRelease, start, Qt::NoButton);
+}
+BENCHMARK(ChartDragStepWithMeasurement)->MeasureProcessCPUTime();
 
 // The equalizer page, 1280 pixels wide, its chart as large as in (a).
 struct TunedPage : Session {
@@ -209,6 +253,9 @@ const bool kRegistered = [] {
   bench::compareAgainst("ChartFullPaint" + suffix, "BarePolyline" + suffix);
   bench::compareAgainst("ChartPaintAfterResize" + suffix, "BarePolyline" + suffix);
   bench::compareAgainst("ChartDragStep" + suffix, "ChartFullPaint" + suffix);
+  bench::compareAgainst("ChartFullPaintWithMeasurement" + suffix, "BarePolyline" + suffix);
+  bench::compareAgainst("ChartFullPaintWithMeasurement" + suffix, "ChartFullPaint" + suffix);
+  bench::compareAgainst("ChartDragStepWithMeasurement" + suffix, "ChartFullPaint" + suffix);
   bench::compareAgainst("PageDragStep" + suffix, "ChartFullPaint" + suffix);
   bench::compareAgainst("PageDragStepWithBoxes" + suffix, "ChartFullPaint" + suffix);
   bench::compareAgainst("PageChannelSwitch" + suffix, "ChartFullPaint" + suffix);

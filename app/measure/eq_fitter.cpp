@@ -179,6 +179,7 @@ FitErrors predictionErrors(const FitRequest& request, std::span<const PeakBand> 
 FitResult fitEqualizer(const FitRequest& request) {
   FitResult result;
   result.bands = request.bands;
+  result.freeBands = request.freeBands;
   for (int band : request.freeBands) {
     result.bands[static_cast<std::size_t>(band)].gainDb = 0.0;
   }

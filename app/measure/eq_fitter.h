@@ -55,6 +55,8 @@ struct FitResult {
   // All 36 bands: the free ones as fitted (an unneeded one keeps its frequency and Q at 0 dB),
   // the others as they were.
   std::array<PeakBand, kBandCount> bands{};
+  // The bands the fit was free to set (as in the request): Apply writes every one of them.
+  std::vector<int> freeBands;
   // The free bands the fit gave a gain, ascending.
   std::vector<int> usedBands;
   FitErrors before;

@@ -135,7 +135,9 @@ class RowReader {
   int dataRows() const { return _dataRows; }
 
  private:
-  void fail(int line, std::string reason) { _result.error = ReadError{line, std::move(reason)}; }
+  void fail(int line, std::string reason) {
+    _result.error = MeasurementError{line, std::move(reason)};
+  }
   bool checkShape(int line, const std::vector<std::string_view>& fields);
   void addPoint(int line, double frequencyHz, double levelDb);
 
@@ -252,14 +254,14 @@ MeasurementRead RowReader::finish() {
 }
 
 // The encoding checks that come before any row: a UTF-16 export, or bytes that are not UTF-8.
-std::optional<ReadError> encodingError(std::string_view text,
-                                       const std::vector<std::string_view>& lines) {
+std::optional<MeasurementError> encodingError(std::string_view text,
+                                              const std::vector<std::string_view>& lines) {
   if (text.starts_with("\xFF\xFE") || text.starts_with("\xFE\xFF")) {
-    return ReadError{1, "UTF-16 text: save the export as UTF-8"};
+    return MeasurementError{1, "UTF-16 text: save the export as UTF-8"};
   }
   for (std::size_t i = 0; i < lines.size(); ++i) {
     if (!isValidUtf8(lines[i]) || lines[i].find('\0') != std::string_view::npos) {
-      return ReadError{static_cast<int>(i) + 1, "not UTF-8 text"};
+      return MeasurementError{static_cast<int>(i) + 1, "not UTF-8 text"};
     }
   }
   return std::nullopt;
@@ -267,7 +269,7 @@ std::optional<ReadError> encodingError(std::string_view text,
 
 }  // namespace
 
-std::string ReadError::text() const {
+std::string MeasurementError::text() const {
   return line > 0 ? "line " + std::to_string(line) + ": " + reason : reason;
 }
 
@@ -276,7 +278,7 @@ MeasurementRead readMeasurement(std::string_view text) {
     text.remove_prefix(kUtf8Bom.size());
   }
   const std::vector<std::string_view> lines = splitLines(text);
-  if (std::optional<ReadError> error = encodingError(text, lines)) {
+  if (std::optional<MeasurementError> error = encodingError(text, lines)) {
     return {{}, std::move(error)};
   }
   RowReader reader;

@@ -17,7 +17,7 @@ struct MeasuredPoint {
 
 // Why a measurement file was refused: the 1-based line, or 0 when the file as a whole is at
 // fault (no data rows, a single frequency).
-struct ReadError {
+struct MeasurementError {
   int line = 0;
   std::string reason;
 
@@ -28,7 +28,7 @@ struct ReadError {
 // The points of a measurement file, or why it was refused (then no point is kept).
 struct MeasurementRead {
   std::vector<MeasuredPoint> points;
-  std::optional<ReadError> error;
+  std::optional<MeasurementError> error;
 
   bool ok() const { return !error.has_value(); }
 };

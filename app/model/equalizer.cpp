@@ -209,6 +209,24 @@ void Equalizer::copyBandsAndSend(int from, int to) {
   }
 }
 
+void Equalizer::applyBands(const OutputList& outputs, const std::vector<BandValues>& bands) {
+  if (outputs.empty() || bands.empty()) {
+    return;
+  }
+  willEdit({.kind = EditKind::kSuggestedEqualizer, .output = outputs.front()}, EditPhase::kSingle);
+  for (int output : outputs) {
+    for (const BandValues& values : bands) {
+      applyGain(output, values.band, roundHalfAwayFromZero(values.gainDb * 100.0));
+      bandOf(output, values.band).frequency = values.frequencyHz;
+      bandOf(output, values.band).qValue = roundHalfAwayFromZero(values.q * 10.0);
+    }
+    for (Quantity quantity : {Quantity::kGain, Quantity::kFrequency, Quantity::kQValue}) {
+      kQuantityMessages[static_cast<int>(quantity)].sendChannel(_messages, output);
+    }
+  }
+  notify();
+}
+
 void Equalizer::resetGains(const OutputList& outputs) {
   willEdit({.kind = EditKind::kEqualizerReset, .output = outputs.front()}, EditPhase::kSingle);
   for (int output : outputs) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <utility>
+#include <vector>
 
 #include "app/model/coalescing_timers.h"
 #include "app/model/feature_model.h"
@@ -62,6 +63,19 @@ class Equalizer : public FeatureModel {
   // Copies every band of output `from` onto each target, sends at once the whole-channel
   // messages of the quantities that differed on that target, then notifies.
   void copyBands(int from, const OutputList& targets);
+
+  // One band's values as a suggested equalizer sets them.
+  struct BandValues {
+    int band = 0;
+    int frequencyHz = 1000;
+    double gainDb = 0.0;
+    double q = 1.0;
+  };
+  // Writes `bands` on each output as one edit (one undo step): gains (stored in 1/100 dB, the
+  // band switched on or off within the output's band limit), frequencies and Q values (stored as
+  // Q x 10); then sends each output's whole-channel gains, frequencies and Q values at once and
+  // notifies.
+  void applyBands(const OutputList& outputs, const std::vector<BandValues>& bands);
 
   // Clears the gain and the in-use flag of all 36 bands of each output, sends each output's
   // whole-channel gains at once (a reset is one deliberate action, not a burst) and notifies.

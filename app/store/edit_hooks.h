@@ -36,6 +36,7 @@ enum class EditKind {
   kInputName,
   kOutputName,
   kBluetoothSlave,
+  kSuggestedEqualizer,  // a suggested equalizer applied to the bands it sets
 };
 
 // How an edit stands within the user's gesture; it decides where one undo step ends.

@@ -91,6 +91,8 @@ BiText plainPlace(EditKind kind) {
       return {"source", "音源"};
     case EditKind::kBluetoothSlave:
       return {"Bluetooth slave", "蓝牙从机"};
+    case EditKind::kSuggestedEqualizer:
+      return {"suggested EQ", "建议均衡"};
     default:
       return {"edit", "编辑"};
   }

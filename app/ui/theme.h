@@ -48,6 +48,13 @@ inline const QColor kOn = QColor::fromRgba(0xFF4CAF50);
 inline const QColor kChartBackground = QColor(0, 0, 0, 0x61);
 inline const QColor kChartGrid = QColor(255, 255, 255, 0x62);
 inline const QColor kChartMarker = QColor::fromRgba(0xFF607D8B);
+// Measurements on the equalizer chart: the measured response (thin grey), the predicted result
+// with the equalizer (and the rings of a previewed suggestion), the dashed target, and the ring of
+// a band the suggestion keeps.
+inline const QColor kChartMeasurement = QColor(200, 200, 200, 170);
+inline const QColor kChartPredicted = QColor::fromRgba(0xFF4FC3F7);
+inline const QColor kChartTarget = QColor::fromRgba(0xFFFFD54F);
+inline const QColor kChartKeptRing = QColor::fromRgba(0xFFFFD54F);
 // The equalizer page's channel strip: the fill of an output tile that is not being edited, and
 // the dark ink of a muted output's speaker and of a solo note that is off.
 inline const QColor kTileDim = QColor(255, 255, 255, 38);

@@ -100,8 +100,8 @@ INSTANTIATE_TEST_SUITE_P(Exports, BadExportTest, ::testing::ValuesIn(badExports(
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(MeasurementReader, ErrorTextNamesTheLineOnlyWhenThereIsOne) {
-  EXPECT_EQ((ReadError{7, "why"}).text(), "line 7: why");
-  EXPECT_EQ((ReadError{0, "no data rows"}).text(), "no data rows");
+  EXPECT_EQ((MeasurementError{7, "why"}).text(), "line 7: why");
+  EXPECT_EQ((MeasurementError{0, "no data rows"}).text(), "no data rows");
 }
 
 TEST(MeasurementReader, RefusesMoreRowsThanTheLimit) {

@@ -4,11 +4,13 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "app/measure/measurement_overlays.h"
 #include "app/ui/controls/check_button.h"
 #include "app/ui/controls/click_button.h"
 #include "app/ui/equalizer/curve_geometry.h"
 #include "app/ui/equalizer/equalizer_curve.h"
 #include "app/ui/equalizer/equalizer_reset_dialog.h"
+#include "app/ui/equalizer/measurement_bar.h"
 #include "app/ui/equalizer/output_column.h"
 #include "app/ui/equalizer/output_strip.h"
 #include "app/ui/equalizer/output_tile.h"
@@ -103,6 +105,54 @@ TEST_P(PageScreenshotsTest, ResetDialog) {
   EXPECT_FALSE(picture.isNull());
   EXPECT_EQ(dialog->accessibleText(),
             GetParam() == std::string("zh") ? "确认重置？" : "Confirm reset?");
+}
+
+// The pixels of the chart in `colour` (within a small distance, for anti-aliasing).
+int pixelsOfColour(const QImage& picture, const QColor& colour) {
+  int count = 0;
+  for (int y = 0; y < picture.height(); ++y) {
+    for (int x = 0; x < picture.width(); ++x) {
+      const QColor c = picture.pixelColor(x, y);
+      if (std::abs(c.red() - colour.red()) + std::abs(c.green() - colour.green()) +
+              std::abs(c.blue() - colour.blue()) <
+          30) {
+        ++count;
+      }
+    }
+  }
+  return count;
+}
+
+// A measured car response on output 5 against the default house curve: the measurement, the
+// dashed target and the predicted result; then a suggestion previewed (its bands ringed) and
+// applied.
+TEST_P(PageScreenshotsTest, MeasurementBeforeAndAfterASuggestion) {
+  tune();
+  std::vector<MeasuredPoint> points;
+  for (double f = 20.0; f <= 20001.0; f *= std::exp2(1.0 / 24.0)) {
+    auto bump = [f](double centreHz, double octaves, double db) {
+      const double x = std::log2(f / centreHz) / octaves;
+      return db * std::exp(-x * x);
+    };
+    points.push_back({f, 84.0 + 2.5 * std::log10(f / 1000.0) + bump(70, 0.4, 7) +
+                             bump(300, 0.6, -5) + bump(1800, 0.3, 6) + bump(4200, 0.05, -12) +
+                             bump(11000, 0.5, -4) - 18.0 / (1.0 + std::pow(f / 45.0, 4))});
+  }
+  auto& overlays = context.get<MeasurementOverlays>();
+  overlays.load(5, "car.txt", points);
+  overlays.setSmoothing(5, Smoothing::kTwelfth);
+  overlays.setHouseTarget(5, HouseCurve{});
+  page->curve()->update();
+  const QImage measured(save("equalizer_measurement"));
+  EXPECT_GT(pixelsOfColour(measured, theme::kChartPredicted), 300);
+  // The target is a thin dashed line: fewer pixels keep its exact colour.
+  EXPECT_GT(pixelsOfColour(measured, theme::kChartTarget), 20);
+  click(page->measurementBar()->suggestButton());
+  ASSERT_TRUE(overlays.of(5)->suggestion.has_value());
+  save("equalizer_measurement_suggested");
+  click(page->measurementBar()->applyButton());
+  EXPECT_FALSE(overlays.of(5)->suggestion.has_value());
+  save("equalizer_measurement_applied");
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, PageScreenshotsTest, ::testing::Values("en", "zh"),

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "app/filters/response_state.h"
+#include "app/measure/measurement_overlays.h"
 #include "app/model/cross_over.h"
 #include "app/model/equalizer.h"
 #include "app/store/mode_model.h"
@@ -41,10 +42,69 @@ EqualizerCurve::EqualizerCurve(Equalizer& equalizer, CrossOver& crossOver,
   setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
   // Any band, slope, channel or data change can move a marker or the curve.
   watch(equalizer, this, [this] {
-    update();
+    overlayChanged();
     announceFocusedBand();
   });
-  watch(crossOver, this, [this] { update(); });
+  watch(crossOver, this, [this] { overlayChanged(); });
+}
+
+void EqualizerCurve::showOverlays(MeasurementOverlays& overlays) {
+  _overlays = &overlays;
+  watch(overlays, this, [this] { overlayChanged(); });
+  overlayChanged();
+}
+
+void EqualizerCurve::overlayChanged() {
+  _overlayStale = true;
+  update();
+}
+
+const CurveOverlay* EqualizerCurve::overlay() {
+  const MeasurementOverlays::Overlay* shown =
+      _overlays != nullptr ? _overlays->of(_equalizer.currentChannel()) : nullptr;
+  if (shown == nullptr) {
+    return nullptr;
+  }
+  if (!_overlayStale) {
+    return &_overlay;
+  }
+  _overlayStale = false;
+  // One add per point: the equalizer's response is kept current by the page.
+  _predictedDb.assign(ResponseState::kPointCount, 0.0);
+  const std::vector<FrequencyLevel>& response = _response.freqGainPairs();
+  if (shown->suggestion) {
+    const std::vector<double> highPass = _response.slotLevelDb(ResponseState::kHighPassSlot);
+    const std::vector<double> lowPass = _response.slotLevelDb(ResponseState::kLowPassSlot);
+    for (std::size_t i = 0; i < _predictedDb.size(); ++i) {
+      _predictedDb[i] =
+          shown->shown.levels()[i] + shown->suggestedBandsDb[i] + highPass[i] + lowPass[i];
+    }
+  } else {
+    for (std::size_t i = 0; i < _predictedDb.size(); ++i) {
+      _predictedDb[i] = shown->shown.levels()[i] + response[i].levelDb;
+    }
+  }
+  _overlay.measurementDb = shown->shown.levels();
+  _overlay.targetDb = shown->target.levels();
+  _overlay.predictedDb = _predictedDb;
+  _overlay.suggestedBands.clear();
+  if (shown->suggestion) {
+    for (int band : shown->suggestion->usedBands) {
+      const PeakBand& b = shown->suggestion->bands[static_cast<std::size_t>(band)];
+      _overlay.suggestedBands.push_back({band, static_cast<int>(b.frequencyHz), b.q, b.gainDb});
+    }
+  }
+  _overlay.keptBands.assign(shown->keptBands.begin(), shown->keptBands.end());
+  return &_overlay;
+}
+
+bool EqualizerCurve::toggleKept(int band) {
+  const int output = _equalizer.currentChannel();
+  if (_overlays == nullptr || _overlays->of(output) == nullptr || band < 0) {
+    return false;
+  }
+  _overlays->setKept(output, band, !_overlays->kept(output, band));
+  return true;
 }
 
 int EqualizerCurve::bandAt(QPointF point) const {
@@ -92,7 +152,7 @@ void EqualizerCurve::setFocusedBand(int band) {
 void EqualizerCurve::paintEvent(QPaintEvent* /*event*/) {
   QPainter painter(this);
   const EqualizerCurvePainter curvePainter(shownBands(), _response.freqGainPairs(), labelledBand(),
-                                           hasFocus() ? _focusedBand : -1);
+                                           hasFocus() ? _focusedBand : -1, overlay());
   _markers = curvePainter.paint(painter, QSizeF(size()), _backdrop);
 }
 
@@ -106,6 +166,11 @@ void EqualizerCurve::mousePressEvent(QMouseEvent* event) {
     return;
   }
   const int band = bandAt(event->position());
+  if (event->modifiers().testFlag(Qt::ControlModifier) && band != -1 && toggleKept(band)) {
+    _selectedBand = -1;
+    setFocusedBand(band);
+    return;
+  }
   _selectedBand = (band != -1 && _equalizer.enabled(band)) ? band : -1;
   _dragMoved = false;
   setFocusedBand(band);
@@ -217,6 +282,9 @@ void EqualizerCurve::keyPressEvent(QKeyEvent* event) {
       break;
     case Qt::Key_PageUp:
       setFocusedBand((_focusedBand + kBandCount - 1) % kBandCount);
+      break;
+    case Qt::Key_K:
+      handled = toggleKept(_focusedBand);
       break;
     default:
       handled = false;

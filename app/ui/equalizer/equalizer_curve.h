@@ -11,6 +11,7 @@ namespace orlivo {
 
 class CrossOver;
 class Equalizer;
+class MeasurementOverlays;
 class ResponseState;
 
 // The equalizer response chart: the selected output's combined response (read from the response
@@ -43,6 +44,14 @@ class EqualizerCurve : public QWidget, public AccessibleControl {
                  BandChange onBandChange, QChange onQChange = {}, QWidget* parent = nullptr);
 
   QSize sizeHint() const override { return {700, 300}; }
+
+  // Draws the shown output's measurement overlay from `overlays` (which must outlive the chart):
+  // the measurement, the target and the predicted result (the measurement plus the equalizer and
+  // crossover, or plus a previewed suggestion). With an overlay, Ctrl+click on a marker (or K
+  // for the focused band) keeps that band out of a suggestion, or lets it in again.
+  void showOverlays(MeasurementOverlays& overlays);
+  // The overlay as the next paint draws it; none when the shown output has no measurement.
+  const CurveOverlay* overlay();
 
   // The band being dragged, -1 for none.
   int selectedBand() const { return _selectedBand; }
@@ -90,6 +99,10 @@ class EqualizerCurve : public QWidget, public AccessibleControl {
   int labelledBand() const;
   // Tells assistive technology the focused band's values, when the chart has the focus.
   void announceFocusedBand();
+  // Keeps the band out of a suggestion or lets it in again; false without an overlay.
+  bool toggleKept(int band);
+  // The overlay curves follow the overlay and the equalizer, recomputed at the next paint.
+  void overlayChanged();
 
   Equalizer& _equalizer;
   const ResponseState& _response;
@@ -106,6 +119,10 @@ class EqualizerCurve : public QWidget, public AccessibleControl {
   int _dragFrequencyHz = 20;
   // Wheel turn (eighths of a degree) short of a whole notch, from fine-grained wheels.
   int _wheelRemainder = 0;
+  MeasurementOverlays* _overlays = nullptr;
+  bool _overlayStale = true;
+  std::vector<double> _predictedDb;
+  CurveOverlay _overlay;
 };
 
 }  // namespace orlivo

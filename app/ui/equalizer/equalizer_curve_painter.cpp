@@ -3,8 +3,10 @@
 #include <QStaticText>
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <utility>
 
+#include "app/filters/response_grid.h"
 #include "app/store/mode_model.h"
 #include "app/ui/equalizer/curve_backdrop.h"
 #include "app/ui/equalizer/curve_geometry.h"
@@ -19,6 +21,11 @@ constexpr qreal kCurveWidth = 2.0;
 constexpr int kHoverPixels = 10;
 constexpr int kNumberPixels = 8;
 constexpr qreal kFocusRingWidth = 1.5;
+constexpr qreal kMeasurementWidth = 1.0;
+constexpr qreal kPredictedWidth = 1.5;
+constexpr qreal kRingWidth = 1.5;
+constexpr qreal kTargetDash = 4.0;
+constexpr qreal kTargetGap = 3.0;
 // The frequency axis reaches 3 pixels left of the level axis and 5 pixels beyond the plot.
 constexpr qreal kAxisLeftOverhang = 3.0;
 constexpr qreal kAxisRightOverhang = 5.0;
@@ -40,11 +47,13 @@ const QStaticText& bandNumber(int band) {
 
 EqualizerCurvePainter::EqualizerCurvePainter(std::vector<CurveBand> bands,
                                              const std::vector<FrequencyLevel>& curve,
-                                             int labelledBand, int focusedBand)
+                                             int labelledBand, int focusedBand,
+                                             const CurveOverlay* overlay)
     : _bands(std::move(bands)),
       _curve(curve),
       _hoveredBand(labelledBand),
-      _focusedBand(focusedBand) {
+      _focusedBand(focusedBand),
+      _overlay(overlay) {
   std::stable_sort(_bands.begin(), _bands.end(), [](const CurveBand& a, const CurveBand& b) {
     return a.frequencyHz < b.frequencyHz;
   });
@@ -56,9 +65,11 @@ MarkerTable EqualizerCurvePainter::paint(QPainter& painter, QSizeF size,
   MarkerTable markers = markerTable(geometry);
   painter.save();
   backdrop.paint(painter, size);
+  paintOverlayCurves(painter, geometry);
   paintCurve(painter, geometry);
   paintAxes(painter, geometry);
   paintMarkers(painter, markers);
+  paintOverlayRings(painter, geometry, markers);
   paintFocusRing(painter, markers);
   paintHoverLabel(painter, markers);
   painter.restore();
@@ -74,6 +85,30 @@ QPolygonF EqualizerCurvePainter::curvePolygon(const CurveGeometry& geometry,
     points.append(QPointF(geometry.xOf(point.frequencyHz), geometry.yOf(levelDb)));
   }
   return points;
+}
+
+std::vector<QPolygonF> EqualizerCurvePainter::overlayPolylines(const CurveGeometry& geometry,
+                                                               std::span<const double> levelsDb,
+                                                               int stride) {
+  std::vector<QPolygonF> runs;
+  QPolygonF run;
+  const std::vector<double>& hz = filters::ResponseGrid::standard().frequenciesHz();
+  const std::size_t count = std::min(levelsDb.size(), hz.size());
+  for (std::size_t i = 0; i < count; i += static_cast<std::size_t>(stride)) {
+    if (std::isnan(levelsDb[i])) {
+      if (run.size() > 1) {
+        runs.push_back(run);
+      }
+      run.clear();
+      continue;
+    }
+    const double levelDb = std::max(levelsDb[i], CurveGeometry::kFloorDb);
+    run.append(QPointF(geometry.xOf(hz[i]), geometry.yOf(levelDb)));
+  }
+  if (run.size() > 1) {
+    runs.push_back(run);
+  }
+  return runs;
 }
 
 QString EqualizerCurvePainter::hoverText(const CurveMarker& marker) {
@@ -96,6 +131,52 @@ void EqualizerCurvePainter::paintCurve(QPainter& painter, const CurveGeometry& g
   painter.setPen(QPen(theme::kAccent, kCurveWidth, Qt::SolidLine, Qt::FlatCap, Qt::BevelJoin));
   painter.setBrush(Qt::NoBrush);
   painter.drawPolyline(curvePolygon(geometry, _curve));
+}
+
+void EqualizerCurvePainter::paintOverlayCurves(QPainter& painter,
+                                               const CurveGeometry& geometry) const {
+  if (_overlay == nullptr) {
+    return;
+  }
+  painter.setRenderHint(QPainter::Antialiasing, true);
+  painter.setBrush(Qt::NoBrush);
+  painter.setPen(QPen(theme::kChartMeasurement, kMeasurementWidth));
+  for (const QPolygonF& run : overlayPolylines(geometry, _overlay->measurementDb)) {
+    painter.drawPolyline(run);
+  }
+  // The target is smooth: every other point draws the same dashes for half the work.
+  QPen dashed(theme::kChartTarget, kMeasurementWidth, Qt::CustomDashLine, Qt::FlatCap);
+  dashed.setDashPattern({kTargetDash, kTargetGap});
+  painter.setPen(dashed);
+  for (const QPolygonF& run : overlayPolylines(geometry, _overlay->targetDb, 2)) {
+    painter.drawPolyline(run);
+  }
+  painter.setPen(
+      QPen(theme::kChartPredicted, kPredictedWidth, Qt::SolidLine, Qt::FlatCap, Qt::BevelJoin));
+  for (const QPolygonF& run : overlayPolylines(geometry, _overlay->predictedDb)) {
+    painter.drawPolyline(run);
+  }
+}
+
+void EqualizerCurvePainter::paintOverlayRings(QPainter& painter, const CurveGeometry& geometry,
+                                              const MarkerTable& markers) const {
+  if (_overlay == nullptr) {
+    return;
+  }
+  painter.setRenderHint(QPainter::Antialiasing, true);
+  painter.setBrush(Qt::NoBrush);
+  painter.setPen(QPen(theme::kChartKeptRing, kRingWidth));
+  for (const CurveMarker& marker : markers) {
+    if (std::find(_overlay->keptBands.begin(), _overlay->keptBands.end(), marker.band) !=
+        _overlay->keptBands.end()) {
+      painter.drawEllipse(marker.centre, kMarkerRadius + 1.5, kMarkerRadius + 1.5);
+    }
+  }
+  painter.setPen(QPen(theme::kChartPredicted, kRingWidth));
+  for (const CurveBand& band : _overlay->suggestedBands) {
+    const QPointF centre(geometry.xOf(band.frequencyHz), geometry.yOf(band.gainDb));
+    painter.drawEllipse(centre, kMarkerRadius, kMarkerRadius);
+  }
 }
 
 void EqualizerCurvePainter::paintAxes(QPainter& painter, const CurveGeometry& geometry) {

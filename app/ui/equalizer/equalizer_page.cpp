@@ -1,5 +1,7 @@
 #include "app/ui/equalizer/equalizer_page.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QStringList>
 #include <QVBoxLayout>
@@ -8,6 +10,8 @@
 
 #include "app/device/device.h"
 #include "app/filters/response_state.h"
+#include "app/measure/eq_fitter.h"
+#include "app/measure/measurement_reader.h"
 #include "app/model/cross_over.h"
 #include "app/model/equalizer.h"
 #include "app/model/mute.h"
@@ -19,10 +23,13 @@
 #include "app/ui/equalizer/copy_settings_dialog.h"
 #include "app/ui/equalizer/equalizer_curve.h"
 #include "app/ui/equalizer/equalizer_reset_dialog.h"
+#include "app/ui/equalizer/measurement_bar.h"
 #include "app/ui/equalizer/output_column.h"
 #include "app/ui/equalizer/output_strip.h"
 #include "app/ui/equalizer/output_tile.h"
 #include "app/ui/equalizer/pass_filter_group.h"
+#include "app/ui/home/file_chooser.h"
+#include "app/ui/home/qt_file_chooser.h"
 #include "app/ui/overlay_host.h"
 #include "app/ui/watch.h"
 
@@ -44,6 +51,8 @@ EqualizerPage::EqualizerPage(AppContext& context, QWidget* parent)
       _device(context.get<Device>()),
       _response(context.get<ResponseState>()),
       _topics(context.get<BroadcastReceiver>()),
+      _context(context),
+      _overlays(context.get<MeasurementOverlays>()),
       _strip(new OutputStrip(_equalizer, _device, _volume, _mute,
                              {.onLinkedPressed = [this](bool shown) { pressLinked(shown); },
                               .onReset = [this] { openResetDialog(); },
@@ -68,7 +77,24 @@ EqualizerPage::EqualizerPage(AppContext& context, QWidget* parent)
       _lowPass(new PassFilterGroup({"LPF", "低通滤波器"}, {"Low-pass", "低通"},
                                    {.onFrequency = [this](int hz) { editLowFrequency(hz); },
                                     .onSlope = [this](int slope) { editLowSlope(slope); }},
-                                   this)) {
+                                   this)),
+      _measurementBar(new MeasurementBar(
+          {.onLoad = [this] { chooseMeasurement(); },
+           .onOffset = [this](double db) { _overlays.setOffset(_equalizer.currentChannel(), db); },
+           .onSmoothing =
+               [this](Smoothing smoothing) {
+                 _overlays.setSmoothing(_equalizer.currentChannel(), smoothing);
+               },
+           .onTargetKind = [this](MeasurementOverlays::TargetKind kind) { chooseTargetKind(kind); },
+           .onHouseCurve =
+               [this](const HouseCurve& house) {
+                 _overlays.setHouseTarget(_equalizer.currentChannel(), house);
+               },
+           .onSuggest = [this] { suggestEqualizer(); },
+           .onApply = [this] { applySuggestion(); },
+           .onCancel = [this] { _overlays.setSuggestion(_equalizer.currentChannel(), {}); },
+           .onClear = [this] { _overlays.clear(_equalizer.currentChannel()); }},
+          this)) {
   setObjectName(QStringLiteral("EqualizerPage"));
   auto* filters = new QHBoxLayout();
   filters->setContentsMargins(0, 0, 0, 0);
@@ -82,11 +108,13 @@ EqualizerPage::EqualizerPage(AppContext& context, QWidget* parent)
   layout->setSpacing(6);
   layout->addWidget(_strip);
   layout->addWidget(_curve, 1);
+  layout->addWidget(_measurementBar);
   layout->addWidget(_bands);
   layout->addLayout(filters);
   for (int output = 0; output < OutputStrip::kOutputCount; ++output) {
     _strip->column(output)->tile()->setOnCopyRequested([this, output] { openCopyDialog(output); });
   }
+  _curve->showOverlays(_overlays);
   watchModels();
   _topics.subscribe(topics::kDataUpdated, [this](int /*value*/) { reloadData(); });
   reloadData();
@@ -104,6 +132,7 @@ void EqualizerPage::watchModels() {
   watch(_crossOver, this, [this] { refreshFilters(); });
   watch(_volume, this, [this] { _strip->refreshLevels(); });
   watch(_mute, this, [this] { _strip->refreshMutes(); });
+  watch(_overlays, this, [this] { refreshMeasurementBar(); });
   // Names, the processor's linking and its band count.
   watch(_device, this, [this] {
     _strip->refreshChannels();
@@ -115,6 +144,7 @@ void EqualizerPage::selectChannel(int output) {
   _equalizer.setCurrentChannel(output);
   _strip->refreshChannels();
   _bands->nameFor(output);
+  refreshMeasurementBar();
   _response.initFilters(output);
   _equalizer.notify();
   _crossOver.notify();
@@ -233,6 +263,120 @@ void EqualizerPage::reloadData() {
   _strip->refreshMutes();
   _bands->refresh();
   refreshFilters();
+}
+
+void EqualizerPage::refreshMeasurementBar() {
+  _measurementBar->showOverlay(_overlays.of(_equalizer.currentChannel()));
+}
+
+void EqualizerPage::chooseMeasurement() {
+  if (!_context.has<FileChooser>()) {
+    _context.emplace<FileChooser, QtFileChooser>();
+  }
+  const int output = _equalizer.currentChannel();
+  _context.get<FileChooser>().chooseMeasurementFile(
+      tr2("Load measurement", "加载测量"), [this, output](const QString& path) {
+        if (path.isEmpty()) {
+          return;
+        }
+        if (const auto points = readPointsOrToast(path)) {
+          _overlays.load(output, QFileInfo(path).fileName().toStdString(), *points);
+        }
+      });
+}
+
+void EqualizerPage::chooseTargetKind(MeasurementOverlays::TargetKind kind) {
+  const int output = _equalizer.currentChannel();
+  const MeasurementOverlays::Overlay* overlay = _overlays.of(output);
+  if (overlay == nullptr) {
+    return;
+  }
+  if (kind == MeasurementOverlays::TargetKind::kFlat) {
+    _overlays.setFlatTarget(output);
+  } else if (kind == MeasurementOverlays::TargetKind::kHouse) {
+    _overlays.setHouseTarget(output, overlay->house);
+  } else {
+    if (!_context.has<FileChooser>()) {
+      _context.emplace<FileChooser, QtFileChooser>();
+    }
+    _context.get<FileChooser>().chooseMeasurementFile(
+        tr2("Load target curve", "加载目标曲线"), [this, output](const QString& path) {
+          const auto points = path.isEmpty() ? std::nullopt : readPointsOrToast(path);
+          if (points) {
+            _overlays.setFileTarget(output, QFileInfo(path).fileName().toStdString(), *points);
+          }
+          // A cancelled or refused file leaves the target as it was; the drop-down shows it.
+          refreshMeasurementBar();
+        });
+  }
+}
+
+std::optional<std::vector<MeasuredPoint>> EqualizerPage::readPointsOrToast(const QString& path) {
+  QFile file(path);
+  const QString name = QFileInfo(path).fileName();
+  QString reason;
+  if (!file.open(QIODevice::ReadOnly)) {
+    reason = tr2("cannot be read", "无法读取");
+  } else {
+    const QByteArray bytes = file.readAll();
+    MeasurementRead read = readMeasurement(std::string_view(bytes.constData(), bytes.size()));
+    if (read.ok()) {
+      return std::move(read.points);
+    }
+    reason = QString::fromStdString(read.error->text());
+  }
+  if (OverlayHost* overlay = OverlayHost::of(this)) {
+    overlay->showToast(
+        tr2("Not loaded: " + name + ": " + reason, "未加载：" + name + "：" + reason));
+  }
+  return std::nullopt;
+}
+
+void EqualizerPage::suggestEqualizer() {
+  const int output = _equalizer.currentChannel();
+  std::array<PeakBand, kBandCount> bands{};
+  std::vector<int> enabled;
+  for (int band = 0; band < kBandCount; ++band) {
+    bands[static_cast<std::size_t>(band)] = {
+        static_cast<double>(_equalizer.frequencyHz(output, band)), _equalizer.gainDb(output, band),
+        _equalizer.qValue(output, band)};
+    if (_equalizer.enabled(band)) {
+      enabled.push_back(band);
+    }
+  }
+  std::vector<double> crossoverDb = _response.slotLevelDb(ResponseState::kHighPassSlot);
+  const std::vector<double> lowPass = _response.slotLevelDb(ResponseState::kLowPassSlot);
+  for (std::size_t i = 0; i < crossoverDb.size(); ++i) {
+    crossoverDb[i] += lowPass[i];
+  }
+  FitRequest request = _overlays.request(output, bands, std::move(crossoverDb), enabled);
+  // The output's pass band is what its equalizer can correct: below the high pass and above the
+  // low pass the crossover cuts on purpose.
+  if (CrossOver::getHighOrder(output) > 0) {
+    request.lowHz = std::max(request.lowHz, static_cast<double>(_crossOver.highFrequency(output)));
+  }
+  if (CrossOver::getLowOrder(output) > 0) {
+    request.highHz = std::min(request.highHz, static_cast<double>(_crossOver.lowFrequency(output)));
+  }
+  _overlays.setSuggestion(output, fitEqualizer(request));
+}
+
+void EqualizerPage::applySuggestion() {
+  const int output = _equalizer.currentChannel();
+  const MeasurementOverlays::Overlay* overlay = _overlays.of(output);
+  if (overlay == nullptr || !overlay->suggestion) {
+    return;
+  }
+  std::vector<Equalizer::BandValues> values;
+  for (int band : overlay->suggestion->freeBands) {
+    const PeakBand& b = overlay->suggestion->bands[static_cast<std::size_t>(band)];
+    values.push_back({band, static_cast<int>(std::lround(b.frequencyHz)), b.gainDb, b.q});
+  }
+  // Every band of the suggestion in one edit: one undo step takes it back.
+  _equalizer.applyBands(_equalizer.editedChannels(), values);
+  _response.initFilters(output);
+  _overlays.setSuggestion(output, {});
+  _curve->update();
 }
 
 void EqualizerPage::refreshFilters() {

@@ -1,11 +1,18 @@
 #pragma once
 
+#include <QString>
 #include <QWidget>
+#include <optional>
+#include <vector>
+
+#include "app/measure/measurement_overlays.h"
 
 namespace orlivo {
 
 class AppContext;
 class BandBoxRows;
+class MeasurementBar;
+class MeasurementOverlays;
 class BroadcastReceiver;
 class CrossOver;
 class Device;
@@ -53,6 +60,7 @@ class EqualizerPage : public QWidget {
   BandBoxRows* bandBoxes() const { return _bands; }
   PassFilterGroup* highPass() const { return _highPass; }
   PassFilterGroup* lowPass() const { return _lowPass; }
+  MeasurementBar* measurementBar() const { return _measurementBar; }
 
  private:
   void watchModels();
@@ -75,6 +83,15 @@ class EqualizerPage : public QWidget {
   // The active mode was replaced: the whole response and every control, once.
   void reloadData();
   void refreshFilters();
+  // Measurements of the shown output: loading one (or a target) from a file the user chooses,
+  // the overlay's settings, and the suggested equalizer with its preview, Apply and Cancel.
+  void chooseMeasurement();
+  void chooseTargetKind(MeasurementOverlays::TargetKind kind);
+  // The points of a measurement file, or none after a toast that says why.
+  std::optional<std::vector<MeasuredPoint>> readPointsOrToast(const QString& path);
+  void suggestEqualizer();
+  void applySuggestion();
+  void refreshMeasurementBar();
 
   Equalizer& _equalizer;
   CrossOver& _crossOver;
@@ -83,11 +100,14 @@ class EqualizerPage : public QWidget {
   Device& _device;
   ResponseState& _response;
   BroadcastReceiver& _topics;
+  AppContext& _context;
+  MeasurementOverlays& _overlays;
   OutputStrip* _strip;
   EqualizerCurve* _curve;
   BandBoxRows* _bands;
   PassFilterGroup* _highPass;
   PassFilterGroup* _lowPass;
+  MeasurementBar* _measurementBar;
 };
 
 }  // namespace orlivo

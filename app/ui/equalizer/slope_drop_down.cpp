@@ -4,6 +4,7 @@
 #include <QSignalBlocker>
 #include <optional>
 
+#include "app/ui/controls/choice_drop_down.h"
 #include "app/ui/theme.h"
 
 namespace orlivo {
@@ -15,13 +16,7 @@ SlopeDropDown::SlopeDropDown(std::function<void(int slope)> onChosen, BiText acc
     addItem(QString::number(slope) + QStringLiteral("dB"), slope);
   }
   setFont(theme::font(theme::kFieldPx));
-  setStyleSheet(QStringLiteral("QComboBox { background: %1; color: %2; border: 1px solid %3;"
-                               " border-radius: %4px; padding: 2px 8px; }"
-                               " QComboBox QAbstractItemView { background: %5; color: %2;"
-                               " selection-background-color: %6; }")
-                    .arg(theme::css(theme::kFieldFill), theme::css(theme::kText),
-                         theme::css(theme::kButtonBorder), QString::number(theme::kFieldRadius),
-                         theme::css(theme::kPage), theme::css(theme::kAccent)));
+  setStyleSheet(ChoiceDropDown::styleSheetText());
   setAccessibleName(_name.text());
   connect(this, &QComboBox::activated, this, [this](int index) {
     if (_onChosen && index >= 0) {

@@ -21,6 +21,11 @@ class FileChooser {
   // One existing file to read, with the same parameters.
   virtual void chooseOpenFile(const QString& title, const QString& folder, const QString& extension,
                               Done done) = 0;
+  // One measurement or target file to read (a text export, .frd or .csv); by default the open
+  // dialog for ".txt" files.
+  virtual void chooseMeasurementFile(const QString& title, Done done) {
+    chooseOpenFile(title, {}, QStringLiteral("txt"), std::move(done));
+  }
 };
 
 }  // namespace orlivo

@@ -27,4 +27,10 @@ void QtFileChooser::chooseOpenFile(const QString& title, const QString& folder,
                                     filterFor(extension)));
 }
 
+void QtFileChooser::chooseMeasurementFile(const QString& title, Done done) {
+  const QString filter = tr2("Measurements", "测量文件") + " (*.txt *.frd *.csv);;" +
+                         tr2("All files", "所有文件") + " (*)";
+  done(QFileDialog::getOpenFileName(QApplication::activeWindow(), title, {}, filter));
+}
+
 }  // namespace orlivo

@@ -12,6 +12,7 @@ class QtFileChooser : public FileChooser {
                       Done done) override;
   void chooseOpenFile(const QString& title, const QString& folder, const QString& extension,
                       Done done) override;
+  void chooseMeasurementFile(const QString& title, Done done) override;
 };
 
 }  // namespace orlivo
