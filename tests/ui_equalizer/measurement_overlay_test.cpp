@@ -65,7 +65,7 @@ class MeasurementOverlayTest : public PageTest {
   }
 
   QString write(const QString& name, const std::string& text) {
-    const QString path = folder.path() + "/" + name;
+    QString path = folder.path() + "/" + name;
     std::ofstream(path.toStdString(), std::ios::binary) << text;
     return path;
   }
