@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "app/platform/native_text.h"
 #include "simulator/processor_codes.h"
 #include "simulator/processor_layout.h"
 #include "simulator/processor_memory_file.h"
@@ -28,7 +29,7 @@ void ProcessorContext::openMemoryFile() {
     return;
   }
   std::error_code error;
-  const bool present = std::filesystem::exists(path, error);
+  const bool present = std::filesystem::exists(pathFromUtf8(path), error);
   std::string problem;
   if (error) {
     problem = error.message();

@@ -7,6 +7,7 @@
 
 #include "app/platform/byte_reader.h"
 #include "app/platform/byte_writer.h"
+#include "app/platform/native_text.h"
 #include "simulator/processor_layout.h"
 
 namespace orlivo {
@@ -76,7 +77,7 @@ Status ProcessorMemoryFile::save(const std::string& path, const DataCenter& memo
   const Bytes bytes = encode(memory, password);
   const std::string temporary = path + ".tmp";
   {
-    std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
+    std::ofstream file(pathFromUtf8(temporary), std::ios::binary | std::ios::trunc);
     if (!file) {
       return Status::failure("cannot write " + temporary);
     }
@@ -87,14 +88,14 @@ Status ProcessorMemoryFile::save(const std::string& path, const DataCenter& memo
     }
   }
   std::error_code error;
-  std::filesystem::rename(temporary, path, error);
+  std::filesystem::rename(pathFromUtf8(temporary), pathFromUtf8(path), error);
   return error ? Status::failure("cannot replace the memory file: " + error.message())
                : Status::success();
 }
 
 Status ProcessorMemoryFile::load(const std::string& path, DataCenter& memory,
                                  std::uint32_t& password) {
-  std::ifstream file(path, std::ios::binary);
+  std::ifstream file(pathFromUtf8(path), std::ios::binary);
   if (!file) {
     return Status::failure("cannot open the memory file");
   }

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "app/platform/app_context.h"
+#include "app/platform/native_text.h"
 #include "app/presets/config6.h"
 #include "app/presets/file_bytes.h"
 #include "app/presets/preset_codec.h"
@@ -45,7 +46,7 @@ void runShow(const std::string& path) {
 }
 
 void runPack(const std::string& in, const std::string& out) {
-  std::ifstream file(in, std::ios::binary);
+  std::ifstream file(pathFromUtf8(in), std::ios::binary);
   if (!file) {
     fail(in + ": cannot open the file");
     return;

@@ -12,6 +12,7 @@
 #include "app/platform/app_context.h"
 #include "app/platform/bytes.h"
 #include "app/platform/manual_scheduler.h"
+#include "app/platform/native_text.h"
 #include "app/platform/recording_communicator.h"
 #include "app/protocol/message_center.h"
 #include "app/store/broadcast_receiver.h"
@@ -34,11 +35,12 @@ struct ReplayOptions {
 
 // False for anything but a readable regular file (a directory opens, but cannot be read).
 bool readFile(const std::string& path, Bytes& out) {
+  const std::filesystem::path native = pathFromUtf8(path);
   std::error_code error;
-  if (!std::filesystem::is_regular_file(path, error)) {
+  if (!std::filesystem::is_regular_file(native, error)) {
     return false;
   }
-  std::ifstream in(path, std::ios::binary);
+  std::ifstream in(native, std::ios::binary);
   if (!in) {
     return false;
   }

@@ -9,24 +9,21 @@
 #include <random>
 #include <system_error>
 
+#include "app/platform/native_text.h"
+
 #ifdef _WIN32
+#include <fcntl.h>
 #include <io.h>
+#include <sys/stat.h>
+#include <windows.h>
 #else
 #include <unistd.h>
 #endif
 
 namespace orlivo {
 
-namespace {
-
-std::filesystem::path fromUtf8(const std::string& path) {
-  return std::filesystem::path(std::u8string(path.begin(), path.end()));
-}
-
-}  // namespace
-
 FileBytes readWholeFile(const std::string& path) {
-  std::ifstream in(fromUtf8(path), std::ios::binary);
+  std::ifstream in(pathFromUtf8(path), std::ios::binary);
   if (!in) {
     return {Status::failure("cannot open the file"), {}};
   }
@@ -41,6 +38,9 @@ namespace {
 
 constexpr std::size_t kWriteBlock = 4096;
 constexpr int kNameAttempts = 64;
+#ifdef _WIN32
+constexpr int kReplaceAttempts = 10;
+#endif
 
 // Writes the bytes in blocks, stopping early where a fault is injected. False when a write
 // failed or the fault cut the write short.
@@ -62,7 +62,17 @@ bool writeBlocks(std::FILE* out, ByteView bytes, const SaveFault& fault) {
 // Opens a file that did not exist before ("x": fails rather than reuse an existing file).
 std::FILE* createExclusively(const std::filesystem::path& path) {
 #ifdef _WIN32
-  return _wfopen(path.c_str(), L"wbx");
+  // The C runtime of MinGW programs (msvcrt) ignores "x" and would reuse a file; _O_EXCL does not.
+  int descriptor = _wopen(path.c_str(), _O_CREAT | _O_EXCL | _O_WRONLY | _O_BINARY,
+                          _S_IREAD | _S_IWRITE);
+  if (descriptor < 0) {
+    return nullptr;
+  }
+  std::FILE* file = _fdopen(descriptor, "wb");
+  if (file == nullptr) {
+    _close(descriptor);
+  }
+  return file;
 #else
   return std::fopen(path.c_str(), "wbx");
 #endif
@@ -105,6 +115,31 @@ TemporaryFile createTemporaryBeside(const std::filesystem::path& target) {
   return {};
 }
 
+// Puts the temporary file in the target's place, replacing a file that is there.
+std::error_code renameOver(const std::filesystem::path& from, const std::filesystem::path& to) {
+#ifdef _WIN32
+  // Windows refuses for a moment to replace a file that another save is replacing at the same
+  // time ("access denied"); a try a few milliseconds later succeeds. A lasting refusal (a
+  // read-only target) costs under 50 ms before it is reported.
+  for (int attempt = 1;; ++attempt) {
+    if (MoveFileExW(from.c_str(), to.c_str(),
+                    MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0) {
+      return {};
+    }
+    const DWORD error = GetLastError();
+    const bool passing = error == ERROR_ACCESS_DENIED || error == ERROR_SHARING_VIOLATION;
+    if (!passing || attempt == kReplaceAttempts) {
+      return {static_cast<int>(error), std::system_category()};
+    }
+    Sleep(static_cast<DWORD>(attempt));
+  }
+#else
+  std::error_code error;
+  std::filesystem::rename(from, to, error);
+  return error;
+#endif
+}
+
 // Writes and flushes the temporary file, then closes it. False on any failure.
 bool fillTemporary(TemporaryFile& temporary, ByteView bytes, const SaveFault& fault) {
   bool written = writeBlocks(temporary.file, bytes, fault) && flushToDisk(temporary.file);
@@ -116,7 +151,7 @@ bool fillTemporary(TemporaryFile& temporary, ByteView bytes, const SaveFault& fa
 }  // namespace
 
 Status replaceFile(const std::string& path, ByteView bytes, const SaveFault& fault) {
-  const std::filesystem::path target = fromUtf8(path);
+  const std::filesystem::path target = pathFromUtf8(path);
   TemporaryFile temporary = createTemporaryBeside(target);
   if (temporary.file == nullptr) {
     return Status::failure("cannot create a temporary file in the target folder");
@@ -130,7 +165,7 @@ Status replaceFile(const std::string& path, ByteView bytes, const SaveFault& fau
   if (fault.failRename) {
     error = std::make_error_code(std::errc::io_error);
   } else {
-    std::filesystem::rename(temporary.path, target, error);
+    error = renameOver(temporary.path, target);
   }
   if (error) {
     std::filesystem::remove(temporary.path, ignored);

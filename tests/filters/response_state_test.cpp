@@ -6,6 +6,7 @@
 #include <cmath>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <numbers>
 
 #include "app/store/data_center.h"
 #include "tests/support/core_fixture.h"
@@ -47,8 +48,8 @@ TEST_F(ResponseStateTest, GridRunsFrom20To20000HzAndStartsFlat) {
   ASSERT_EQ(state.freqGainPairs().size(), 1024u);
   EXPECT_NEAR(state.FREQS().front(), 20.0, 1e-9);
   EXPECT_NEAR(state.FREQS().back(), 20000.0, 1e-9);
-  EXPECT_NEAR(state.W().front().real(), 2 * M_PI * 20 / 176400, 1e-15);
-  EXPECT_NEAR(state.W().back().real(), 2 * M_PI * 20000 / 176400, 1e-12);
+  EXPECT_NEAR(state.W().front().real(), 2 * std::numbers::pi * 20 / 176400, 1e-15);
+  EXPECT_NEAR(state.W().back().real(), 2 * std::numbers::pi * 20000 / 176400, 1e-12);
   EXPECT_EQ(state.W()[300].imag(), 0.0);
   EXPECT_EQ(state.freqGainPairs()[300].frequencyHz, state.FREQS()[300]);
   EXPECT_EQ(maxAbsLevel(), 0.0);

@@ -10,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include "app/platform/native_text.h"
 #include "app/platform/task_runner.h"
 #include "app/presets/config5.h"
 #include "app/presets/config6.h"
@@ -73,6 +74,30 @@ TEST_F(ConfigTest, SaveThenLoadRestoresTheStoredModes) {
   EXPECT_EQ(store.modes, saved.modes);
   EXPECT_EQ(store.outputNames[1], "Sub");
   EXPECT_EQ(store.activeMode.outputVolumes[5], -450);
+}
+
+// A name the ANSI code pages of Windows cannot hold, in a folder of the same kind: the save
+// replaces the file that is there, under exactly that name, and the load finds it.
+TEST_F(ConfigTest, SaveAndLoadUseTheExactNonAsciiName) {
+  const fs::path folder = dir / pathFromUtf8("预设");
+  fs::create_directories(folder);
+  const fs::path target = folder / pathFromUtf8("车 1.tuner");
+  std::ofstream(target, std::ios::binary) << "an older preset";
+  const std::string utf8 = utf8FromPath(target);
+
+  store.modes[1].outputVolumes[2] = -300;
+  ASSERT_TRUE(Config6::saveNow(utf8).ok());
+  std::vector<std::string> names;
+  for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
+    names.push_back(utf8FromPath(entry.path().filename()));
+  }
+  EXPECT_EQ(names, std::vector<std::string>{"车 1.tuner"});
+  EXPECT_EQ(fs::file_size(target), 22005u);
+
+  store.reset();
+  EXPECT_EQ(Config::readVersion(utf8), 6);
+  ASSERT_TRUE(Config::loadNow(utf8).ok());
+  EXPECT_EQ(store.modes[1].outputVolumes[2], -300);
 }
 
 TEST_F(ConfigTest, ReadersAcceptOnlyTheirVersion) {

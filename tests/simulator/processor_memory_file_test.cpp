@@ -210,7 +210,14 @@ TEST(ProcessorMemoryFile, APathTheSystemCannotLookAtIsReportedNotThrown) {
     EXPECT_TRUE(processor.authenticated());
   });
   ASSERT_FALSE(lines.empty());
-  EXPECT_NE(lines.front().find("not used"), std::string::npos) << lines.front();
+  // Linux refuses to look at a name this long, which is reported at once; Windows finds no such
+  // file, and the first write, which fails, is reported.
+#ifdef _WIN32
+  const char* report = "not kept";
+#else
+  const char* report = "not used";
+#endif
+  EXPECT_NE(lines.front().find(report), std::string::npos) << lines.front();
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/filters/response_state.h"
+#include "app/platform/native_text.h"
 #include "app/presets/backup_store.h"
 #include "app/presets/config.h"
 #include "app/presets/config6.h"
@@ -64,6 +65,44 @@ class PresetCommandsTest : public testkit::ToolTest {
     return json::parse(run.out, nullptr, false);
   }
 };
+
+// Names the ANSI code pages of Windows cannot hold, with a space: they reach the tool whole from
+// the command line, it reads and replaces the files under exactly those names, and what it prints
+// keeps its "\n" line ends.
+TEST_F(PresetCommandsTest, ShowAndPackTakeNonAsciiPaths) {
+  namespace fs = std::filesystem;
+  const std::string folder = tempPath("预设");
+  fs::create_directories(pathFromUtf8(folder));
+  const std::string preset = folder + "/车 1.tuner";
+  DataCenter::instance().outputNames[3] = "Tweeter";
+  ASSERT_TRUE(Config6::saveNow(preset).ok());
+
+  ToolRun show = tool("show " + testkit::shellQuoted(preset));
+  ASSERT_EQ(show.exitCode, 0) << show.err;
+  EXPECT_EQ(show.out.find('\r'), std::string::npos);
+  json document = json::parse(show.out, nullptr, false);
+  ASSERT_FALSE(document.is_discarded()) << show.out;
+  EXPECT_EQ(document["outputNames"][3], "Tweeter");
+
+  document["outputNames"][3] = "高音 左";
+  const std::string edited = folder + "/车 1.json";
+  std::ofstream(pathFromUtf8(edited), std::ios::binary) << document.dump();
+  ToolRun pack = tool("pack " + testkit::shellQuoted(edited) + " " + testkit::shellQuoted(preset));
+  ASSERT_EQ(pack.exitCode, 0) << pack.err;
+
+  std::vector<std::string> names;
+  for (const fs::directory_entry& entry : fs::directory_iterator(pathFromUtf8(folder))) {
+    names.push_back(utf8FromPath(entry.path().filename()));
+  }
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"车 1.json", "车 1.tuner"}));
+  ASSERT_TRUE(Config::loadNow(preset).ok());
+  EXPECT_EQ(DataCenter::instance().outputNames[3], "高音 左");
+
+  ToolRun missing = tool("show " + testkit::shellQuoted(folder + "/车 2.tuner"));
+  EXPECT_EQ(missing.exitCode, 2);
+  EXPECT_NE(missing.err.find("车 2.tuner"), std::string::npos) << missing.err;
+}
 
 TEST_F(PresetCommandsTest, ShowPrintsWhatTheReaderLoadsAndPackWritesItBackByteForByte) {
   const std::string original = savePreset("a.tuner");

@@ -1,16 +1,23 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <system_error>
 #include <vector>
 
+#ifdef _WIN32
+#include <process.h>
+#else
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
+
+#include "app/platform/native_text.h"
 #include "tests/support/core_fixture.h"
 
 namespace orlivo::testkit {
@@ -23,10 +30,26 @@ struct ToolRun {
 };
 
 inline std::string readText(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
+  std::ifstream in(pathFromUtf8(path), std::ios::binary);
   std::stringstream text;
   text << in.rdbuf();
   return text.str();
+}
+
+// One word of a command line in double quotes, as both shells take a path with spaces.
+inline std::string shellQuoted(const std::string& word) { return "\"" + word + "\""; }
+
+// Runs a UTF-8 command line through the system's shell; the command's exit code, or -1 when it
+// did not exit.
+inline int runShell(const std::string& commandLine) {
+#ifdef _WIN32
+  // The wide call keeps names the ANSI code page cannot hold; cmd /c drops the first and the
+  // last quote of a line that starts with one, so an outer pair keeps the inner ones.
+  return _wsystem(wideFromUtf8("\"" + commandLine + "\"").c_str());
+#else
+  int status = std::system(commandLine.c_str());
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+#endif
 }
 
 // Runs the built orlivo-tool (its path comes from the build) with files in the test's temporary
@@ -34,16 +57,23 @@ inline std::string readText(const std::string& path) {
 class ToolTest : public CoreTest {
  protected:
   ~ToolTest() override {
+    std::error_code ignored;
     for (const std::string& path : _paths) {
-      std::remove(path.c_str());
+      std::filesystem::remove_all(pathFromUtf8(path), ignored);
     }
   }
 
-  // Per process, so test programs that ctest runs side by side never share a file; removed when
-  // the test ends.
+  // Per process, so test programs that ctest runs side by side never share a file; removed (a
+  // folder with what it holds) when the test ends. UTF-8, like every path the tool takes.
   std::string tempPath(const std::string& name) {
-    std::string path =
-        ::testing::TempDir() + "orlivo_tool_" + std::to_string(::getpid()) + "_" + name;
+#ifdef _WIN32
+    const int process = _getpid();
+#else
+    const int process = ::getpid();
+#endif
+    std::string path = utf8FromPath(std::filesystem::temp_directory_path() /
+                                    pathFromUtf8("orlivo_tool_" + std::to_string(process) + "_" +
+                                                 name));
     _paths.push_back(path);
     return path;
   }
@@ -51,11 +81,11 @@ class ToolTest : public CoreTest {
   ToolRun tool(const std::string& arguments) {
     std::string out = tempPath("stdout.txt");
     std::string err = tempPath("stderr.txt");
-    std::string command =
-        std::string(ORLIVO_TOOL_PATH) + " " + arguments + " >" + out + " 2>" + err;
-    int status = std::system(command.c_str());
+    // In the system's own form: cmd takes a leading slash for a switch.
+    std::string program = utf8FromPath(pathFromUtf8(ORLIVO_TOOL_PATH).make_preferred());
     ToolRun run;
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    run.exitCode = runShell(shellQuoted(program) + " " + arguments + " >" + shellQuoted(out) + " 2>" +
+                            shellQuoted(err));
     run.out = readText(out);
     run.err = readText(err);
     return run;
