@@ -9,7 +9,7 @@ namespace orlivo::host {
 class ProcessSetup {
  public:
   ProcessSetup();
-  ~ProcessSetup();
+  ~ProcessSetup();  // NOLINT(performance-trivially-destructible): not trivial on Windows
   ProcessSetup(const ProcessSetup&) = delete;
   ProcessSetup& operator=(const ProcessSetup&) = delete;
 

@@ -16,6 +16,7 @@ int main(int argc, char** argv) {
     arguments.emplace_back("orlivo-tool");
   }
   std::vector<char*> pointers;
+  pointers.reserve(arguments.size());
   for (std::string& argument : arguments) {
     pointers.push_back(argument.data());
   }

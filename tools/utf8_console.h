@@ -9,12 +9,14 @@ namespace orlivo::tool {
 class Utf8Console {
  public:
   Utf8Console();
-  ~Utf8Console();
+  ~Utf8Console();  // NOLINT(performance-trivially-destructible): not trivial on Windows
   Utf8Console(const Utf8Console&) = delete;
   Utf8Console& operator=(const Utf8Console&) = delete;
 
+#ifdef _WIN32
  private:
   unsigned _previousCodePage = 0;
+#endif
 };
 
 }  // namespace orlivo::tool

@@ -10,7 +10,6 @@
 
 namespace orlivo {
 
-
 #ifdef _WIN32
 
 std::vector<std::string> utf8Arguments(int /*argc*/, char** /*argv*/) {
@@ -31,6 +30,7 @@ std::vector<std::string> utf8Arguments(int /*argc*/, char** /*argv*/) {
 
 std::vector<std::string> utf8Arguments(int argc, char** argv) {
   std::vector<std::string> arguments;
+  arguments.reserve(static_cast<std::size_t>(argc > 0 ? argc : 0));
   for (int i = 0; i < argc; ++i) {
     arguments.emplace_back(argv[i] != nullptr ? argv[i] : "");
   }

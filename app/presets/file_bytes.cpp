@@ -63,8 +63,8 @@ bool writeBlocks(std::FILE* out, ByteView bytes, const SaveFault& fault) {
 std::FILE* createExclusively(const std::filesystem::path& path) {
 #ifdef _WIN32
   // The C runtime of MinGW programs (msvcrt) ignores "x" and would reuse a file; _O_EXCL does not.
-  int descriptor = _wopen(path.c_str(), _O_CREAT | _O_EXCL | _O_WRONLY | _O_BINARY,
-                          _S_IREAD | _S_IWRITE);
+  int descriptor =
+      _wopen(path.c_str(), _O_CREAT | _O_EXCL | _O_WRONLY | _O_BINARY, _S_IREAD | _S_IWRITE);
   if (descriptor < 0) {
     return nullptr;
   }
@@ -122,8 +122,8 @@ std::error_code renameOver(const std::filesystem::path& from, const std::filesys
   // time ("access denied"); a try a few milliseconds later succeeds. A lasting refusal (a
   // read-only target) costs under 50 ms before it is reported.
   for (int attempt = 1;; ++attempt) {
-    if (MoveFileExW(from.c_str(), to.c_str(),
-                    MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0) {
+    if (MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) !=
+        0) {
       return {};
     }
     const DWORD error = GetLastError();

@@ -29,8 +29,8 @@ TEST(CommandLine, KeepsArgvByteForByteAndDropsTheProgramPathForTheApplication) {
   std::string preset = "预设/车 1.tuner";
   std::string empty;
   char* argv[] = {program.data(), lang.data(), zh.data(), preset.data(), empty.data(), nullptr};
-  EXPECT_EQ(utf8Arguments(5, argv),
-            (std::vector<std::string>{"/opt/orlivo/Orlivo", "--lang", "zh", "预设/车 1.tuner", ""}));
+  EXPECT_EQ(utf8Arguments(5, argv), (std::vector<std::string>{"/opt/orlivo/Orlivo", "--lang", "zh",
+                                                              "预设/车 1.tuner", ""}));
   EXPECT_EQ(commandLineArguments(5, argv),
             (std::vector<std::string>{"--lang", "zh", "预设/车 1.tuner", ""}));
   EXPECT_TRUE(commandLineArguments(1, argv).empty());

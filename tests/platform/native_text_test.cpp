@@ -27,9 +27,17 @@ TEST(NativeText, PathsKeepNonAsciiNamesBothWays) {
 #ifdef _WIN32
 
 TEST(NativeText, MalformedTextIsReplacedUnlessTheConversionIsStrict) {
-  EXPECT_EQ(wideFromUtf8("a\xFF" "b"), L"a\uFFFDb");
-  EXPECT_EQ(utf8FromWide(L"a\xD800" L"b"), "a\xEF\xBF\xBD" "b");
-  EXPECT_EQ(utf8FromWide(L"a\xD800" L"b", /*strict=*/true), "");
+  EXPECT_EQ(wideFromUtf8("a\xFF"
+                         "b"),
+            L"a\uFFFDb");
+  EXPECT_EQ(utf8FromWide(L"a\xD800"
+                         L"b"),
+            "a\xEF\xBF\xBD"
+            "b");
+  EXPECT_EQ(utf8FromWide(L"a\xD800"
+                         L"b",
+                         /*strict=*/true),
+            "");
   EXPECT_EQ(utf8FromWide(L"\u8f66", /*strict=*/true), "车");
   EXPECT_EQ(wideFromUtf8(""), L"");
 }
@@ -37,7 +45,9 @@ TEST(NativeText, MalformedTextIsReplacedUnlessTheConversionIsStrict) {
 #else
 
 TEST(NativeText, BytesThatAreNotUtf8PassUnchanged) {
-  const std::string bytes = "a\xFF" "b";
+  const std::string bytes =
+      "a\xFF"
+      "b";
   EXPECT_EQ(pathFromUtf8(bytes).native(), bytes);
   EXPECT_EQ(utf8FromPath(std::filesystem::path(bytes)), bytes);
 }

@@ -71,9 +71,9 @@ class ToolTest : public CoreTest {
 #else
     const int process = ::getpid();
 #endif
-    std::string path = utf8FromPath(std::filesystem::temp_directory_path() /
-                                    pathFromUtf8("orlivo_tool_" + std::to_string(process) + "_" +
-                                                 name));
+    std::string path =
+        utf8FromPath(std::filesystem::temp_directory_path() /
+                     pathFromUtf8("orlivo_tool_" + std::to_string(process) + "_" + name));
     _paths.push_back(path);
     return path;
   }
@@ -84,8 +84,8 @@ class ToolTest : public CoreTest {
     // In the system's own form: cmd takes a leading slash for a switch.
     std::string program = utf8FromPath(pathFromUtf8(ORLIVO_TOOL_PATH).make_preferred());
     ToolRun run;
-    run.exitCode = runShell(shellQuoted(program) + " " + arguments + " >" + shellQuoted(out) + " 2>" +
-                            shellQuoted(err));
+    run.exitCode = runShell(shellQuoted(program) + " " + arguments + " >" + shellQuoted(out) +
+                            " 2>" + shellQuoted(err));
     run.out = readText(out);
     run.err = readText(err);
     return run;
