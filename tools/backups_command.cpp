@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "app/platform/native_text.h"
 #include "app/presets/backup_store.h"
 #include "tools/commands.h"
 #include "tools/store_json.h"
@@ -34,14 +35,15 @@ std::string isoTime(const LocalDateTime& t) {
 }
 
 void runBackups(const std::string& folder) {
+  const std::filesystem::path native = pathFromUtf8(folder);
   std::error_code error;
-  if (!std::filesystem::is_directory(folder, error)) {
+  if (!std::filesystem::is_directory(native, error)) {
     fail(folder + ": not a folder");
     return;
   }
   nlohmann::json list = nlohmann::json::array();
-  for (const BackupEntry& entry : BackupStore(folder).list()) {
-    nlohmann::json item = {{"file", entry.path.filename().string()},
+  for (const BackupEntry& entry : BackupStore(native).list()) {
+    nlohmann::json item = {{"file", utf8FromPath(entry.path.filename())},
                            {"time", isoTime(entry.time)},
                            {"action", actionName(entry.reason.action)}};
     if (entry.reason.action == BackupAction::kWrite) {

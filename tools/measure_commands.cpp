@@ -13,6 +13,7 @@
 #include "app/measure/eq_fitter.h"
 #include "app/measure/measurement_reader.h"
 #include "app/measure/target_curve.h"
+#include "app/platform/native_text.h"
 #include "app/store/factory_defaults.h"
 #include "tools/commands.h"
 
@@ -35,9 +36,10 @@ struct AutoEqOptions {
 
 // The points of a measurement file, or one line on stderr (exit code 2) and none.
 std::optional<std::vector<MeasuredPoint>> readPointsOrFail(const std::string& path) {
+  const std::filesystem::path native = pathFromUtf8(path);
   std::error_code error;
-  std::ifstream in(path, std::ios::binary);
-  if (!std::filesystem::is_regular_file(path, error) || !in) {
+  std::ifstream in(native, std::ios::binary);
+  if (!std::filesystem::is_regular_file(native, error) || !in) {
     fail(path + ": cannot read the file");
     return std::nullopt;
   }

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <system_error>
 
+#include "app/platform/native_text.h"
 #include "app/presets/file_bytes.h"
 #include "app/store/numbering.h"
 
@@ -100,11 +101,6 @@ std::vector<std::string_view> split(std::string_view text, char separator) {
   }
 }
 
-std::string utf8Of(const std::filesystem::path& path) {
-  std::u8string text = path.u8string();
-  return {text.begin(), text.end()};
-}
-
 bool newerFirst(const BackupEntry& a, const BackupEntry& b) {
   if (a.time != b.time) {
     return a.time > b.time;
@@ -138,7 +134,7 @@ std::string BackupStore::fileName(const LocalDateTime& time, int sequence,
 }
 
 std::optional<BackupEntry> BackupStore::parse(const std::filesystem::path& path) {
-  std::string name = utf8Of(path.filename());
+  std::string name = utf8FromPath(path.filename());
   std::string_view text = name;
   if (!text.ends_with(kExtension)) {
     return std::nullopt;
@@ -198,14 +194,14 @@ BackupSaved BackupStore::save(ByteView preset, const BackupReason& reason, const
   std::error_code error;
   std::filesystem::create_directories(_folder, error);
   if (error || !std::filesystem::is_directory(_folder, error)) {
-    return {Status::failure("cannot create the backups folder " + utf8Of(_folder)), {}, 0};
+    return {Status::failure("cannot create the backups folder " + utf8FromPath(_folder)), {}, 0};
   }
   int sequence = nextSequence(now, list());
   if (sequence > kMaxSequence) {
     return {Status::failure("too many backups within one second"), {}, 0};
   }
   std::filesystem::path path = _folder / fileName(now, sequence, reason);
-  Status written = replaceFile(utf8Of(path), preset);
+  Status written = replaceFile(utf8FromPath(path), preset);
   if (!written.ok()) {
     return {written, {}, 0};
   }
