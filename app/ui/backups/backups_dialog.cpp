@@ -50,16 +50,7 @@ BackupsDialog::BackupsDialog(std::vector<BackupEntry> entries, QWidget* parent)
   }
   rows->addStretch(1);
 
-  auto* area = new QScrollArea(this);
-  area->setObjectName("BackupsScroll");
-  area->setWidget(list);
-  area->setWidgetResizable(true);
-  area->setFrameShape(QFrame::NoFrame);
-  area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  area->setFocusPolicy(Qt::NoFocus);
-  area->setStyleSheet(
-      theme::transparentStyle(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget")));
-  body()->addWidget(area, 1);
+  addScrollList(list)->setObjectName("BackupsScroll");
   // The focus the overlay gives the opened dialog goes to the newest backup.
   if (!_rows.empty()) {
     setFocusProxy(_rows.front());

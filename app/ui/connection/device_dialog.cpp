@@ -1,6 +1,5 @@
 #include "app/ui/connection/device_dialog.h"
 
-#include <QScrollArea>
 #include <algorithm>
 
 #include "app/device/device.h"
@@ -13,22 +12,6 @@
 #include "app/ui/theme.h"
 
 namespace orlivo {
-
-namespace {
-
-QScrollArea* makeScrollArea(QWidget* content, QWidget* parent) {
-  auto* area = new QScrollArea(parent);
-  area->setWidget(content);
-  area->setWidgetResizable(true);
-  area->setFrameShape(QFrame::NoFrame);
-  area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  area->setFocusPolicy(Qt::NoFocus);
-  area->setStyleSheet(
-      theme::transparentStyle(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget")));
-  return area;
-}
-
-}  // namespace
 
 DeviceDialog::DeviceDialog(DeviceLink& link, Device& device, Scheduler& scheduler, QWidget* parent)
     : DialogPanel(kWidth, kHeight, {"Device List", "设备列表"}, parent),
@@ -49,7 +32,7 @@ DeviceDialog::DeviceDialog(DeviceLink& link, Device& device, Scheduler& schedule
   _rowList->setContentsMargins(0, 0, 0, 0);
   _rowList->setSpacing(0);
   _rowList->addStretch(1);
-  body()->addWidget(makeScrollArea(rows, this), 1);
+  addScrollList(rows);
   connect(_password, &QLineEdit::textChanged, this, &DeviceDialog::onPasswordChanged);
 
   _link.startScan([this](const ScanResult& result) { onScanResult(result); });

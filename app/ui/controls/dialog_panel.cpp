@@ -4,6 +4,7 @@
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QProgressBar>
+#include <QScrollArea>
 #include <algorithm>
 
 #include "app/platform/app_context.h"
@@ -80,6 +81,19 @@ void DialogPanel::finish() {
     BroadcastReceiver::instance().unsubscribe(topic);
   }
   stopOwnWork();
+}
+
+QScrollArea* DialogPanel::addScrollList(QWidget* content) {
+  auto* area = new QScrollArea(this);
+  area->setWidget(content);
+  area->setWidgetResizable(true);
+  area->setFrameShape(QFrame::NoFrame);
+  area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  area->setFocusPolicy(Qt::NoFocus);
+  area->setStyleSheet(
+      theme::transparentStyle(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget")));
+  body()->addWidget(area, 1);
+  return area;
 }
 
 void DialogPanel::addButtonRow(std::initializer_list<QWidget*> buttons) {

@@ -12,6 +12,7 @@
 #include "app/ui/bilingual.h"
 
 class QProgressBar;
+class QScrollArea;
 
 namespace orlivo {
 
@@ -48,6 +49,9 @@ class DialogPanel : public QWidget, public AccessibleControl {
   TextLabel* titleLabel() const { return _title; }
   // Where the dialog puts its content, under the title.
   QVBoxLayout* body() const { return _body; }
+  // Adds `content` (a list of rows) in a frameless area that scrolls vertically when the rows
+  // outgrow the dialog, taking the body's spare height.
+  QScrollArea* addScrollList(QWidget* content);
   // Ends the content with the dialog's buttons in a row at the bottom right, in the given order.
   void addButtonRow(std::initializer_list<QWidget*> buttons);
   // Adds a horizontal progress bar (0..1 shown in thousandths) named after the title.
