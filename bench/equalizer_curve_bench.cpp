@@ -149,20 +149,25 @@ void sendMouse(QWidget* widget, QEvent::Type type, QPointF at, Qt::MouseButtons 
   QCoreApplication::sendEvent(widget, &event);
 }
 
-void ChartDragStep(benchmark::State& state) {
-  Session session;
-  auto curve = makeCurve(applyLikeThePage);
-  curve->render(&session.image);
-  const QPointF start = curve->markers().at(17).centre;
-  sendMouse(curve.get(), QEvent::MouseButtonPress, start, Qt::LeftButton);
+// Presses band 17's marker, then each iteration moves the pointer and repaints the chart.
+void dragBand17(benchmark::State& state, EqualizerCurve& curve, QImage& image) {
+  curve.render(&image);
+  const QPointF start = curve.markers().at(17).centre;
+  sendMouse(&curve, QEvent::MouseButtonPress, start, Qt::LeftButton);
   int step = 0;
   for (auto _ : state) {
     const QPointF at = start + QPointF(step % 40, -(step % 25));
     ++step;
-    sendMouse(curve.get(), QEvent::MouseMove, at, Qt::LeftButton);
-    curve->render(&session.image);
+    sendMouse(&curve, QEvent::MouseMove, at, Qt::LeftButton);
+    curve.render(&image);
   }
-  sendMouse(curve.get(), QEvent::MouseButtonRelease, start, Qt::NoButton);
+  sendMouse(&curve, QEvent::MouseButtonRelease, start, Qt::NoButton);
+}
+
+void ChartDragStep(benchmark::State& state) {
+  Session session;
+  auto curve = makeCurve(applyLikeThePage);
+  dragBand17(state, *curve, session.image);
 }
 BENCHMARK(ChartDragStep)->MeasureProcessCPUTime();
 
@@ -171,17 +176,7 @@ void ChartDragStepWithMeasurement(benchmark::State& state) {
   Session session;
   auto curve = makeCurve(applyLikeThePage);
   loadMeasurement(*curve);
-  curve->render(&session.image);
-  const QPointF start = curve->markers().at(17).centre;
-  sendMouse(curve.get(), QEvent::MouseButtonPress, start, Qt::LeftButton);
-  int step = 0;
-  for (auto _ : state) {
-    const QPointF at = start + QPointF(step % 40, -(step % 25));
-    ++step;
-    sendMouse(curve.get(), QEvent::MouseMove, at, Qt::LeftButton);
-    curve->render(&session.image);
-  }
-  sendMouse(curve.get(), QEvent::MouseButtonRelease, start, Qt::NoButton);
+  dragBand17(state, *curve, session.image);
 }
 BENCHMARK(ChartDragStepWithMeasurement)->MeasureProcessCPUTime();
 
