@@ -1,6 +1,8 @@
 // Pictures of the equalizer page with a tuned, linked pair of outputs in both languages, for
 // looking at. They go to $ORLIVO_SCREENSHOT_DIR when it is set (scripts/screenshots sets it),
 // otherwise to a temporary folder. Each picture is checked for the colours the page must show.
+#include <QCoreApplication>
+#include <QEvent>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -26,6 +28,11 @@ class PageScreenshotsTest : public PageTest, public ::testing::WithParamInterfac
     const QString dir = qEnvironmentVariable("ORLIVO_SCREENSHOT_DIR");
     folder = dir.isEmpty() ? temporary.path() : dir;
     chooseLanguage(GetParam());
+    // What the application sends every widget when the language changes.
+    for (QWidget* widget : page->findChildren<QWidget*>()) {
+      QEvent change(QEvent::LanguageChange);
+      QCoreApplication::sendEvent(widget, &change);
+    }
   }
 
   // Output 5 (and its partner 4, linked) boosted and cut in several bands, a high pass of

@@ -54,13 +54,6 @@ void ChoiceDropDown::changeEvent(QEvent* event) {
   QComboBox::changeEvent(event);
 }
 
-void ChoiceDropDown::paintEvent(QPaintEvent* event) {
-  if (!_choices.empty() && count() > 0 && itemText(0) != _choices.front().text.text()) {
-    retranslate();
-  }
-  QComboBox::paintEvent(event);
-}
-
 void ChoiceDropDown::retranslate() {
   const QSignalBlocker blocker(this);
   for (int i = 0; i < count() && i < static_cast<int>(_choices.size()); ++i) {

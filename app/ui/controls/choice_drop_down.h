@@ -32,8 +32,6 @@ class ChoiceDropDown : public QComboBox {
 
  protected:
   void changeEvent(QEvent* event) override;
-  // Texts follow a language switch even where no language change event reached the box.
-  void paintEvent(QPaintEvent* event) override;
 
  private:
   void retranslate();
