@@ -4,13 +4,17 @@
 // platform) with the plug-in's simulated amplifier, and a probe timer that asks to run every
 // 1 ms. A probe's lateness is how much later than 1 ms after the previous one it ran: what a user
 // would feel as a stall. Each phase reports the worst lateness and the 99th percentile; the idle
-// phase (the same loop with nothing transferring) is the baseline of the same run.
+// phase (the same loop with nothing transferring, once the window has been shown and painted) is
+// the baseline of the same run.
 // On a busy machine the lateness also holds the time the operating system gave other processes,
 // so each phase also reports the longest stretch of CPU time the GUI thread itself spent between
-// two probes: the part of a stall that is the application's own work.
+// two probes: the part of a stall that is the application's own work. The longest stalls are one
+// repaint of the whole window (a dialog opening or closing over the page, the page showing new
+// values), so the bench also reports what one render of the whole window costs.
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QImage>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -43,6 +47,9 @@ using orlivo::Device;
 
 constexpr int kProbeIntervalMs = 1;
 constexpr int kIdleMs = 2000;
+// Long enough for the window's first show and paint, which the idle baseline must not include.
+constexpr int kSettleMs = 500;
+constexpr int kRenders = 50;
 constexpr int kPhaseTimeoutMs = 120000;
 
 // Lateness of every probe tick while a phase is being measured, in microseconds.
@@ -121,6 +128,17 @@ struct Figures {
   bool reached = false;
 };
 
+// CPU time of one render of the whole window as it stands, in milliseconds (the mean of several).
+double windowRenderMs(QWidget& window) {
+  QImage image(window.size(), QImage::Format_ARGB32_Premultiplied);
+  QElapsedTimer clock;
+  clock.start();
+  for (int i = 0; i < kRenders; ++i) {
+    window.render(&image);
+  }
+  return static_cast<double>(clock.nsecsElapsed()) / 1e6 / kRenders;
+}
+
 Figures summarise(const char* phase, std::vector<double> lateUs, bool reached,
                   const std::vector<double>& busyUs = {}) {
   Figures f{phase};
@@ -139,8 +157,10 @@ Figures summarise(const char* phase, std::vector<double> lateUs, bool reached,
 }
 
 // Idle, then CONNECT, the device list, the password and the dump, then a preset import.
-std::vector<Figures> runPhases(orlivo::VeltraneApp& view, Probe& probe, const QString& folder) {
+std::vector<Figures> runPhases(orlivo::VeltraneApp& view, Probe& probe, const QString& folder,
+                               double& renderMs) {
   std::vector<Figures> figures;
+  runUntil([] { return false; }, kSettleMs);
   probe.begin();
   runUntil([] { return false; }, kIdleMs);
   figures.push_back(summarise("idle loop (baseline)", probe.end(), true, probe.busy()));
@@ -161,6 +181,7 @@ std::vector<Figures> runPhases(orlivo::VeltraneApp& view, Probe& probe, const QS
   bool initialised = runUntil(
       [&] { return Device::instance().initialized() && view.overlay()->dialogCount() == 0; });
   figures.push_back(summarise("parameter dump", probe.end(), initialised, probe.busy()));
+  renderMs = windowRenderMs(*view.window());
 
   const std::string preset = (folder + "/bench.tuner").toStdString();
   bool saved = orlivo::Config6::saveNow(preset).ok();
@@ -178,12 +199,13 @@ std::vector<Figures> runPhases(orlivo::VeltraneApp& view, Probe& probe, const QS
   return figures;
 }
 
-void print(const std::vector<Figures>& figures) {
+void print(const std::vector<Figures>& figures, double renderMs) {
   std::printf("%-24s %10s %10s %12s %8s\n", "phase", "worst_ms", "p99_ms", "own_busy_ms", "probes");
   for (const Figures& f : figures) {
     std::printf("%-24s %10.2f %10.2f %12.2f %8zu%s\n", f.phase, f.worstMs, f.p99Ms, f.busyMs,
                 f.probes, f.reached ? "" : "  (did not finish)");
   }
+  std::printf("\none render of the whole window (the page after the dump): %.2f ms\n", renderMs);
   std::printf("\nRatios (same run):\n");
   const Figures& idle = figures.front();
   for (std::size_t i = 1; i < figures.size(); ++i) {
@@ -212,8 +234,9 @@ int main(int argc, char** argv) {
   Probe probe;
   bool allReached = false;
   QTimer::singleShot(0, [&] {
-    std::vector<Figures> figures = runPhases(*view, probe, folder.path());
-    print(figures);
+    double renderMs = 0;
+    std::vector<Figures> figures = runPhases(*view, probe, folder.path(), renderMs);
+    print(figures, renderMs);
     allReached =
         std::all_of(figures.begin(), figures.end(), [](const Figures& f) { return f.reached; });
     QApplication::exit(allReached ? 0 : 1);
