@@ -2,19 +2,25 @@
 
 #include <QPolygonF>
 
+#include "app/ui/shared_drawing.h"
 #include "app/ui/theme.h"
 
 namespace orlivo {
 
 void ArrowPainter::paint(QPainter& painter, const QSizeF& size) {
-  painter.save();
-  painter.setRenderHint(QPainter::Antialiasing);
-  const qreal mid = size.width() / 2.0;
-  painter.setPen(QPen(theme::kGrey, 2.0));
-  painter.setBrush(theme::kGrey);
-  painter.drawPolygon(QPolygonF{QPointF(mid, 0), QPointF(mid - 6, 10), QPointF(mid + 6, 10)});
-  painter.drawLine(QPointF(mid, 10), QPointF(mid, size.height()));
-  painter.restore();
+  LookKey look('A');
+  look << theme::kGrey;
+  paintShared(painter, QRectF(QPointF(0, 0), size), look.bytes(),
+              [](QPainter& target, const QRectF& shape) {
+                target.setRenderHint(QPainter::Antialiasing);
+                const qreal mid = shape.center().x();
+                const qreal top = shape.top();
+                target.setPen(QPen(theme::kGrey, 2.0));
+                target.setBrush(theme::kGrey);
+                target.drawPolygon(QPolygonF{QPointF(mid, top), QPointF(mid - 6, top + 10),
+                                             QPointF(mid + 6, top + 10)});
+                target.drawLine(QPointF(mid, top + 10), QPointF(mid, shape.bottom()));
+              });
 }
 
 }  // namespace orlivo

@@ -87,7 +87,7 @@ void EditableLabel::paintEvent(QPaintEvent* /*event*/) {
     painter.drawRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));
   }
   painter.setPen(theme::kText);
-  painter.drawText(rect(), Qt::AlignCenter, _text);
+  _prepared.paint(painter, rect(), Qt::AlignCenter, _text, font());
 }
 
 void EditableLabel::resizeEvent(QResizeEvent* /*event*/) { _field->setGeometry(rect()); }

@@ -6,6 +6,7 @@
 
 #include "app/platform/scheduler.h"
 #include "app/ui/accessible_control.h"
+#include "app/ui/prepared_text.h"
 
 namespace orlivo {
 
@@ -59,6 +60,7 @@ class EditableLabel : public QWidget, public AccessibleControl {
   void cancelPendingTap();
 
   QString _text;
+  PreparedText _prepared;
   bool _selected;
   bool _editing = false;
   std::function<void(const QString&)> _onTextChanged;

@@ -1,7 +1,11 @@
 #include "app/ui/controls/numeric_field.h"
 
 #include <QKeyEvent>
+#include <QPainter>
+#include <QStyle>
+#include <QStyleOptionFrame>
 
+#include "app/ui/shared_drawing.h"
 #include "app/ui/theme.h"
 
 namespace orlivo {
@@ -42,7 +46,47 @@ NumericField::NumericField(BiText accessibleName, Handlers handlers, QWidget* pa
   setFocusPolicy(Qt::StrongFocus);
   setContextMenuPolicy(Qt::NoContextMenu);
   setFont(theme::font(theme::kFieldPx));
-  setStyleSheet(theme::fieldStyle());
+  // The field paints its own rounded box (see paintEvent) instead of taking the look from a style
+  // sheet: a page shows dozens of fields, and style sheet borders are costly to paint. The text
+  // keeps the place the sheet's one-pixel border gave it: the outline is in the contents margins.
+  setFrame(false);
+  setContentsMargins(1, 1, 1, 1);
+  applyColours();
+}
+
+QSize NumericField::withoutStyleFrame(QSize size) const {
+  // The style adds room for a frame the field does not have; the outline is in the margins.
+  QStyleOptionFrame option;
+  initStyleOption(&option);
+  return size - style()->sizeFromContents(QStyle::CT_LineEdit, &option, QSize(0, 0), this);
+}
+
+QSize NumericField::sizeHint() const { return withoutStyleFrame(QLineEdit::sizeHint()); }
+
+QSize NumericField::minimumSizeHint() const {
+  return withoutStyleFrame(QLineEdit::minimumSizeHint());
+}
+
+void NumericField::applyColours() {
+  // Everything stays selected while the field is idle, so the selection shows only with the focus.
+  QPalette colours = palette();
+  colours.setColor(QPalette::Base, Qt::transparent);
+  colours.setColor(QPalette::Text, theme::kText);
+  colours.setColor(QPalette::Disabled, QPalette::Text, theme::kFieldDisabledText);
+  colours.setColor(QPalette::HighlightedText, theme::kText);
+  colours.setColor(QPalette::Highlight, hasFocus() ? theme::kAccent : QColor(Qt::transparent));
+  setPalette(colours);
+}
+
+void NumericField::paintEvent(QPaintEvent* event) {
+  {
+    QPainter painter(this);
+    // The outline's outer edge follows the widget's edge with the field's corner radius.
+    paintRoundedBox(painter, QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5),
+                    {isEnabled() ? theme::kFieldFill : theme::kFieldDisabledFill,
+                     theme::kButtonBorder, 1.0, theme::kFieldRadius - 0.5});
+  }
+  QLineEdit::paintEvent(event);
 }
 
 void NumericField::rebuildText(const QString& text) {
@@ -81,6 +125,7 @@ void NumericField::keyPressEvent(QKeyEvent* event) {
 
 void NumericField::focusInEvent(QFocusEvent* event) {
   QLineEdit::focusInEvent(event);
+  applyColours();
   selectAll();
   // A click would place the caret after this; the release selects everything again.
   _selectOnRelease = event->reason() == Qt::MouseFocusReason;
@@ -104,6 +149,7 @@ void NumericField::wheelEvent(QWheelEvent* event) {
 
 void NumericField::focusOutEvent(QFocusEvent* event) {
   QLineEdit::focusOutEvent(event);
+  applyColours();
   // A context menu or a popup taking the keyboard for a moment is not leaving the field.
   if (event->reason() != Qt::PopupFocusReason && _handlers.focusLost) {
     _handlers.focusLost();

@@ -36,6 +36,9 @@ class NumericField : public QLineEdit, public AccessibleControl {
   // Moves the focus to the next (or previous) field of the window, as Enter and Right do.
   void moveFocus(bool next);
 
+  QSize sizeHint() const override;
+  QSize minimumSizeHint() const override;
+
   QAccessible::Role accessibleRole() const override { return QAccessible::EditableText; }
   QString accessibleText() const override { return _name.text(); }
   QString accessibleValue() const override { return text(); }
@@ -44,12 +47,16 @@ class NumericField : public QLineEdit, public AccessibleControl {
   void keyPressEvent(QKeyEvent* event) override;
   void focusInEvent(QFocusEvent* event) override;
   void focusOutEvent(QFocusEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
   // The wheel belongs to the box around the field.
   void wheelEvent(QWheelEvent* event) override;
 
  private:
   class Filter;
+
+  void applyColours();
+  QSize withoutStyleFrame(QSize size) const;
 
   BiText _name;
   Handlers _handlers;

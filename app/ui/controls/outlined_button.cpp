@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <algorithm>
 
+#include "app/ui/shared_drawing.h"
 #include "app/ui/theme.h"
 
 namespace orlivo {
@@ -49,24 +50,18 @@ QSize OutlinedButton::sizeHint() const {
 
 void OutlinedButton::paintEvent(QPaintEvent* /*event*/) {
   QPainter painter(this);
-  painter.setRenderHint(QPainter::Antialiasing);
   QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-  painter.setPen(QPen(theme::kButtonBorder, 1.0));
-  painter.setBrush(fillColor());
-  painter.drawRoundedRect(box, kRadius, kRadius);
+  paintRoundedBox(painter, box, {fillColor(), theme::kButtonBorder, 1.0, kRadius});
   if (isDown()) {
     painter.fillRect(box, theme::kButtonPressedVeil);
   }
   // Only the few buttons that take part in keyboard traversal (a dialog's answers) show it.
   if (hasFocus()) {
-    painter.setPen(QPen(theme::kAccent, 1.5));
-    painter.setBrush(Qt::NoBrush);
-    painter.drawRoundedRect(box, kRadius, kRadius);
+    paintRoundedBox(painter, box, {Qt::transparent, theme::kAccent, 1.5, kRadius});
   }
-  painter.setFont(_font);
   painter.setPen(textColor());
   // Labels taller than the padded box (the light font's underscore) must not be cut off.
-  painter.drawText(labelRect(), Qt::AlignCenter | Qt::TextDontClip, labelText());
+  _labelText.paint(painter, labelRect(), Qt::AlignCenter | Qt::TextDontClip, labelText(), _font);
 }
 
 }  // namespace orlivo

@@ -6,6 +6,7 @@
 
 #include "app/ui/accessible_control.h"
 #include "app/ui/bilingual.h"
+#include "app/ui/prepared_text.h"
 
 namespace orlivo {
 
@@ -53,6 +54,7 @@ class OutlinedButton : public QAbstractButton, public AccessibleControl {
   BiText _accessibleName;
   QFont _font;
   QMargins _padding{16, 10, 16, 10};
+  PreparedText _labelText;
 };
 
 }  // namespace orlivo

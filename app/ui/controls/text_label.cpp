@@ -54,7 +54,7 @@ QSize TextLabel::sizeHint() const {
 void TextLabel::paintEvent(QPaintEvent* /*event*/) {
   QPainter painter(this);
   painter.setPen(_colour);
-  painter.drawText(contentsRect(), drawFlags(), text());
+  _prepared.paint(painter, contentsRect(), drawFlags(), text(), font());
 }
 
 }  // namespace orlivo

@@ -5,6 +5,7 @@
 
 #include "app/ui/accessible_control.h"
 #include "app/ui/bilingual.h"
+#include "app/ui/prepared_text.h"
 
 namespace orlivo {
 
@@ -36,6 +37,7 @@ class TextLabel : public QWidget, public AccessibleControl {
 
  private:
   BiText _text;
+  PreparedText _prepared;
   QColor _colour;
   Qt::Alignment _alignment;
   bool _wrap = false;

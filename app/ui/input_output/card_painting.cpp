@@ -2,33 +2,34 @@
 
 #include <QFontMetricsF>
 
+#include "app/ui/shared_drawing.h"
 #include "app/ui/theme.h"
 
 namespace orlivo::card {
 
 void paintBackground(QPainter& painter, const QRectF& area, const QColor& fill) {
-  painter.save();
-  painter.setRenderHint(QPainter::Antialiasing);
-  painter.setPen(Qt::NoPen);
-  painter.setBrush(fill);
-  painter.drawRoundedRect(area, theme::kCardRadius, theme::kCardRadius);
-  painter.restore();
+  paintRoundedBox(painter, area, {fill, Qt::transparent, 0, theme::kCardRadius});
 }
 
-void paintFittedText(QPainter& painter, const QRectF& area, const QString& text, int pixelSize,
-                     const QColor& colour) {
-  constexpr int kSmallestPx = 6;
-  QFont font = theme::font(pixelSize);
-  for (int size = pixelSize; size > kSmallestPx; --size) {
-    font.setPixelSize(size);
-    if (QFontMetricsF(font).horizontalAdvance(text) <= area.width()) {
-      break;
+void FittedText::paint(QPainter& painter, const QRectF& area, const QString& text, int pixelSize,
+                       const QColor& colour) {
+  if (text != _text || area.width() != _width || pixelSize != _pixelSize) {
+    constexpr int kSmallestPx = 6;
+    QFont font = theme::font(pixelSize);
+    for (int size = pixelSize; size > kSmallestPx; --size) {
+      font.setPixelSize(size);
+      if (QFontMetricsF(font).horizontalAdvance(text) <= area.width()) {
+        break;
+      }
     }
+    _text = text;
+    _width = area.width();
+    _pixelSize = pixelSize;
+    _font = font;
   }
   painter.save();
-  painter.setFont(font);
   painter.setPen(colour);
-  painter.drawText(area, Qt::AlignCenter, text);
+  _prepared.paint(painter, area, Qt::AlignCenter, text, _font);
   painter.restore();
 }
 

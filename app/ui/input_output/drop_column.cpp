@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "app/ui/input_output/route_card.h"
+#include "app/ui/shared_drawing.h"
 #include "app/ui/theme.h"
 
 namespace orlivo {
@@ -40,8 +41,11 @@ DropColumn::DropColumn(int output, int inputCount, DropHooks hooks, CardMaker ma
   _scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   _scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   _scroll->setFocusPolicy(Qt::NoFocus);
-  _scroll->setStyleSheet(theme::transparentStyle("QScrollArea, QScrollArea > QWidget > QWidget") +
-                         kScrollStyle);
+  // Transparent through attributes, and only the scroll bar styled by a sheet: a sheet on the
+  // area would restyle every card inside it, and the page repaints sixteen columns of them.
+  _scroll->viewport()->setAutoFillBackground(false);
+  _content->setAutoFillBackground(false);
+  _scroll->verticalScrollBar()->setStyleSheet(kScrollStyle);
   auto* layout = new QVBoxLayout(this);
   const int m = theme::kDropColumnMargin;
   layout->setContentsMargins(m, m, m, m);
@@ -123,11 +127,9 @@ void DropColumn::paintEvent(QPaintEvent* /*event*/) {
     return;
   }
   QPainter painter(this);
-  painter.setRenderHint(QPainter::Antialiasing);
-  painter.setPen(QPen(_frame == Frame::kHover ? theme::kDropHover : theme::kDropIdle, 1.5));
-  painter.setBrush(Qt::NoBrush);
-  painter.drawRoundedRect(QRectF(rect()).adjusted(0.75, 0.75, -0.75, -0.75), theme::kCardRadius,
-                          theme::kCardRadius);
+  paintRoundedBox(painter, QRectF(rect()).adjusted(0.75, 0.75, -0.75, -0.75),
+                  {Qt::transparent, _frame == Frame::kHover ? theme::kDropHover : theme::kDropIdle,
+                   1.5, theme::kCardRadius});
 }
 
 }  // namespace orlivo

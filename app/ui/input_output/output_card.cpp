@@ -45,8 +45,8 @@ void OutputCard::paintEvent(QPaintEvent* /*event*/) {
   QPainter painter(this);
   card::paintBackground(painter, QRectF(rect()), _selected ? theme::kAccent : theme::kCardFill);
   if (_label == nullptr) {
-    card::paintFittedText(painter, QRectF(rect()).adjusted(2, 0, -2, 0), _name, theme::kCardNamePx,
-                          theme::kText);
+    _nameText.paint(painter, QRectF(rect()).adjusted(2, 0, -2, 0), _name, theme::kCardNamePx,
+                    theme::kText);
   }
 }
 

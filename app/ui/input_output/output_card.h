@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "app/ui/accessible_control.h"
+#include "app/ui/input_output/card_painting.h"
 
 namespace orlivo {
 
@@ -44,6 +45,7 @@ class OutputCard : public QWidget, public AccessibleControl {
   int _output;
   std::function<void()> _onSelected;
   QString _name;
+  card::FittedText _nameText;
   bool _selected = false;
   EditableLabel* _label = nullptr;
 };

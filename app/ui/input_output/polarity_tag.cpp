@@ -46,7 +46,7 @@ QColor PolarityTag::textColor() const {
 void PolarityTag::paintEvent(QPaintEvent* /*event*/) {
   QPainter painter(this);
   card::paintBackground(painter, QRectF(rect()), theme::kTagFill);
-  card::paintFittedText(painter, QRectF(rect()), text(), theme::kTagPx, textColor());
+  _nameText.paint(painter, QRectF(rect()), text(), theme::kTagPx, textColor());
 }
 
 }  // namespace orlivo

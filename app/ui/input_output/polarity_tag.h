@@ -5,6 +5,7 @@
 
 #include "app/ui/accessible_control.h"
 #include "app/ui/bilingual.h"
+#include "app/ui/input_output/card_painting.h"
 
 namespace orlivo {
 
@@ -41,6 +42,7 @@ class PolarityTag : public QAbstractButton, public AccessibleControl {
  private:
   std::function<void(bool)> _onToggled;
   BiText _name;
+  card::FittedText _nameText;
   bool _inverted = false;
   bool _active = false;
 };

@@ -2,6 +2,7 @@
 
 #include <QPainter>
 
+#include "app/ui/shared_drawing.h"
 #include "app/ui/theme.h"
 
 namespace orlivo {
@@ -22,16 +23,21 @@ QSize RemoveCross::sizeHint() const { return {theme::kRemoveCrossSize, theme::kR
 
 void RemoveCross::paintEvent(QPaintEvent* /*event*/) {
   constexpr qreal kInset = 3.5;
+  constexpr qreal kWidth = 1.6;
   QPainter painter(this);
-  painter.setRenderHint(QPainter::Antialiasing);
   QColor colour = theme::kGrey;
   if (!isEnabled()) {
     colour.setAlpha(70);
   }
-  painter.setPen(QPen(colour, 1.6, Qt::SolidLine, Qt::RoundCap));
-  QRectF area = QRectF(rect()).adjusted(kInset, kInset, -kInset, -kInset);
-  painter.drawLine(area.topLeft(), area.bottomRight());
-  painter.drawLine(area.topRight(), area.bottomLeft());
+  LookKey look('X');
+  look << colour << kWidth << kInset;
+  paintShared(painter, QRectF(rect()), look.bytes(), [&](QPainter& target, const QRectF& shape) {
+    target.setRenderHint(QPainter::Antialiasing);
+    target.setPen(QPen(colour, kWidth, Qt::SolidLine, Qt::RoundCap));
+    QRectF area = shape.adjusted(kInset, kInset, -kInset, -kInset);
+    target.drawLine(area.topLeft(), area.bottomRight());
+    target.drawLine(area.topRight(), area.bottomLeft());
+  });
 }
 
 }  // namespace orlivo

@@ -70,7 +70,7 @@ void RouteCard::paintEvent(QPaintEvent* /*event*/) {
                         _outputDisabled ? theme::kCardInactiveFill : theme::kCardFill);
   QRectF nameArea(theme::kRemoveCrossSize - 2, kTopInset,
                   width() - 2 * (theme::kRemoveCrossSize - 2), kNameHeight);
-  card::paintFittedText(painter, nameArea, _name, theme::kCardNamePx, theme::kText);
+  _nameText.paint(painter, nameArea, _name, theme::kCardNamePx, theme::kText);
 }
 
 void RouteCard::resizeEvent(QResizeEvent* /*event*/) {

@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "app/ui/bilingual.h"
+#include "app/ui/input_output/card_painting.h"
 
 namespace orlivo {
 
@@ -41,6 +42,7 @@ class RouteCard : public QWidget {
   void makeCompact();
 
   QString _name;
+  card::FittedText _nameText;
   bool _outputDisabled = false;
   PercentDigitBox* _box;
   RemoveCross* _cross;

@@ -70,7 +70,7 @@ void SourceCard::paintEvent(QPaintEvent* /*event*/) {
     if (_cross != nullptr) {
       nameArea.adjust(theme::kRemoveCrossSize - 2, 0, 2 - theme::kRemoveCrossSize, 0);
     }
-    card::paintFittedText(painter, nameArea, _name, theme::kCardNamePx, theme::kText);
+    _nameText.paint(painter, nameArea, _name, theme::kCardNamePx, theme::kText);
   }
   if (_focusRing && hasFocus()) {
     painter.setRenderHint(QPainter::Antialiasing);

@@ -7,6 +7,7 @@
 
 #include "app/ui/accessible_control.h"
 #include "app/ui/bilingual.h"
+#include "app/ui/input_output/card_painting.h"
 
 namespace orlivo {
 
@@ -77,6 +78,7 @@ class SourceCard : public QWidget, public AccessibleControl {
   Hooks _hooks;
   BiText _accessibleName;
   QString _name;
+  card::FittedText _nameText;
   bool _active = false;
   // The focus ring shows only for focus that came from the keyboard.
   bool _focusRing = false;
