@@ -112,7 +112,11 @@ std::function<void(double)> NumericBox::integerCallback(std::function<void(int)>
 QLabel* NumericBox::makeUnitLabel(const QString& text, QWidget* parent) {
   auto* label = new QLabel(text, parent);
   label->setFont(theme::font(theme::kCaptionPx));
-  label->setStyleSheet(QStringLiteral("color: %1").arg(theme::css(theme::kText)));
+  // The colour through the palette, not a style sheet: pages show dozens of units, and a sheet
+  // makes each of them costly to repaint.
+  QPalette colours = label->palette();
+  colours.setColor(QPalette::WindowText, theme::kText);
+  label->setPalette(colours);
   label->setAlignment(Qt::AlignCenter);
   return label;
 }
