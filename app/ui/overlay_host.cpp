@@ -85,7 +85,8 @@ void OverlayHost::open(QWidget* content, ResultCallback onResult, bool dismissib
   barrier->setObjectName(dismissible ? "DismissibleBarrier" : "Barrier");
   barrier->setGeometry(rect());
   content->setParent(barrier);
-  _dialogs.push_back({barrier, content, std::move(onResult), QApplication::focusWidget()});
+  QWidget* focused = QApplication::focusWidget();
+  _dialogs.push_back({barrier, content, std::move(onResult), focused, focused != nullptr});
   layoutDialogs();
   show();
   raise();
@@ -102,18 +103,29 @@ void OverlayHost::close(QWidget* content, const QVariant& result) {
     }
     Dialog dialog = std::move(*it);
     _dialogs.erase(it);
+    returnFocus(dialog);
     dialog.barrier->hide();
     dialog.barrier->deleteLater();
     if (_dialogs.empty()) {
       hide();
     }
-    if (dialog.focusBefore && dialog.focusBefore->isVisible()) {
-      dialog.focusBefore->setFocus(Qt::PopupFocusReason);
-    }
     if (dialog.onResult) {
       dialog.onResult(result);
     }
     return;
+  }
+}
+
+void OverlayHost::returnFocus(const Dialog& dialog) {
+  // Before the barrier hides: a hidden widget holding the focus makes Qt walk the window's whole
+  // focus chain for a successor, which on a page of fields costs more than the rest of closing.
+  if (dialog.focusBefore && dialog.focusBefore->isVisible()) {
+    dialog.focusBefore->setFocus(Qt::PopupFocusReason);
+    return;
+  }
+  QWidget* focused = QApplication::focusWidget();
+  if (!dialog.focusedBefore && focused != nullptr && dialog.barrier->isAncestorOf(focused)) {
+    focused->clearFocus();
   }
 }
 

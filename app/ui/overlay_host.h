@@ -55,8 +55,12 @@ class OverlayHost : public QWidget {
     QPointer<QWidget> content;
     ResultCallback onResult;
     QPointer<QWidget> focusBefore;
+    // Whether anything had the focus when the dialog opened.
+    bool focusedBefore = false;
   };
   void layoutDialogs();
+  // Gives the focus back to where it was before `dialog` opened, ahead of hiding the dialog.
+  void returnFocus(const Dialog& dialog);
   // Brings focus that left the top dialog back into it: to its last control when it left
   // backwards from the first one (Shift+Tab), otherwise to its first.
   void keepFocusInTopDialog(QWidget* old, QWidget* now);

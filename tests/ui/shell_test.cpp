@@ -276,6 +276,39 @@ TEST_F(Shell, KeyboardFocusStaysInTheOpenDialogAndComesBackWhenItCloses) {
   EXPECT_EQ(QApplication::focusWidget(), behind);
 }
 
+TEST_F(Shell, ClosingADialogReturnsTheFocusStraightToWhereItWas) {
+  auto* behind = new QLineEdit(home());
+  auto* other = new QLineEdit(home());
+  other->move(0, 40);
+  showAndWait(app.get());
+  // Each row: what had the focus before the dialog opened.
+  for (QWidget* before : {static_cast<QWidget*>(behind), static_cast<QWidget*>(nullptr)}) {
+    SCOPED_TRACE(before != nullptr ? "a field had the focus" : "nothing had the focus");
+    if (before != nullptr) {
+      focus(before);
+    } else {
+      focus(other);
+      other->clearFocus();
+    }
+    ASSERT_EQ(QApplication::focusWidget(), before);
+    auto* dialog = new QWidget();
+    dialog->resize(300, 160);
+    auto* field = new QLineEdit(dialog);
+    app->overlay()->open(dialog, nullptr);
+    field->setFocus(Qt::OtherFocusReason);
+    ASSERT_EQ(QApplication::focusWidget(), field);
+
+    std::vector<QWidget*> focused;
+    QMetaObject::Connection watching =
+        QObject::connect(qApp, &QApplication::focusChanged,
+                         [&focused](QWidget* /*old*/, QWidget* now) { focused.push_back(now); });
+    app->overlay()->close(dialog);
+    QObject::disconnect(watching);
+    EXPECT_EQ(QApplication::focusWidget(), before);
+    EXPECT_EQ(focused, std::vector<QWidget*>{before}) << "no other control takes it on the way";
+  }
+}
+
 TEST_F(Shell, PublishesEveryModelOnce) {
   AppContext fresh;
   fresh.emplace<Scheduler, ManualScheduler>();  // the models' timers and the message center's
