@@ -12,6 +12,8 @@ namespace {
 
 // How far beyond its area a drawing may reach: half an outline's width and the anti-aliasing.
 constexpr int kBleed = 2;
+// Larger drawings are rare and would crowd the small ones out of the pixmap cache.
+constexpr qreal kLargestSharedArea = 512.0 * 512.0;
 
 bool isWhole(qreal value) { return std::abs(value - std::round(value)) < 1e-6; }
 
@@ -59,7 +61,8 @@ void drawRoundedBox(QPainter& painter, const QRectF& area, const RoundedBox& box
 void paintShared(QPainter& painter, const QRectF& area, const QByteArray& look,
                  const std::function<void(QPainter&, const QRectF& shape)>& draw) {
   qreal scale = painter.device() != nullptr ? painter.device()->devicePixelRatioF() : 1.0;
-  if (area.isEmpty() || !pixmapsAvailable() || !landsOnWholePixels(painter, scale)) {
+  if (area.isEmpty() || area.width() * area.height() > kLargestSharedArea || !pixmapsAvailable() ||
+      !landsOnWholePixels(painter, scale)) {
     painter.save();
     draw(painter, area);
     painter.restore();

@@ -14,8 +14,8 @@ namespace orlivo {
 // from there afterwards: anti-aliased outlines are the costliest part of painting a page's cards,
 // buttons and fields, and a page shows dozens of equal ones. `look` must name everything the
 // pixels depend on other than the size. Where a copy would not land on whole device pixels (a
-// rotated or scaled painter, a fractional scale factor), or where there are no pixmaps (no GUI
-// application, another thread), it is drawn directly.
+// rotated or scaled painter, a fractional scale factor), where there are no pixmaps (no GUI
+// application, another thread), or for a drawing larger than a card, it is drawn directly.
 void paintShared(QPainter& painter, const QRectF& area, const QByteArray& look,
                  const std::function<void(QPainter&, const QRectF& shape)>& draw);
 
