@@ -1,8 +1,11 @@
 #include "app/ui/controls/numeric_field.h"
 
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QStyle>
+#include <QStyleFactory>
 #include <QStyleOptionFrame>
 
 #include "app/ui/shared_drawing.h"
@@ -39,6 +42,23 @@ class NumericField::Filter : public QValidator {
   NumericField* _field;
 };
 
+namespace {
+
+// The field looks the same on every platform, as it did under its style sheet: without one, a
+// frameless field in a native style may still paint the platform's own edit background.
+QStyle* sameEverywhereStyle() {
+  static QPointer<QStyle> style;
+  if (style.isNull()) {
+    style = QStyleFactory::create(QStringLiteral("Fusion"));
+    if (style != nullptr) {
+      style->setParent(QCoreApplication::instance());
+    }
+  }
+  return style;
+}
+
+}  // namespace
+
 NumericField::NumericField(BiText accessibleName, Handlers handlers, QWidget* parent)
     : QLineEdit(parent), _name(std::move(accessibleName)), _handlers(std::move(handlers)) {
   setValidator(new Filter(this));
@@ -49,6 +69,9 @@ NumericField::NumericField(BiText accessibleName, Handlers handlers, QWidget* pa
   // The field paints its own rounded box (see paintEvent) instead of taking the look from a style
   // sheet: a page shows dozens of fields, and style sheet borders are costly to paint. The text
   // keeps the place the sheet's one-pixel border gave it: the outline is in the contents margins.
+  if (QStyle* style = sameEverywhereStyle()) {
+    setStyle(style);
+  }
   setFrame(false);
   setContentsMargins(1, 1, 1, 1);
   applyColours();
