@@ -128,7 +128,7 @@ struct Figures {
   bool reached = false;
 };
 
-// CPU time of one render of the whole window as it stands, in milliseconds (the mean of several).
+// Time one render of the whole window as it stands takes, in milliseconds (the mean of several).
 double windowRenderMs(QWidget& window) {
   QImage image(window.size(), QImage::Format_ARGB32_Premultiplied);
   QElapsedTimer clock;

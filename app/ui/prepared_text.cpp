@@ -54,7 +54,6 @@ void PreparedText::prepare(const QString& text, const QFont& font, Qt::LayoutDir
   _text = text;
   _font = font;
   _direction = direction;
-  _prepared = true;
 }
 
 void PreparedText::paint(QPainter& painter, const QRectF& area, int flags, const QString& text,
@@ -67,7 +66,8 @@ void PreparedText::paint(QPainter& painter, const QRectF& area, int flags, const
     painter.drawText(area, flags, text);
     return;
   }
-  if (!_prepared || _text != text || _font != font || _direction != painter.layoutDirection()) {
+  // `text` is never empty here, so a fresh instance (empty `_text`) always lays out first.
+  if (_text != text || _font != font || _direction != painter.layoutDirection()) {
     prepare(text, font, painter.layoutDirection());
   }
   QRectF bounds(area.left() + alignedOffset(area.width(), _advance, (flags & Qt::AlignRight) != 0,

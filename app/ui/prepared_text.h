@@ -24,7 +24,6 @@ class PreparedText {
   QString _text;
   QFont _font;
   Qt::LayoutDirection _direction = Qt::LayoutDirectionAuto;
-  bool _prepared = false;
   qreal _advance = 0;
   qreal _height = 0;
 };

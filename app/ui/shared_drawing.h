@@ -26,7 +26,6 @@ class LookKey {
   explicit LookKey(char kind) { _bytes.append(kind); }
   LookKey& operator<<(const QColor& colour) { return add(colour.rgba()); }
   LookKey& operator<<(qreal value) { return add(value); }
-  LookKey& operator<<(int value) { return add(value); }
   const QByteArray& bytes() const { return _bytes; }
 
  private:
