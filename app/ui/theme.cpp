@@ -53,13 +53,6 @@ QString editorStyle() {
       .arg(css(kText), css(kAccent));
 }
 
-QString progressBarStyle() {
-  return QStringLiteral(
-             "QProgressBar { background: %1; border: none; border-radius: %2px; }"
-             " QProgressBar::chunk { background: %3; border-radius: %2px; }")
-      .arg(css(kButtonBorder), QString::number(kFieldRadius), css(kAccent));
-}
-
 QString menuStyle() {
   return QStringLiteral(
              "QMenu { background: %1; border: 1px solid %2; border-radius: %3px; padding: 4px; }"

@@ -138,8 +138,6 @@ QString fieldStyle(const QString& extra = {});
 QString readOnlyFieldStyle();
 // The in-place editor of a label: black behind white text.
 QString editorStyle();
-// A progress bar: a hairline-coloured groove filled with the accent colour.
-QString progressBarStyle();
 // A context menu: the page colour with a hairline outline, white items, the hovered one in the
 // accent colour.
 QString menuStyle();

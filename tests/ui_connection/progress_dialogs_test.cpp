@@ -41,6 +41,32 @@ TEST_F(ProgressDialogsTest, InitDialogStartsAtZeroAndFollowsTheDump) {
   EXPECT_EQ(BroadcastReceiver::instance().handlerCount(topics::kInitFinished), 0u);
 }
 
+// Counts the paint events an object receives.
+class PaintCount : public QObject {
+ public:
+  explicit PaintCount(QObject* watched) { watched->installEventFilter(this); }
+  int count = 0;
+
+ protected:
+  bool eventFilter(QObject* /*watched*/, QEvent* event) override {
+    count += event->type() == QEvent::Paint ? 1 : 0;
+    return false;
+  }
+};
+
+// QProgressBar repaints at once on every step; the step must not repaint the dialog, the barrier
+// and the page beneath the bar with it (a long transfer takes hundreds of steps).
+TEST_F(ProgressDialogsTest, AProgressStepRepaintsTheBarAlone) {
+  InitDialog* dialog = InitDialog::open(overlay(), false, [](bool) {});
+  QCoreApplication::processEvents();
+  PaintCount bar(dialog->progressBar());
+  PaintCount panel(dialog);
+  Device::instance().onDumpBytesReceived(400, 200);
+  EXPECT_EQ(dialog->progressBar()->value(), dialog->progressBar()->maximum() / 2);
+  EXPECT_EQ(bar.count, 1);
+  EXPECT_EQ(panel.count, 0);
+}
+
 TEST_F(ProgressDialogsTest, DismissedInitDialogStopsListening) {
   std::vector<bool> results;
   InitDialog::open(overlay(), true, [&](bool done) { results.push_back(done); });

@@ -9,6 +9,7 @@
 
 #include "app/platform/app_context.h"
 #include "app/store/broadcast_receiver.h"
+#include "app/ui/controls/progress_bar.h"
 #include "app/ui/controls/text_label.h"
 #include "app/ui/overlay_host.h"
 #include "app/ui/theme.h"
@@ -108,13 +109,11 @@ void DialogPanel::addButtonRow(std::initializer_list<QWidget*> buttons) {
 }
 
 QProgressBar* DialogPanel::addProgressBar() {
-  auto* bar = new QProgressBar(this);
+  auto* bar = new ProgressBar(theme::kPage, this);
   bar->setRange(0, kProgressSteps);
   bar->setValue(0);
-  bar->setTextVisible(false);
   bar->setFixedHeight(kProgressHeight);
   bar->setAccessibleName(_title->text());
-  bar->setStyleSheet(theme::progressBarStyle());
   _bar = bar;
   body()->addStretch(1);
   body()->addWidget(bar);
