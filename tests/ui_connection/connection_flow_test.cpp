@@ -88,6 +88,8 @@ TEST_F(ConnectionFlowTest, ConnectPasswordAndDumpFillThePages) {
   EXPECT_EQ(DataCenter::instance().modes[0].delays[3], 123);
   EXPECT_EQ(connectButton()->labelText(), "DISCONNECT");
 
+  // A page not shown during the dump shows it once the user turns to it.
+  app->homePage()->setCurrentPage(MyHomePage::kAbout);
   auto* about = qobject_cast<AboutPage*>(app->homePage()->page(MyHomePage::kAbout));
   EXPECT_EQ(about->modelLabel()->labelText(), "Model: OV-DSP16");
   EXPECT_EQ(about->firmwareLabel()->labelText(), "Firmware: SIM-1.0.0");

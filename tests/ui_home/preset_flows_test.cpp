@@ -151,6 +151,7 @@ TEST_F(PresetFlowsTest, ValidPresetRedrawsEveryPageAndStartsTheTransferWithSlice
   EXPECT_EQ(dataUpdates, std::vector{0});
   EXPECT_EQ(DataCenter::instance().modes, preset.modes);
   EXPECT_EQ(sentHex(), std::vector{frameHex(ImportMessage(0))});
+  app->homePage()->setCurrentPage(MyHomePage::kDelayPhase);
   auto* delays = qobject_cast<DelayPhasePage*>(app->homePage()->page(MyHomePage::kDelayPhase));
   EXPECT_EQ(delays->delayBox(8)->text(), "2.00") << "mode 1 is active again";
   EXPECT_TRUE(sourceModeWrite()->modeBox()->itemEnabled(5));

@@ -105,6 +105,7 @@ TEST_F(StripControlsTest, ChoosingAModeSelectsItAndRedrawsEveryPage) {
   EXPECT_EQ(modeBox()->currentText(), "MODE 3");
   EXPECT_EQ(sentHex(), std::vector{frameHex(EffectMessage())});
   EXPECT_EQ(store.modes[0].delays[6], 10) << "the edits stay with the mode that was left";
+  app->homePage()->setCurrentPage(MyHomePage::kDelayPhase);
   auto* delays = qobject_cast<DelayPhasePage*>(app->homePage()->page(MyHomePage::kDelayPhase));
   ASSERT_NE(delays, nullptr);
   EXPECT_EQ(delays->delayBox(6)->text(), "4.00");

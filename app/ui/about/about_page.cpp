@@ -23,6 +23,7 @@
 #include "app/ui/path_text.h"
 #include "app/ui/theme.h"
 #include "app/ui/watch.h"
+#include "app/ui/when_shown.h"
 
 namespace orlivo {
 
@@ -105,7 +106,7 @@ AboutPage::AboutPage(AppContext& context, PresetFlows& flows, QWidget* parent)
   layout->addWidget(
       makeColumn({_rename, _role, _password, _reserves[0], _reserves[1], _reserves[2], _reset}));
   layout->addStretch(1);
-  watch(_device, this, [this] { redraw(); });
+  watch(_device, this, whenShown(this, [this] { redraw(); }));
   redraw();
 }
 

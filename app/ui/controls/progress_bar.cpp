@@ -8,8 +8,7 @@
 
 namespace orlivo {
 
-ProgressBar::ProgressBar(QColor ground, QWidget* parent)
-    : QProgressBar(parent), _ground(ground) {
+ProgressBar::ProgressBar(QColor ground, QWidget* parent) : QProgressBar(parent), _ground(ground) {
   setTextVisible(false);
   setAttribute(Qt::WA_OpaquePaintEvent);
 }
@@ -26,16 +25,18 @@ bool ProgressBar::event(QEvent* event) {
 void ProgressBar::paintEvent(QPaintEvent* /*event*/) {
   QPainter painter(this);
   painter.fillRect(rect(), _ground);
-  const qreal radius = theme::kFieldRadius;
-  paintRoundedBox(painter, QRectF(rect()), {.fill = theme::kButtonBorder, .outline = {}, .outlineWidth = 0, .radius = radius});
+  const auto filled = [](QColor fill) {
+    return RoundedBox{
+        .fill = fill, .outline = {}, .outlineWidth = 0, .radius = theme::kFieldRadius};
+  };
+  paintRoundedBox(painter, QRectF(rect()), filled(theme::kButtonBorder));
   const qint64 span = qint64(maximum()) - minimum();
   if (span <= 0 || value() <= minimum()) {
     return;
   }
-  const int filled = static_cast<int>((qint64(value()) - minimum()) * width() / span);
-  if (filled > 0) {
-    paintRoundedBox(painter, QRectF(0, 0, filled, height()),
-                    {.fill = theme::kAccent, .outline = {}, .outlineWidth = 0, .radius = radius});
+  const int done = static_cast<int>((qint64(value()) - minimum()) * width() / span);
+  if (done > 0) {
+    paintRoundedBox(painter, QRectF(0, 0, done, height()), filled(theme::kAccent));
   }
 }
 

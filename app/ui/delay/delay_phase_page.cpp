@@ -18,6 +18,7 @@
 #include "app/ui/overlay_host.h"
 #include "app/ui/theme.h"
 #include "app/ui/watch.h"
+#include "app/ui/when_shown.h"
 
 namespace orlivo {
 
@@ -54,9 +55,9 @@ DelayPhasePage::DelayPhasePage(AppContext& context, QWidget* parent)
   layout->addStretch(1);
   page->addLayout(layout, 1);
   page->addLayout(makeButtonBar());
-  watch(_device, this, [this] { redrawNames(); });
-  watch(_delay, this, [this] { redrawDelays(); });
-  watch(_phase, this, [this] { redrawPhases(); });
+  watch(_device, this, whenShown(this, [this] { redrawNames(); }));
+  watch(_delay, this, whenShown(this, [this] { redrawDelays(); }));
+  watch(_phase, this, whenShown(this, [this] { redrawPhases(); }));
   redrawNames();
   redrawDelays();
   redrawPhases();

@@ -32,6 +32,7 @@
 #include "app/ui/home/qt_file_chooser.h"
 #include "app/ui/overlay_host.h"
 #include "app/ui/watch.h"
+#include "app/ui/when_shown.h"
 
 namespace orlivo {
 
@@ -116,7 +117,8 @@ EqualizerPage::EqualizerPage(AppContext& context, QWidget* parent)
   }
   _curve->showOverlays(_overlays);
   watchModels();
-  _topics.subscribe(topics::kDataUpdated, [this](int /*value*/) { reloadData(); });
+  _topics.subscribe(topics::kDataUpdated, [reload = whenShown(this, [this] { reloadData(); })](
+                                              int /*value*/) { reload(); });
   reloadData();
 }
 
@@ -128,16 +130,16 @@ EqualizerPage::~EqualizerPage() {
 
 void EqualizerPage::watchModels() {
   // The chart watches the equalizer and the crossover itself.
-  watch(_equalizer, this, [this] { _bands->refresh(); });
-  watch(_crossOver, this, [this] { refreshFilters(); });
-  watch(_volume, this, [this] { _strip->refreshLevels(); });
-  watch(_mute, this, [this] { _strip->refreshMutes(); });
-  watch(_overlays, this, [this] { refreshMeasurementBar(); });
+  watch(_equalizer, this, whenShown(this, [this] { _bands->refresh(); }));
+  watch(_crossOver, this, whenShown(this, [this] { refreshFilters(); }));
+  watch(_volume, this, whenShown(this, [this] { _strip->refreshLevels(); }));
+  watch(_mute, this, whenShown(this, [this] { _strip->refreshMutes(); }));
+  watch(_overlays, this, whenShown(this, [this] { refreshMeasurementBar(); }));
   // Names, the processor's linking and its band count.
-  watch(_device, this, [this] {
-    _strip->refreshChannels();
-    _bands->refresh();
-  });
+  watch(_device, this, whenShown(this, [this] {
+          _strip->refreshChannels();
+          _bands->refresh();
+        }));
 }
 
 void EqualizerPage::selectChannel(int output) {

@@ -21,6 +21,7 @@
 #include "app/ui/overlay_host.h"
 #include "app/ui/theme.h"
 #include "app/ui/watch.h"
+#include "app/ui/when_shown.h"
 
 namespace orlivo {
 
@@ -71,12 +72,12 @@ InputOutputPage::InputOutputPage(AppContext& context, QWidget* parent)
   layout->addWidget(makeHeader());
   layout->addWidget(_stack, 1);
   layout->addWidget(makeBottomBar());
-  watch(_device, this, [this] {
-    redrawHeader();
-    redrawSlave();
-  });
-  watch(_volume, this, [this] { redrawMaster(); });
-  watch(_noise, this, [this] { redrawGate(); });
+  watch(_device, this, whenShown(this, [this] {
+          redrawHeader();
+          redrawSlave();
+        }));
+  watch(_volume, this, whenShown(this, [this] { redrawMaster(); }));
+  watch(_noise, this, whenShown(this, [this] { redrawGate(); }));
   changeTab(kHighRoute);
   redrawSlave();
   redrawMaster();

@@ -17,6 +17,7 @@
 #include "app/ui/input_output/source_card.h"
 #include "app/ui/theme.h"
 #include "app/ui/watch.h"
+#include "app/ui/when_shown.h"
 
 namespace orlivo {
 
@@ -62,8 +63,10 @@ void RouteView::build(QWidget* labelMiddle) {
   layout->addLayout(outputs, 1);
   layout->addWidget(makeDivider(this));
   addSourceRows(layout);
-  watch(_mix, this, [this] { requestRefresh(); });
-  watch(_device, this, [this] { requestRefresh(); });
+  const std::function<void()> redraw = whenShown(this, [this] { refresh(); });
+  watch(_mix, this, redraw);
+  watch(_device, this, redraw);
+  redraw();
   watch(_selection, this, [this] { refreshOutputs(); });
 }
 
@@ -143,22 +146,7 @@ RouteCard* RouteView::routeCard(int output, int input) const {
 
 bool RouteView::routingEditable() const { return _device.routingEditable(); }
 
-void RouteView::requestRefresh() {
-  _stale = true;
-  if (isVisible()) {
-    refresh();
-  }
-}
-
-void RouteView::showEvent(QShowEvent* event) {
-  if (_stale) {
-    refresh();
-  }
-  QWidget::showEvent(event);
-}
-
 void RouteView::refresh() {
-  _stale = false;
   refreshOutputs();
   refreshRoutes();
   refreshFrames();

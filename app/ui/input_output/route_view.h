@@ -99,9 +99,6 @@ class RouteView : public QWidget {
   bool routingEditable() const;
   Mix& mix() const { return _mix; }
   Device& device() const { return _device; }
-  // Redraws now if the view is on screen; otherwise at its next showing.
-  void requestRefresh();
-  void showEvent(QShowEvent* event) override;
 
  private:
   QWidget* makeLabelColumn(QWidget* labelMiddle);
@@ -119,7 +116,6 @@ class RouteView : public QWidget {
   bool _dragging = false;
   bool _draggingInput = false;
   bool _hovering = false;
-  bool _stale = true;
   DragRunner _runDrag;
   // Cleared by Qt when the menu closes (it deletes itself) or its card goes.
   QPointer<QMenu> _menu;

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QWidget>
+#include <functional>
+
+namespace orlivo {
+
+// Wraps a redraw of `owner`, a widget that only shows what models hold. While `owner` is hidden in
+// a window that is on screen (a page that is not the current one), calling the wrapper only notes
+// the redraw; each noted redraw runs once, in the order first asked, when `owner` is next shown,
+// before it is painted. A transfer that refreshes every model thus costs the hidden pages nothing.
+// Outside a window on screen (building, tests without one) the redraw runs at once. Wrappers of
+// one redraw made once and used for several models run once per showing.
+std::function<void()> whenShown(QWidget* owner, std::function<void()> redraw);
+
+}  // namespace orlivo
