@@ -5,6 +5,8 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <algorithm>
+#include <utility>
 
 #include "app/ui/theme.h"
 #include "app/ui/toast.h"
@@ -20,6 +22,12 @@ class Barrier : public QWidget {
  public:
   Barrier(QWidget* parent, std::function<void()> onClick)
       : QWidget(parent), _onClick(std::move(onClick)) {}
+
+  // Makes the barrier serve another dialog: what a click or Esc does, and its name.
+  void serve(std::function<void()> onClick) {
+    setObjectName(onClick ? "DismissibleBarrier" : "Barrier");
+    _onClick = std::move(onClick);
+  }
 
  protected:
   void paintEvent(QPaintEvent* /*event*/) override {
@@ -44,6 +52,17 @@ class Barrier : public QWidget {
  private:
   std::function<void()> _onClick;
 };
+
+// Raises `widget` above its sibling widgets other than `except`, unless it is there already:
+// raising a widget on screen repaints all of it, the whole window for the host and a barrier.
+void raiseToTheTop(QWidget* widget, const QWidget* except) {
+  const QObjectList& siblings = widget->parentWidget()->children();
+  const auto above = std::find(siblings.begin(), siblings.end(), widget) + 1;
+  if (std::any_of(above, siblings.end(),
+                  [except](QObject* o) { return o->isWidgetType() && o != except; })) {
+    widget->raise();
+  }
+}
 
 // The widgets inside `dialog` that Tab can reach, in focus-chain order.
 QList<QWidget*> tabStopsIn(QWidget* dialog) {
@@ -81,15 +100,21 @@ void OverlayHost::open(QWidget* content, ResultCallback onResult, bool dismissib
   if (dismissible) {
     onBarrierClick = [this, content] { close(content); };
   }
-  auto* barrier = new Barrier(this, std::move(onBarrierClick));
-  barrier->setObjectName(dismissible ? "DismissibleBarrier" : "Barrier");
-  barrier->setGeometry(rect());
+  // A dialog opened from the result of one closing takes over its barrier, still on screen: the
+  // swap repaints where the two dialogs are, not the whole page beneath them.
+  auto* barrier = static_cast<Barrier*>(std::exchange(_vacantBarrier, nullptr));
+  if (barrier == nullptr) {
+    barrier = new Barrier(this, {});
+    barrier->setGeometry(rect());
+  }
+  barrier->serve(std::move(onBarrierClick));
   content->setParent(barrier);
   QWidget* focused = QApplication::focusWidget();
   _dialogs.push_back({barrier, content, std::move(onResult), focused, focused != nullptr});
   layoutDialogs();
   show();
-  raise();
+  raiseToTheTop(this, _toast);
+  raiseToTheTop(barrier, nullptr);
   barrier->show();
   content->show();
   content->setFocus(Qt::PopupFocusReason);
@@ -104,13 +129,20 @@ void OverlayHost::close(QWidget* content, const QVariant& result) {
     Dialog dialog = std::move(*it);
     _dialogs.erase(it);
     returnFocus(dialog);
-    dialog.barrier->hide();
-    dialog.barrier->deleteLater();
-    if (_dialogs.empty()) {
-      hide();
+    if (dialog.content) {
+      dialog.content->hide();
+      dialog.content->deleteLater();
     }
+    QWidget* outer = std::exchange(_vacantBarrier, dialog.barrier);
     if (dialog.onResult) {
       dialog.onResult(result);
+    }
+    if (QWidget* unclaimed = std::exchange(_vacantBarrier, outer)) {
+      unclaimed->hide();
+      unclaimed->deleteLater();
+    }
+    if (_dialogs.empty()) {
+      hide();
     }
     return;
   }

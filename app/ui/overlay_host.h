@@ -66,6 +66,9 @@ class OverlayHost : public QWidget {
   void keepFocusInTopDialog(QWidget* old, QWidget* now);
 
   std::vector<Dialog> _dialogs;
+  // The barrier of the dialog whose result callback is running, until a dialog it opens takes it
+  // over; hidden once the callback returns if none did.
+  QWidget* _vacantBarrier = nullptr;
   Toast* _toast;
 };
 

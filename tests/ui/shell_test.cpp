@@ -309,6 +309,70 @@ TEST_F(Shell, ClosingADialogReturnsTheFocusStraightToWhereItWas) {
   }
 }
 
+// Counts the paint events a widget receives.
+class PaintCount : public QObject {
+ public:
+  explicit PaintCount(QWidget* watched) { watched->installEventFilter(this); }
+  int count = 0;
+
+ protected:
+  bool eventFilter(QObject* /*watched*/, QEvent* event) override {
+    count += event->type() == QEvent::Paint ? 1 : 0;
+    return false;
+  }
+};
+
+TEST_F(Shell, ADialogOpenedFromTheResultOfAnotherTakesOverItsBarrier) {
+  auto* corner = new QWidget(home());
+  corner->setGeometry(0, 0, 20, 20);
+  showAndWait(app.get());
+  OverlayHost* overlay = app->overlay();
+  auto* next = new QWidget();
+  next->resize(200, 100);
+  std::vector<QVariant> results;
+  auto* first = new QWidget();
+  first->resize(300, 160);
+  overlay->open(first, [&](const QVariant& /*result*/) {
+    overlay->open(
+        next, [&results](const QVariant& r) { results.push_back(r); }, true);
+  });
+  QCoreApplication::processEvents();
+  PaintCount cornerPaints(corner);
+
+  overlay->close(first);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(overlay->topDialog(), next);
+  EXPECT_TRUE(next->isVisible());
+  EXPECT_EQ(cornerPaints.count, 0) << "the page beside the dialogs is not repainted";
+
+  // The barrier now serves the dismissible dialog, and goes with it.
+  QWidget* barrier = overlay->findChild<QWidget*>("DismissibleBarrier");
+  ASSERT_NE(barrier, nullptr);
+  QTest::mouseClick(barrier, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+  ASSERT_EQ(results.size(), 1u);
+  EXPECT_EQ(overlay->dialogCount(), 0);
+  QCoreApplication::processEvents();
+  EXPECT_GT(cornerPaints.count, 0) << "without a barrier the page shows again";
+}
+
+TEST_F(Shell, ADialogOpenedWhenALowerDialogClosesShowsOnTop) {
+  showAndWait(app.get());
+  OverlayHost* overlay = app->overlay();
+  auto* lower = new QWidget();
+  lower->resize(400, 300);
+  auto* upper = new QWidget();
+  upper->resize(300, 200);
+  auto* next = new QWidget();
+  next->resize(200, 100);
+  overlay->open(lower, [&](const QVariant& /*result*/) { overlay->open(next, nullptr); });
+  overlay->open(upper, nullptr);
+  overlay->close(lower);
+  EXPECT_EQ(overlay->topDialog(), next);
+  EXPECT_EQ(app->childAt(app->rect().center()), next) << "above the dialog still open";
+  overlay->close(next);
+  EXPECT_EQ(app->childAt(app->rect().center()), upper);
+}
+
 TEST_F(Shell, PublishesEveryModelOnce) {
   AppContext fresh;
   fresh.emplace<Scheduler, ManualScheduler>();  // the models' timers and the message center's

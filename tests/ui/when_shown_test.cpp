@@ -1,4 +1,6 @@
 // Redraws of a page that is not on screen wait until the page is shown.
+#include "app/ui/when_shown.h"
+
 #include <gtest/gtest.h>
 
 #include <QStackedWidget>
@@ -7,7 +9,6 @@
 
 #include "app/platform/observable.h"
 #include "app/ui/watch.h"
-#include "app/ui/when_shown.h"
 #include "tests/ui/support/ui_fixture.h"
 
 namespace orlivo {
