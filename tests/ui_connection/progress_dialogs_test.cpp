@@ -1,4 +1,5 @@
 #include <QProgressBar>
+#include <QTest>
 
 #include "app/device/device.h"
 #include "app/model/import_transfer.h"
@@ -54,17 +55,18 @@ class PaintCount : public QObject {
   }
 };
 
-// QProgressBar repaints at once on every step; the step must not repaint the dialog, the barrier
-// and the page beneath the bar with it (a long transfer takes hundreds of steps).
-TEST_F(ProgressDialogsTest, AProgressStepRepaintsTheBarAlone) {
+// QProgressBar repaints at once on every step, and under the barrier the page beneath the bar with
+// it: a step must wait for the next frame, where it joins whatever else changed.
+TEST_F(ProgressDialogsTest, AProgressStepIsPaintedWithTheNextFrame) {
   InitDialog* dialog = InitDialog::open(overlay(), false, [](bool) {});
   QCoreApplication::processEvents();
   PaintCount bar(dialog->progressBar());
   PaintCount panel(dialog);
   Device::instance().onDumpBytesReceived(400, 200);
   EXPECT_EQ(dialog->progressBar()->value(), dialog->progressBar()->maximum() / 2);
-  EXPECT_EQ(bar.count, 1);
+  EXPECT_EQ(bar.count, 0);
   EXPECT_EQ(panel.count, 0);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return bar.count > 0; }));
 }
 
 TEST_F(ProgressDialogsTest, DismissedInitDialogStopsListening) {

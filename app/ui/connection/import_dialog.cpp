@@ -1,7 +1,5 @@
 #include "app/ui/connection/import_dialog.h"
 
-#include <QProgressBar>
-
 #include "app/model/import_transfer.h"
 #include "app/platform/log.h"
 #include "app/ui/overlay_host.h"

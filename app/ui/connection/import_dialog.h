@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "app/ui/controls/dialog_panel.h"
+#include "app/ui/controls/progress_bar.h"
 
 namespace orlivo {
 
@@ -32,7 +33,7 @@ class ImportDialog : public DialogPanel {
   static ImportDialog* openWaiting(OverlayHost& overlay, ImportTransfer& transfer,
                                    std::function<void(bool)> onClosed = nullptr);
 
-  QProgressBar* progressBar() const { return _bar; }
+  ProgressBar* progressBar() const { return _bar; }
 
  private:
   void redraw();
@@ -40,7 +41,7 @@ class ImportDialog : public DialogPanel {
   void stopOwnWork() override;
 
   ImportTransfer& _transfer;
-  QProgressBar* _bar;
+  ProgressBar* _bar;
 };
 
 }  // namespace orlivo

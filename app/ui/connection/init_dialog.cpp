@@ -1,7 +1,5 @@
 #include "app/ui/connection/init_dialog.h"
 
-#include <QProgressBar>
-
 #include "app/device/device.h"
 #include "app/store/broadcast_receiver.h"
 #include "app/ui/overlay_host.h"

@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "app/ui/controls/dialog_panel.h"
+#include "app/ui/controls/progress_bar.h"
 
 namespace orlivo {
 
@@ -25,12 +26,12 @@ class InitDialog : public DialogPanel {
   static InitDialog* open(OverlayHost& overlay, bool dismissible,
                           std::function<void(bool)> onClosed = nullptr);
 
-  QProgressBar* progressBar() const { return _bar; }
+  ProgressBar* progressBar() const { return _bar; }
 
  private:
   void redraw();
 
-  QProgressBar* _bar;
+  ProgressBar* _bar;
 };
 
 }  // namespace orlivo

@@ -3,7 +3,6 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QPainter>
-#include <QProgressBar>
 #include <QScrollArea>
 #include <algorithm>
 
@@ -108,10 +107,10 @@ void DialogPanel::addButtonRow(std::initializer_list<QWidget*> buttons) {
   body()->addLayout(row);
 }
 
-QProgressBar* DialogPanel::addProgressBar() {
-  auto* bar = new ProgressBar(theme::kPage, this);
+ProgressBar* DialogPanel::addProgressBar() {
+  auto* bar = new ProgressBar(this);
   bar->setRange(0, kProgressSteps);
-  bar->setValue(0);
+  bar->advanceTo(0);
   bar->setFixedHeight(kProgressHeight);
   bar->setAccessibleName(_title->text());
   _bar = bar;
@@ -121,9 +120,9 @@ QProgressBar* DialogPanel::addProgressBar() {
   return bar;
 }
 
-void DialogPanel::showProgress(QProgressBar* bar, double fraction) {
+void DialogPanel::showProgress(ProgressBar* bar, double fraction) {
   double clamped = std::clamp(fraction, 0.0, 1.0);
-  bar->setValue(static_cast<int>(clamped * kProgressSteps + 0.5));
+  bar->advanceTo(static_cast<int>(clamped * kProgressSteps + 0.5));
 }
 
 void DialogPanel::paintEvent(QPaintEvent* /*event*/) {

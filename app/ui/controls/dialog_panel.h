@@ -11,12 +11,12 @@
 #include "app/ui/accessible_control.h"
 #include "app/ui/bilingual.h"
 
-class QProgressBar;
 class QScrollArea;
 
 namespace orlivo {
 
 class OverlayHost;
+class ProgressBar;
 class TextLabel;
 
 // The face shared by every dialog of the connection flow and the settings page: a rounded panel
@@ -55,9 +55,9 @@ class DialogPanel : public QWidget, public AccessibleControl {
   // Ends the content with the dialog's buttons in a row at the bottom right, in the given order.
   void addButtonRow(std::initializer_list<QWidget*> buttons);
   // Adds a horizontal progress bar (0..1 shown in thousandths) named after the title.
-  QProgressBar* addProgressBar();
+  ProgressBar* addProgressBar();
   // Shows `fraction` (0..1) on a bar made by addProgressBar.
-  static void showProgress(QProgressBar* bar, double fraction);
+  static void showProgress(ProgressBar* bar, double fraction);
 
  protected:
   // Subscribes `handler` to `topic` until the panel closes.
@@ -83,7 +83,7 @@ class DialogPanel : public QWidget, public AccessibleControl {
   bool _finished = false;
   int _leastHeight;
   TextLabel* _title;
-  QProgressBar* _bar = nullptr;
+  ProgressBar* _bar = nullptr;
   QVBoxLayout* _body;
 };
 

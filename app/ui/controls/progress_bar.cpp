@@ -1,6 +1,5 @@
 #include "app/ui/controls/progress_bar.h"
 
-#include <QEvent>
 #include <QPainter>
 
 #include "app/ui/shared_drawing.h"
@@ -8,23 +7,19 @@
 
 namespace orlivo {
 
-ProgressBar::ProgressBar(QColor ground, QWidget* parent) : QProgressBar(parent), _ground(ground) {
-  setTextVisible(false);
-  setAttribute(Qt::WA_OpaquePaintEvent);
-}
+ProgressBar::ProgressBar(QWidget* parent) : QProgressBar(parent) { setTextVisible(false); }
 
-bool ProgressBar::event(QEvent* event) {
-  const bool handled = QProgressBar::event(event);
-  // Polishing by a style takes the promise back; the bar keeps painting every pixel itself.
-  if (event->type() == QEvent::Polish || event->type() == QEvent::StyleChange) {
-    setAttribute(Qt::WA_OpaquePaintEvent);
+void ProgressBar::advanceTo(int value) {
+  if (value == this->value()) {
+    return;
   }
-  return handled;
+  setUpdatesEnabled(false);
+  setValue(value);
+  setUpdatesEnabled(true);  // schedules the repaint the disabled updates held back
 }
 
 void ProgressBar::paintEvent(QPaintEvent* /*event*/) {
   QPainter painter(this);
-  painter.fillRect(rect(), _ground);
   const auto filled = [](QColor fill) {
     return RoundedBox{
         .fill = fill, .outline = {}, .outlineWidth = 0, .radius = theme::kFieldRadius};

@@ -1,26 +1,23 @@
 #pragma once
 
-#include <QColor>
 #include <QProgressBar>
 
 namespace orlivo {
 
-// A dialog's progress bar: a rounded track filled from the left in the accent colour. It paints
-// every pixel of its box (the ground it sits on first), so the repaint QProgressBar makes on
-// each step covers the bar alone: a step no longer repaints the barrier and the page beneath it.
+// A dialog's progress bar: a rounded track filled from the left in the accent colour.
 class ProgressBar : public QProgressBar {
   Q_OBJECT
 
  public:
-  // `ground` is the colour of what the bar sits on.
-  ProgressBar(QColor ground, QWidget* parent = nullptr);
+  explicit ProgressBar(QWidget* parent = nullptr);
+
+  // Moves the bar to `value` and repaints it with the next frame. QProgressBar::setValue repaints
+  // at once, and under a dialog's translucent barrier that means the page beneath the bar too:
+  // on every step of a transfer, inside the handler of each message that moved it.
+  void advanceTo(int value);
 
  protected:
-  bool event(QEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
-
- private:
-  QColor _ground;
 };
 
 }  // namespace orlivo
