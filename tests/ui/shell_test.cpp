@@ -49,6 +49,7 @@
 namespace orlivo {
 namespace {
 
+using testkit::PaintCount;
 using testkit::UiTest;
 
 // Records every window operation the application asks for.
@@ -308,19 +309,6 @@ TEST_F(Shell, ClosingADialogReturnsTheFocusStraightToWhereItWas) {
     EXPECT_EQ(focused, std::vector<QWidget*>{before}) << "no other control takes it on the way";
   }
 }
-
-// Counts the paint events a widget receives.
-class PaintCount : public QObject {
- public:
-  explicit PaintCount(QWidget* watched) { watched->installEventFilter(this); }
-  int count = 0;
-
- protected:
-  bool eventFilter(QObject* /*watched*/, QEvent* event) override {
-    count += event->type() == QEvent::Paint ? 1 : 0;
-    return false;
-  }
-};
 
 TEST_F(Shell, ADialogOpenedFromTheResultOfAnotherTakesOverItsBarrier) {
   auto* corner = new QWidget(home());

@@ -42,19 +42,6 @@ TEST_F(ProgressDialogsTest, InitDialogStartsAtZeroAndFollowsTheDump) {
   EXPECT_EQ(BroadcastReceiver::instance().handlerCount(topics::kInitFinished), 0u);
 }
 
-// Counts the paint events an object receives.
-class PaintCount : public QObject {
- public:
-  explicit PaintCount(QObject* watched) { watched->installEventFilter(this); }
-  int count = 0;
-
- protected:
-  bool eventFilter(QObject* /*watched*/, QEvent* event) override {
-    count += event->type() == QEvent::Paint ? 1 : 0;
-    return false;
-  }
-};
-
 // QProgressBar repaints at once on every step, and under the barrier the page beneath the bar with
 // it: a step must wait for the next frame, where it joins whatever else changed.
 TEST_F(ProgressDialogsTest, AProgressStepIsPaintedWithTheNextFrame) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QEvent>
 #include <QImage>
 #include <QPoint>
 #include <QString>
@@ -46,5 +47,18 @@ QImage render(QWidget* widget);
 QColor pixelAt(QWidget* widget, QPoint point);
 // Writes the widget (or a whole window) to a PNG file; creates the folder when missing.
 bool saveWidgetPng(QWidget* widget, const QString& path);
+
+// Counts the paint events a widget receives from its making on.
+class PaintCount : public QObject {
+ public:
+  explicit PaintCount(QWidget* watched) { watched->installEventFilter(this); }
+  int count = 0;
+
+ protected:
+  bool eventFilter(QObject* /*watched*/, QEvent* event) override {
+    count += event->type() == QEvent::Paint ? 1 : 0;
+    return false;
+  }
+};
 
 }  // namespace orlivo::testkit
