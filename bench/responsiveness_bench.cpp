@@ -182,6 +182,9 @@ std::vector<Figures> runPhases(orlivo::VeltraneApp& view, Probe& probe, const QS
       [&] { return Device::instance().initialized() && view.overlay()->dialogCount() == 0; });
   figures.push_back(summarise("parameter dump", probe.end(), initialised, probe.busy()));
   renderMs = windowRenderMs(*view.window());
+  // Rendering lays out and resizes the hidden pages too, which posts work (scroll-bar ranges,
+  // layouts) the import phase must not be charged with.
+  runUntil([] { return false; }, kSettleMs);
 
   const std::string preset = (folder + "/bench.tuner").toStdString();
   bool saved = orlivo::Config6::saveNow(preset).ok();

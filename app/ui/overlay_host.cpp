@@ -4,6 +4,7 @@
 #include <QEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <algorithm>
 #include <utility>
@@ -14,6 +15,20 @@
 namespace orlivo {
 
 namespace {
+
+// The veil over a whole window is one blend of several hundred rows. Qt's raster engine hands a
+// blend of more than about 96 rows to its thread pool and waits for it, and on a loaded machine
+// waiting for a pool thread costs more than the blend itself; bands of fewer rows are blended
+// straight on the GUI thread, with the same result.
+void fillInBands(QPainter& painter, const QRegion& area, const QColor& color) {
+  constexpr int kBandRows = 64;
+  for (const QRect& rect : area) {
+    for (int y = rect.top(); y <= rect.bottom(); y += kBandRows) {
+      const int rows = std::min(kBandRows, rect.bottom() + 1 - y);
+      painter.fillRect(QRect(rect.left(), y, rect.width(), rows), color);
+    }
+  }
+}
 
 // The dark veil behind a dialog; it swallows every click so the page under it cannot be used.
 // A dismissible dialog's barrier also takes Esc, which reaches it from any control of the dialog
@@ -30,8 +45,9 @@ class Barrier : public QWidget {
   }
 
  protected:
-  void paintEvent(QPaintEvent* /*event*/) override {
-    QPainter(this).fillRect(rect(), theme::kBarrier);
+  void paintEvent(QPaintEvent* event) override {
+    QPainter painter(this);
+    fillInBands(painter, event->region(), theme::kBarrier);
   }
   void mousePressEvent(QMouseEvent* event) override {
     event->accept();

@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QFontMetrics>
+#include <QPainter>
 #include <QTest>
 #include <optional>
 
@@ -92,6 +93,32 @@ TEST_F(DialogTest, EscapeClosesOnlyTheTopDialog) {
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
   EXPECT_EQ(overlay.dialogCount(), 0);
   EXPECT_EQ(results.size(), 2u);
+}
+
+// The veil is blended band by band; every row of it must look like one blend of the whole window
+// (no stripe where two bands meet, no row left out or blended twice), here over a height that is
+// not a whole number of bands.
+TEST_F(DialogTest, TheVeilDimsEveryRowOfTheWindowAlike) {
+  DialogPanel* panel = openDialog(true);
+  const QImage shot = window.grab().toImage().convertToFormat(QImage::Format_RGB32);
+  QImage oneBlend(1, 1, QImage::Format_RGB32);
+  oneBlend.fill(window.palette().color(QPalette::Window));
+  QPainter(&oneBlend).fillRect(oneBlend.rect(), theme::kBarrier);
+  const QRgb dimmed = oneBlend.pixel(0, 0);
+  const QRect dialog(panel->mapTo(&window, QPoint(0, 0)), panel->size());
+  int wrongRows = 0;
+  for (int y = 0; y < shot.height(); ++y) {
+    for (int x = 0; x < shot.width(); ++x) {
+      if (!dialog.contains(x, y) && shot.pixel(x, y) != dimmed) {
+        ++wrongRows;
+        ADD_FAILURE() << "row " << y << " differs at x " << x;
+        break;
+      }
+    }
+    if (wrongRows >= 5) {
+      break;
+    }
+  }
 }
 
 // The hint of the focused, empty field is painted: the field differs from itself without a hint.
