@@ -13,6 +13,7 @@ struct BiText {
   // The text in the active language.
   QString text() const;
   bool isEmpty() const { return en.isEmpty() && zh.isEmpty(); }
+  bool operator==(const BiText&) const = default;
 };
 
 // The English or the Chinese text, by the active language of the current context.

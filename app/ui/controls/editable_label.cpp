@@ -52,10 +52,13 @@ EditableLabel::EditableLabel(QString text, bool selected, int fontSize,
 EditableLabel::~EditableLabel() { cancelPendingTap(); }
 
 void EditableLabel::setText(const QString& text) {
+  if (text == _text) {
+    return;  // pages set every name again on each refresh; a layout pass for nothing is not free
+  }
   _text = text;
   updateGeometry();
-  _field->setText(text);
   if (_editing) {
+    _field->setText(text);
     _field->selectAll();
   }
   update();
@@ -71,7 +74,7 @@ QSize EditableLabel::sizeHint() const {
   constexpr int kLeastHeight = 32;
   constexpr int kPaddingX = 6;
   QFontMetrics metrics(font());
-  const QString shown = _editing ? _field->text() : _text;
+  const QString shown = text();
   return {std::max(kLeastWidth, metrics.horizontalAdvance(shown) + 2 * kPaddingX),
           std::max(kLeastHeight, metrics.height() + 4)};
 }

@@ -34,7 +34,7 @@ class EditableLabel : public QWidget, public AccessibleControl {
   bool isEditing() const { return _editing; }
   bool isSelected() const { return _selected; }
   // What is shown: the given text, or the edit in progress.
-  QString text() const { return _field->text(); }
+  QString text() const { return _editing ? _field->text() : _text; }
   QLineEdit* field() const { return _field; }
 
   // Wide enough for the whole text, however a layout squeezes it (a 10-byte name never is cut).

@@ -113,6 +113,9 @@ void NumericField::paintEvent(QPaintEvent* event) {
 }
 
 void NumericField::rebuildText(const QString& text) {
+  if (!hasFocus() && text == this->text()) {
+    return;  // every refresh rebuilds every field; one without the focus already shows it all
+  }
   setText(text);
   end(false);
   selectAll();

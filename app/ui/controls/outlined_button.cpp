@@ -21,6 +21,9 @@ OutlinedButton::OutlinedButton(BiText label, QWidget* parent)
 }
 
 void OutlinedButton::setLabel(BiText text) {
+  if (text == _label) {
+    return;  // pages set their labels on every refresh; a layout pass for nothing is not free
+  }
   _label = std::move(text);
   updateGeometry();
   update();
