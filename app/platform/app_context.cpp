@@ -7,11 +7,14 @@ namespace orlivo {
 
 namespace {
 AppContext* gCurrent = nullptr;
-}
+std::uint64_t gLastSerial = 0;
+}  // namespace
 
-AppContext::AppContext() : _previous(gCurrent) { gCurrent = this; }
+AppContext::AppContext() : _previous(gCurrent), _serial(++gLastSerial) { gCurrent = this; }
 
 AppContext::~AppContext() {
+  _closing = true;
+  _serial = ++gLastSerial;  // every memo of this context is now stale
   // Reverse order of creation: later instances may refer to earlier ones.
   while (!_entries.empty()) {
     Entry last = std::move(_entries.back());

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cassert>
+#include <cstdint>
 #include <cstdlib>
 #include <memory>
 #include <type_traits>
@@ -43,18 +44,17 @@ class AppContext {
   // Collaborators when it declares them, else with its default constructor.
   template <class T>
   T& get() {
-    auto it = _index.find(std::type_index(typeid(T)));
-    if (it != _index.end()) {
-      return *static_cast<T*>(_entries[it->second].object);
+    // The models look the store up on every read, thousands of times a refresh: each type keeps
+    // its last answer with the context that gave it, which spares hashing the type's name.
+    static constinit Memo memo{};
+    if (memo.serial == _serial) {
+      return *static_cast<T*>(memo.object);
     }
-    if constexpr (requires { typename T::Collaborators; }) {
-      return build<T>(typename T::Collaborators{});
-    } else if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T>) {
-      return emplace<T>();
-    } else {
-      assert(false && "no instance provided for this abstract service");
-      std::abort();
+    T& found = findOrMake<T>();
+    if (!_closing) {
+      memo = {_serial, &found};
     }
+    return found;
   }
 
   // Registers an instance of Impl under the key T (Impl derives from T), replacing nothing:
@@ -86,6 +86,28 @@ class AppContext {
     return emplace<T>(get<Keys>()...);
   }
 
+  template <class T>
+  T& findOrMake() {
+    auto it = _index.find(std::type_index(typeid(T)));
+    if (it != _index.end()) {
+      return *static_cast<T*>(_entries[it->second].object);
+    }
+    if constexpr (requires { typename T::Collaborators; }) {
+      return build<T>(typename T::Collaborators{});
+    } else if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T>) {
+      return emplace<T>();
+    } else {
+      assert(false && "no instance provided for this abstract service");
+      std::abort();
+    }
+  }
+
+  // One type's last answer: valid while the context with that serial lives and is not closing.
+  struct Memo {
+    std::uint64_t serial = 0;
+    void* object = nullptr;
+  };
+
   struct Entry {
     std::type_index key;
     void* object;
@@ -96,6 +118,10 @@ class AppContext {
   std::vector<Entry> _entries;
   std::unordered_map<std::type_index, std::size_t> _index;
   AppContext* _previous = nullptr;
+  // Unique to this context (never 0, never reused), so no memo outlives it; a closing context
+  // answers from its index alone, as its instances go away one by one.
+  std::uint64_t _serial;
+  bool _closing = false;
 };
 
 }  // namespace orlivo

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,27 @@ TEST(AppContext, EachContextHasItsOwnInstancesDestroyedInReverseOrder) {
     EXPECT_EQ(&AppContext::current(), &outer);
   }
   EXPECT_EQ(gEvents, (std::vector<std::string>{"~First", "~Second sees 7", "~First"}));
+  EXPECT_FALSE(AppContext::exists());
+}
+
+// Lookups are remembered per type; what is remembered must never outlive its context or leak
+// into another one, even one built in the same storage.
+TEST(AppContext, AnInstanceIsNeverAnsweredFromAnotherContext) {
+  std::optional<AppContext> context;
+  context.emplace();
+  context->get<First>().value = 3;
+  EXPECT_EQ(context->get<First>().value, 3);
+  context.reset();
+  context.emplace();
+  EXPECT_EQ(context->get<First>().value, 0) << "a context in the same storage starts fresh";
+  {
+    AppContext inner;
+    inner.get<First>().value = 5;
+    EXPECT_EQ(context->get<First>().value, 0);
+    EXPECT_EQ(inner.get<First>().value, 5);
+    EXPECT_EQ(context->get<First>().value, 0);
+  }
+  context.reset();
   EXPECT_FALSE(AppContext::exists());
 }
 
