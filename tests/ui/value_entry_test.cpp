@@ -430,6 +430,19 @@ TEST_F(ValueEntry, OnlyTheFocusedBoxPaintsItsSelection) {
       << "the focused box shows its selection in the accent colour";
 }
 
+// An idle field keeps its whole text selected; that must not bring back the caret in a field the
+// user has left once a refresh rebuilds it.
+TEST_F(ValueEntry, AFieldTheUserLeftShowsNoCaretAfterARefresh) {
+  auto* left = place(new GainBox(-3, true, record(), {"band 1 gain", "频段1增益"}));
+  auto* untouched = place(new GainBox(-4, true, record(), {"band 2 gain", "频段2增益"}));
+  auto* next = place(new GainBox(0, true, record(), {"band 3 gain", "频段3增益"}));
+  focus(left->field());
+  focus(next->field());
+  left->setValue(-4);
+  ASSERT_FALSE(left->field()->hasFocus());
+  EXPECT_EQ(testkit::render(left->field()), testkit::render(untouched->field()));
+}
+
 // --- A typed value reaches the model before any click action. ---
 
 TEST_F(ValueEntry, PressingANoFocusButtonCommitsTheTypedValueFirst) {

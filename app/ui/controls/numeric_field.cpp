@@ -4,8 +4,8 @@
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPointer>
+#include <QProxyStyle>
 #include <QStyle>
-#include <QStyleFactory>
 #include <QStyleOptionFrame>
 
 #include "app/ui/shared_drawing.h"
@@ -44,15 +44,28 @@ class NumericField::Filter : public QValidator {
 
 namespace {
 
-// The field looks the same on every platform, as it did under its style sheet: without one, a
-// frameless field in a native style may still paint the platform's own edit background.
-QStyle* sameEverywhereStyle() {
+// Fusion, so the field looks the same on every platform, as it did under its style sheet: without
+// one, a frameless field in a native style may still paint the platform's own edit background.
+// An idle field keeps its whole text selected, and Qt shows a caret beside selected text when the
+// style says so, focus or not: here it says so only for the field with the focus.
+class FieldStyle : public QProxyStyle {
+ public:
+  FieldStyle() : QProxyStyle(QStringLiteral("Fusion")) {}
+
+  int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                QStyleHintReturn* data) const override {
+    if (hint == SH_BlinkCursorWhenTextSelected && widget != nullptr && !widget->hasFocus()) {
+      return 0;
+    }
+    return QProxyStyle::styleHint(hint, option, widget, data);
+  }
+};
+
+QStyle* fieldStyle() {
   static QPointer<QStyle> style;
   if (style.isNull()) {
-    style = QStyleFactory::create(QStringLiteral("Fusion"));
-    if (style != nullptr) {
-      style->setParent(QCoreApplication::instance());
-    }
+    style = new FieldStyle();
+    style->setParent(QCoreApplication::instance());
   }
   return style;
 }
@@ -69,9 +82,7 @@ NumericField::NumericField(BiText accessibleName, Handlers handlers, QWidget* pa
   // The field paints its own rounded box (see paintEvent) instead of taking the look from a style
   // sheet: a page shows dozens of fields, and style sheet borders are costly to paint. The text
   // keeps the place the sheet's one-pixel border gave it: the outline is in the contents margins.
-  if (QStyle* style = sameEverywhereStyle()) {
-    setStyle(style);
-  }
+  setStyle(fieldStyle());
   setFrame(false);
   setContentsMargins(1, 1, 1, 1);
   applyColours();
