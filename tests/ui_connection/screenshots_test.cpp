@@ -8,6 +8,7 @@
 #include <set>
 
 #include "app/device/device.h"
+#include "app/model/import_transfer.h"
 #include "app/store/broadcast_receiver.h"
 #include "app/store/data_center.h"
 #include "app/store/device_state.h"
@@ -18,6 +19,7 @@
 #include "app/ui/connection/connection_control.h"
 #include "app/ui/connection/device_dialog.h"
 #include "app/ui/connection/device_row.h"
+#include "app/ui/connection/import_dialog.h"
 #include "app/ui/controls/check_button.h"
 #include "app/ui/controls/click_button.h"
 #include "app/ui/controls/highlight_button.h"
@@ -151,6 +153,18 @@ TEST_P(ScreenshotsTest, InitialisationDialog) {
   BroadcastReceiver::instance().publish(topics::kInitStarted, InitKind::kAfterConnection);
   Device::instance().onDumpBytesReceived(1000, 420);
   shoot("init_dialog", {overlay().topDialog()});
+}
+
+TEST_P(ScreenshotsTest, ImportDialogPartWayThrough) {
+  describeProcessor();
+  Device::instance().connect();
+  Device::instance().init();
+  auto* dialog = ImportDialog::open(overlay(), ImportTransfer::instance());
+  for (int ack = 0; ack < 3; ++ack) {
+    BroadcastReceiver::instance().publish(topics::kImport, kImportAcknowledged);
+  }
+  ASSERT_GT(dialog->progressBar()->value(), 0);
+  shoot("import_dialog", {dialog, dialog->titleLabel(), dialog->progressBar()});
 }
 
 TEST_P(ScreenshotsTest, SettingsPageAndItsDialogs) {
