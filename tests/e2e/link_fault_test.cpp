@@ -1,6 +1,8 @@
 // The link breaking at every chunk of the longest transfers in both directions: a preset slice
 // being written and the parameter dump being received. Each break must leave the writer ready,
 // its queue and the receive buffer empty, the store as it was, and the next connection working.
+// One application reconnects after every break, as a user's would, so the session after one break
+// is the one that the next break cuts: each position costs one transfer, not two.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -23,7 +25,7 @@
 namespace orlivo {
 namespace {
 
-// One application and one virtual processor on a manual clock; made afresh for every break.
+// One application and one virtual processor on a manual clock.
 class Session {
  public:
   Session()
@@ -63,14 +65,16 @@ class Session {
     EXPECT_FALSE(Device::instance().connected());
   }
 
-  // The next connection logs in, loads the dump and carries an edit to the processor.
+  // The next connection logs in, loads the dump and carries an edit (a master volume other than
+  // the processor's) to the processor.
   void expectNextSessionWorks() {
     logIn();
     ASSERT_TRUE(Device::instance().initialized());
     EXPECT_TRUE(DataCenter::instance().modes == processor.memory().modes);
-    Volume::instance().setMaster(-13);
+    const int masterDb = processor.memory().activeMode.masterVolume == -13 ? -14 : -13;
+    Volume::instance().setMaster(masterDb);
     scheduler.runAll();
-    EXPECT_EQ(processor.memory().activeMode.masterVolume, -13);
+    EXPECT_EQ(processor.memory().activeMode.masterVolume, masterDb);
   }
 
   AppContext context;
@@ -86,17 +90,17 @@ TEST(LinkFault, BreakAtEveryChunkOfAPresetSlice) {
     chunks = (ImportMessage(0).build().size() + 19) / 20;
   }
   ASSERT_GT(chunks, 100u);
+  Session s;
+  s.logIn();
   for (std::size_t k = 0; k < chunks; ++k) {
     SCOPED_TRACE("break after chunk " + std::to_string(k));
-    Session s;
-    s.logIn();
     ASSERT_TRUE(Device::instance().initialized());
     MessageCenter::instance().sendMessage(ImportMessage(0));
     s.scheduler.advance(static_cast<std::int64_t>(k) * BluetoothLECommunicator::kChunkGapMs);
     s.backend.dropLink();
     s.expectCleanBreak();
     EXPECT_TRUE(s.processor.importedSlices().empty()) << "a partial slice is never taken";
-    s.expectNextSessionWorks();
+    s.expectNextSessionWorks();  // logged in again for the next break
     if (::testing::Test::HasFailure()) {
       return;  // one broken position tells enough
     }
@@ -117,21 +121,24 @@ TEST(LinkFault, BreakAtEveryChunkOfTheParameterDump) {
   // Every chunk count the receive buffer reaches before the dump completes.
   const std::size_t chunks = dumpBytes / 20;
   ASSERT_GT(chunks, 900u);
+  Session s;
+  s.processor.memory().modes[3].eqBands[5][9].gain = 425;  // something the dump would bring
   for (std::size_t k = 1; k <= chunks; ++k) {
     SCOPED_TRACE("break after " + std::to_string(k) + " chunks of the dump");
-    Session s;
-    s.processor.memory().modes[3].eqBands[5][9].gain = 425;  // something the dump would bring
+    // Also the session after the previous break: its dump starts again into an empty buffer.
     s.logInUntil([&] { return MessageCenter::instance().bufferedBytes() >= k * 20; });
+    ASSERT_GE(MessageCenter::instance().bufferedBytes(), k * 20)
+        << "the session after the previous break receives the dump";
     s.backend.dropLink();
     s.expectCleanBreak();
     EXPECT_FALSE(Device::instance().initialized());
     EXPECT_TRUE(DataCenter::instance().modes == untouched.modes)
         << "a partial dump changes nothing";
-    s.expectNextSessionWorks();
     if (::testing::Test::HasFailure()) {
       return;
     }
   }
+  s.expectNextSessionWorks();
 }
 
 }  // namespace
