@@ -19,6 +19,9 @@ int Effect::activeModeIndex() const { return store().activeModeIndex; }
 bool Effect::isSaved(int m) const { return (store().savedModes & (1 << m)) != 0; }
 
 void Effect::set(int m) {
+  // The processor keeps what it plays in the mode it leaves: the edits still waiting in their
+  // timers must reach it first.
+  PendingEdits::instance().flushAll();
   store().selectMode(m, /*save=*/true);
   Device::instance().refresh();
   BroadcastReceiver::instance().publish(topics::kDataUpdated);

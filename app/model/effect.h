@@ -15,8 +15,9 @@ class Effect : public FeatureModel {
   int activeModeIndex() const;
   // True when mode m (0..5) holds a stored tuning.
   bool isSaved(int m) const;
-  // Keeps the edits of the current mode in its slot, makes a copy of mode m (0..5) the working
-  // copy, redraws every page and tells the processor.
+  // Sends the edits still waiting in their timers, keeps the edits of the current mode in its
+  // slot, makes a copy of mode m (0..5) the working copy, redraws every page and tells the
+  // processor.
   void set(int m);
   // Records the working copy as mode m (0..5) and marks it saved. Sends nothing: the caller sends
   // the save request.

@@ -195,14 +195,15 @@ TEST_F(EqualizerTest, ProtocolVersionIsReadWhenTheTimerFires) {
   EXPECT_EQ(codeOf(0), 0x40);
 }
 
-TEST_F(EqualizerTest, PendingTimerSurvivesAModeSwitchAndSendsWhatTheNewModeHolds) {
+TEST_F(EqualizerTest, AModeSwitchSendsThePendingEditOfTheModeItLeavesFirst) {
   store.modes[2].eqBands[0][3].gain = -450;
   eq.setGain({0}, 3, 2.0);
   scheduler.advance(50);
-  Effect::instance().set(2);  // sends the mode selection at once
-  scheduler.advance(50);
+  Effect::instance().set(2);  // the waiting edit, then the mode selection, at once
   EXPECT_EQ(sentHex(),
-            (std::vector<std::string>{appFrame(0x01, "02"), appFrame(0xE0, "00 03 fe 3e")}));
+            (std::vector<std::string>{appFrame(0xE0, "00 03 00 c8"), appFrame(0x01, "02")}));
+  scheduler.advance(1000);
+  EXPECT_EQ(sentCount(), 2u) << "nothing waits any more";
   EXPECT_EQ(store.modes[0].eqBands[0][3].gain, 200);
 }
 

@@ -55,6 +55,16 @@ TEST(CurveGeometry, MapsTheCornersOfThePlotAndBack) {
   EXPECT_EQ(geometry.frequencyHzAt(0), 16);  // not limited: left of the axis is below 20 Hz
 }
 
+TEST(CurveGeometry, APointerFarOutsideThePlotStillGivesAFrequencyAnIntHolds) {
+  const CurveGeometry geometry(QSizeF(745, 455));
+  // Far right (a second monitor) used to overflow the conversion and snap to 20 Hz.
+  EXPECT_EQ(geometry.frequencyHzAt(3000), 1000000);
+  EXPECT_EQ(geometry.frequencyHzAt(1e9), 1000000);
+  EXPECT_EQ(geometry.frequencyHzAt(-3000), 1);
+  EXPECT_EQ(geometry.frequencyHzAt(-1e9), 1);
+  EXPECT_EQ(geometry.frequencyHzAt(geometry.xOf(200000)), 200000) << "not limited to the axis";
+}
+
 bool isCurveColour(QColor colour) {
   return colour.red() > 200 && colour.green() > 90 && colour.green() < 160 && colour.blue() < 130;
 }

@@ -2,13 +2,21 @@
 // the chart, the crossover groups and the reset dialog, and what reaches the models and the
 // processor.
 #include <QAccessible>
+#include <QApplication>
 #include <QComboBox>
+#include <QMouseEvent>
 #include <QTest>
+#include <QWheelEvent>
 #include <cmath>
+#include <functional>
 #include <set>
+#include <string>
+#include <utility>
 
+#include "app/model/edit_history.h"
 #include "app/store/broadcast_receiver.h"
 #include "app/ui/controls/check_button.h"
+#include "app/ui/controls/choice_drop_down.h"
 #include "app/ui/controls/click_button.h"
 #include "app/ui/controls/filter_box.h"
 #include "app/ui/controls/frequency_box.h"
@@ -20,6 +28,7 @@
 #include "app/ui/equalizer/curve_geometry.h"
 #include "app/ui/equalizer/equalizer_curve.h"
 #include "app/ui/equalizer/equalizer_reset_dialog.h"
+#include "app/ui/equalizer/measurement_bar.h"
 #include "app/ui/equalizer/output_column.h"
 #include "app/ui/equalizer/output_icon_button.h"
 #include "app/ui/equalizer/output_strip.h"
@@ -162,6 +171,109 @@ TEST_F(EqualizerPageTest, DraggingBand3SendsOneGainAndOneFrequencyOnlyOnRelease)
   EXPECT_EQ(equalizer.gainDb(4, 3), 0.0);
 }
 
+TEST_F(EqualizerPageTest, ADragWhoseReleaseNeverComesEndsAsAReleaseWould) {
+  selectOutput(5);
+  EqualizerCurve* chart = page->curve();
+  QWidget elsewhere;  // another window of the desktop
+  const std::vector<std::pair<std::string, std::function<void()>>> endings{
+      {"a move with no button held",
+       [&] {
+         QMouseEvent move(QEvent::MouseMove, QPointF(5, 5), chart->mapToGlobal(QPointF(5, 5)),
+                          Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+         QApplication::sendEvent(chart, &move);
+       }},
+      {"the focus taken by a box", [&] { focus(page->bandBoxes()->gainBox(0)->field()); }},
+      {"another window activated",
+       [&] {
+         showAndWait(&elsewhere);
+         focus(&elsewhere);
+       }},
+      {"the page hidden", [&] { page->hide(); }},
+  };
+  for (const auto& [ending, end] : endings) {
+    SCOPED_TRACE(ending);
+    page->show();
+    focus(chart);
+    paintChart();
+    transport.frames.clear();
+    const QPoint start = markerPoint(3);
+    QTest::mousePress(chart, Qt::LeftButton, Qt::NoModifier, start);
+    QTest::mouseMove(chart, start + QPoint(30, -40));
+    const double draggedDb = equalizer.gainDb(5, 3);
+    end();
+    scheduler.advance(1000);
+    EXPECT_EQ(sentCodes(), (std::vector<int>{kGainCode, kFrequencyCode}));
+
+    // The chart takes the wheel again.
+    page->show();
+    focus(chart);
+    paintChart();
+    const QPointF marker = markerPoint(3);
+    QWheelEvent wheel(marker, chart->mapToGlobal(marker), QPoint(), QPoint(0, -120), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(chart, &wheel);
+    EXPECT_DOUBLE_EQ(equalizer.gainDb(5, 3), draggedDb - 0.25);
+    QTest::mouseRelease(chart, Qt::LeftButton, Qt::NoModifier, start);  // QTest's button state
+    scheduler.advance(1000);
+  }
+}
+
+TEST_F(EqualizerPageTest, TheChartDrawsTheQThatIsStoredAndSent) {
+  selectOutput(5);
+  store.activeMode.eqBands[5][7] = {1, -600, 1000, 7};
+  BroadcastReceiver::instance().publish(topics::kDataUpdated);
+  paintChart();
+  // Shift and the wheel over the marker: 0.7 + 0.1 in binary is 0.7999..., stored as 0.8.
+  const QPointF marker = markerPoint(7);
+  QWheelEvent wheel(marker, page->curve()->mapToGlobal(marker), QPoint(), QPoint(0, 120),
+                    Qt::NoButton, Qt::ShiftModifier, Qt::NoScrollPhase, false);
+  QApplication::sendEvent(page->curve(), &wheel);
+  EXPECT_DOUBLE_EQ(equalizer.qValue(5, 7), 0.8);
+  ResponseState sent;
+  sent.changePeekFilter(7, 1000, -6.0, 0.8);
+  EXPECT_EQ(response.slotLevelDb(7), sent.slotLevelDb(7)) << "drawn at once, not at a recompute";
+}
+
+TEST_F(EqualizerPageTest, LeftAndRightGoAlongTheRowOfBoxes) {
+  BandBoxRows* boxes = page->bandBoxes();
+  struct Step {
+    QWidget* from;
+    Qt::Key key;
+    QWidget* to;
+  };
+  const auto level = [this](int output) { return page->strip()->column(output)->levelBox(); };
+  for (const Step& step : {
+           Step{boxes->gainBox(3)->field(), Qt::Key_Right, boxes->gainBox(4)->field()},
+           Step{boxes->gainBox(4)->field(), Qt::Key_Left, boxes->gainBox(3)->field()},
+           Step{boxes->frequencyBox(10)->field(), Qt::Key_Right, boxes->frequencyBox(11)->field()},
+           Step{boxes->qBox(20)->field(), Qt::Key_Left, boxes->qBox(19)->field()},
+           Step{boxes->gainBox(35)->field(), Qt::Key_Right, boxes->frequencyBox(0)->field()},
+           Step{level(2)->field(), Qt::Key_Right, level(3)->field()},
+           Step{level(3)->field(), Qt::Key_Left, level(2)->field()},
+       }) {
+    SCOPED_TRACE(step.from->accessibleName().toStdString());
+    focus(step.from);
+    QTest::keyClick(step.from, step.key);
+    const QWidget* focused = QApplication::focusWidget();
+    EXPECT_EQ(focused, step.to) << (focused ? focused->accessibleName().toStdString() : "none");
+  }
+}
+
+TEST_F(EqualizerPageTest, DraggingFarRightOfTheChartEndsAt20kHz) {
+  selectOutput(5);
+  paintChart();
+  EqualizerCurve* chart = page->curve();
+  const QPoint start = markerPoint(3);
+  const QPoint farRight(start.x() + 4000, start.y());  // on a second monitor
+  QTest::mousePress(chart, Qt::LeftButton, Qt::NoModifier, start);
+  QTest::mouseMove(chart, farRight);
+  EXPECT_EQ(equalizer.frequencyHz(5, 3), 20000);
+  QTest::mouseRelease(chart, Qt::LeftButton, Qt::NoModifier, farRight);
+  scheduler.advance(1000);
+  EXPECT_EQ(equalizer.frequencyHz(5, 3), 20000);
+  EXPECT_EQ(page->bandBoxes()->frequencyBox(3)->text(), "20000");
+}
+
 TEST_F(EqualizerPageTest, DragStepRepaintsOnlyTheChartAndTheDraggedBandsBoxes) {
   paintChart();
   EqualizerCurve* chart = page->curve();
@@ -289,6 +401,42 @@ TEST_F(EqualizerPageTest, SlopeMinus36IsStoredButDrawnWithTheFourthOrderShape) {
   EXPECT_EQ(sentCodes(), std::vector<int>{0x51});
 }
 
+// Counts the wheel events a widget is handed, its own and those its children pass on.
+class WheelCount : public QObject {
+ public:
+  explicit WheelCount(QWidget* watched) { watched->installEventFilter(this); }
+  int count = 0;
+
+ protected:
+  bool eventFilter(QObject* /*watched*/, QEvent* event) override {
+    count += event->type() == QEvent::Wheel ? 1 : 0;
+    return false;
+  }
+};
+
+TEST_F(EqualizerPageTest, TheWheelOverAClosedDropDownChangesNothingAndGoesOn) {
+  selectOutput(5);
+  store.activeMode.crossOvers[5] = {1000, -24, 8000, -12};
+  crossOver.notify();
+  MeasurementBar* bar = page->measurementBar();
+  for (QComboBox* box : std::initializer_list<QComboBox*>{
+           page->highPass()->slopeDropDown(), page->lowPass()->slopeDropDown(),
+           bar->smoothingDropDown(), bar->targetDropDown()}) {
+    SCOPED_TRACE(box->accessibleName().toStdString());
+    const int shown = box->currentIndex();
+    WheelCount beneath(box->parentWidget());
+    for (int angle : {120, -120, -120, -120}) {
+      turnWheel(box, angle);
+    }
+    EXPECT_EQ(box->currentIndex(), shown);
+    EXPECT_EQ(beneath.count, 4) << "every turn goes on to the widget beneath";
+  }
+  EXPECT_EQ(crossOver.highSlope(5), -24);
+  EXPECT_EQ(crossOver.lowSlope(5), -12);
+  scheduler.advance(1000);
+  EXPECT_TRUE(transport.frames.empty());
+}
+
 TEST_F(EqualizerPageTest, CrossoverFrequencyTypedGoesToTheModelAndTheResponse) {
   selectOutput(2);
   store.activeMode.crossOvers[2] = {20, 0, 8000, -12};
@@ -339,25 +487,43 @@ TEST_F(EqualizerPageTest, LevelMuteAndSoloActOnTheirOutputAlone) {
 
   OutputIconButton* solo = page->strip()->column(7)->soloButton();
   click(solo);
+  EXPECT_FALSE(mute.getSolo(7)) << "a click on solo waits for a possible double click";
+  scheduler.advance(QApplication::doubleClickInterval());
   EXPECT_TRUE(mute.getSolo(7));
   EXPECT_EQ(solo->currentLook().symbol, output_icons::Symbol::kMusicNote);
   EXPECT_EQ(solo->currentLook().colour, theme::kText);
   EXPECT_TRUE(mute.get(0));
 }
 
-TEST_F(EqualizerPageTest, DoubleClickOnSoloLetsEveryOutputPlay) {
+TEST_F(EqualizerPageTest, DoubleClickOnSoloIsOneAllPlayAndNeverASolo) {
+  EditHistory& history = EditHistory::instance();  // listening from the first edit on
   mute.set(2, true);
+  scheduler.advance(1000);
+  transport.frames.clear();
   OutputIconButton* solo = page->strip()->column(9)->soloButton();
   // The platform's order: press, release, double click, release.
   QTest::mouseClick(solo, Qt::LeftButton);
   QTest::mouseDClick(solo, Qt::LeftButton);
   QTest::mouseRelease(solo, Qt::LeftButton);
+  scheduler.advance(1000);
   for (int output = 0; output < OutputStrip::kOutputCount; ++output) {
     EXPECT_FALSE(mute.get(output)) << output;
     EXPECT_FALSE(mute.getSolo(output)) << output;
     EXPECT_EQ(page->strip()->column(output)->muteButton()->currentLook().symbol,
               output_icons::Symbol::kVolumeUp);
   }
+  const std::vector<std::string> sent = sentHex();
+
+  // One undo step takes the double click back to the state before its first click.
+  ASSERT_TRUE(history.undo());
+  EXPECT_TRUE(mute.get(2));
+  EXPECT_FALSE(mute.get(9));
+  EXPECT_FALSE(mute.getSolo(9));
+  scheduler.advance(1000);
+  transport.frames.clear();
+  mute.allPlay();
+  scheduler.advance(1000);
+  EXPECT_EQ(sent, sentHex()) << "exactly the frames of all play, none of the solo";
 }
 
 TEST_F(EqualizerPageTest, ChannelSwitchUpdatesControlsInPlace) {

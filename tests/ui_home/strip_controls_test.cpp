@@ -76,16 +76,23 @@ TEST_F(StripControlsTest, DisabledSourceIsGreyAndCannotBeChosen) {
   EXPECT_EQ(sentHex(), std::vector{frameHex(SourceMessage())});
 }
 
-TEST_F(StripControlsTest, TheWheelNeverLandsOnAGreyItem) {
-  DataCenter::instance().masks[5] = 0b0000'0101;
+TEST_F(StripControlsTest, TheWheelOverAClosedBoxSwitchesNeitherSourceNorMode) {
+  DataCenter& store = DataCenter::instance();
+  store.savedModes = 0b111111;
+  store.source = 2;
+  Effect::instance().notify();
   Source::instance().notify();
-  std::vector<int> shown;
-  for (int angle : {-120, -120, -120, 120, 120, 120}) {
-    turnWheel(sourceBox(), angle);
-    shown.push_back(sourceBox()->currentIndex());
-    EXPECT_EQ(Source::instance().value(), shown.back()) << "the box shows what the model holds";
+  for (ChoiceBox* box : {sourceBox(), modeBox()}) {
+    const int shown = box->currentIndex();
+    for (int angle : {-120, -120, -120, 120, 120, 120, 120}) {
+      turnWheel(box, angle);
+      EXPECT_EQ(box->currentIndex(), shown) << box->accessibleName().toStdString();
+    }
   }
-  EXPECT_EQ(shown, (std::vector{2, 2, 2, 0, 0, 0})) << "past the grey Combiner, and back";
+  EXPECT_EQ(Source::instance().value(), 2);
+  EXPECT_EQ(Effect::instance().activeModeIndex(), 0);
+  scheduler.advance(1000);
+  EXPECT_TRUE(transport.frames.empty());
 }
 
 TEST_F(StripControlsTest, ChoosingAModeSelectsItAndRedrawsEveryPage) {

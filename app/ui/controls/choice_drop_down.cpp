@@ -9,7 +9,7 @@ namespace orlivo {
 
 ChoiceDropDown::ChoiceDropDown(std::vector<Choice> choices, std::function<void(int value)> onChosen,
                                BiText accessibleName, QWidget* parent)
-    : QComboBox(parent),
+    : WheelProofComboBox(parent),
       _choices(std::move(choices)),
       _onChosen(std::move(onChosen)),
       _name(std::move(accessibleName)) {

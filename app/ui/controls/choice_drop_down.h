@@ -1,16 +1,16 @@
 #pragma once
 
-#include <QComboBox>
 #include <functional>
 #include <vector>
 
 #include "app/ui/bilingual.h"
+#include "app/ui/controls/wheel_proof_combo_box.h"
 
 namespace orlivo {
 
 // A drop-down of bilingual entries, each with an integer value, drawn like the other fields. It
 // shows the value it is given and reports the chosen one; the texts follow the language.
-class ChoiceDropDown : public QComboBox {
+class ChoiceDropDown : public WheelProofComboBox {
   Q_OBJECT
 
  public:

@@ -7,6 +7,7 @@
 #include "app/ui/controls/frequency_box.h"
 #include "app/ui/controls/gain_box.h"
 #include "app/ui/controls/q_value_box.h"
+#include "app/ui/tab_order.h"
 #include "app/ui/theme.h"
 
 namespace orlivo {
@@ -77,7 +78,21 @@ BandBoxRows::BandBoxRows(const Equalizer& equalizer, const Edits& edits, QWidget
   layout->addWidget(makeRow(std::vector<QWidget*>(_gains.begin(), _gains.end())));
   layout->addWidget(makeRow(std::vector<QWidget*>(_frequencies.begin(), _frequencies.end())));
   layout->addWidget(makeRow(std::vector<QWidget*>(_qs.begin(), _qs.end())));
+  chainFieldsByRow();
   nameFor(output);
+}
+
+void BandBoxRows::chainFieldsByRow() {
+  std::vector<QWidget*> fields;
+  const auto addRow = [&fields](const auto& row) {
+    for (NumericBox* box : row) {
+      fields.push_back(box->field());
+    }
+  };
+  addRow(_gains);
+  addRow(_frequencies);
+  addRow(_qs);
+  chainTabOrder(fields);
 }
 
 QWidget* BandBoxRows::makeRow(const std::vector<QWidget*>& boxes) {

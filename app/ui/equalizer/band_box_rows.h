@@ -41,6 +41,8 @@ class BandBoxRows : public QWidget {
 
  private:
   QWidget* makeRow(const std::vector<QWidget*>& boxes);
+  // Tab and Left/Right go along a row of boxes (gain to gain), then to the next row.
+  void chainFieldsByRow();
 
   const Equalizer& _equalizer;
   std::array<GainBox*, kBandCount> _gains{};

@@ -8,6 +8,9 @@ namespace orlivo {
 namespace {
 const double kLog10Lowest = std::log10(CurveGeometry::kLowestHz);
 constexpr double kDbSpan = CurveGeometry::kTopDb - CurveGeometry::kFloorDb;
+// 1 Hz .. 1 MHz: a pointer however far beyond the plot gives a frequency an int holds.
+constexpr double kLowestExponent = 0.0;
+constexpr double kHighestExponent = 6.0;
 }  // namespace
 
 qreal CurveGeometry::xOf(double frequencyHz) const {
@@ -25,7 +28,8 @@ double CurveGeometry::gainDbAt(qreal y) const {
 
 int CurveGeometry::frequencyHzAt(qreal x) const {
   const double exponent = kLog10Lowest + (x - kLeft) / (width() - kLeft - kRightMargin) * kDecades;
-  return static_cast<int>(std::round(std::pow(10.0, exponent)));
+  return static_cast<int>(
+      std::round(std::pow(10.0, std::clamp(exponent, kLowestExponent, kHighestExponent))));
 }
 
 std::vector<QLineF> dashSegments(const QLineF& line, qreal dashLength, qreal gapLength) {

@@ -39,7 +39,8 @@ class CurveGeometry {
   qreal pixelsPerDb() const;
   // Inverse of yOf, not limited: above the plot gives more than +10 dB.
   double gainDbAt(qreal y) const;
-  // Inverse of xOf rounded to whole hertz (halves away from zero), not limited.
+  // Inverse of xOf rounded to whole hertz (halves away from zero), not limited to the axis;
+  // 1 Hz .. 1 MHz at most, however far the point lies.
   int frequencyHzAt(qreal x) const;
   // The frequency axis row (the -30 dB line).
   qreal axisY() const { return height() - kBottomMargin; }

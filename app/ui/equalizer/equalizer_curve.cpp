@@ -180,12 +180,19 @@ void EqualizerCurve::mouseMoveEvent(QMouseEvent* event) {
   if (event->buttons() & Qt::LeftButton) {
     dragTo(event->position());
   } else {
+    finishDrag();  // the release went elsewhere
     hover(event->position());
   }
 }
 
 void EqualizerCurve::mouseReleaseEvent(QMouseEvent* event) {
-  if (event->button() != Qt::LeftButton || _selectedBand == -1) {
+  if (event->button() == Qt::LeftButton) {
+    finishDrag();
+  }
+}
+
+void EqualizerCurve::finishDrag() {
+  if (_selectedBand == -1) {
     return;
   }
   const int band = std::exchange(_selectedBand, -1);
@@ -303,8 +310,21 @@ void EqualizerCurve::focusInEvent(QFocusEvent* event) {
 }
 
 void EqualizerCurve::focusOutEvent(QFocusEvent* event) {
+  finishDrag();
   update();
   QWidget::focusOutEvent(event);
+}
+
+void EqualizerCurve::hideEvent(QHideEvent* event) {
+  finishDrag();
+  QWidget::hideEvent(event);
+}
+
+void EqualizerCurve::changeEvent(QEvent* event) {
+  if (event->type() == QEvent::ActivationChange && !isActiveWindow()) {
+    finishDrag();
+  }
+  QWidget::changeEvent(event);
 }
 
 bool EqualizerCurve::stepFocused(int gainSteps, int frequencySteps) {

@@ -84,12 +84,18 @@ class EqualizerCurve : public QWidget, public AccessibleControl {
   void keyPressEvent(QKeyEvent* event) override;
   void focusInEvent(QFocusEvent* event) override;
   void focusOutEvent(QFocusEvent* event) override;
+  void hideEvent(QHideEvent* event) override;
+  void changeEvent(QEvent* event) override;
 
  private:
   std::vector<CurveBand> shownBands() const;
   void hover(QPointF point);
   void setHoveredBand(int band);
   void dragTo(QPointF point);
+  // Ends a drag as its release does: the last position is reported once, to be sent, and the
+  // chart takes the wheel and the keys again. Also for a drag whose release never comes (the
+  // window deactivated, the focus or the mouse taken by another window, the page hidden).
+  void finishDrag();
   bool laidOut() const;
   void nudge(int band, int notches, bool q);
   // Moves the focused band's marker by whole key steps; false when the band cannot move.

@@ -17,6 +17,7 @@
 #include "app/model/mute.h"
 #include "app/model/volume.h"
 #include "app/platform/app_context.h"
+#include "app/platform/scheduler.h"
 #include "app/store/broadcast_receiver.h"
 #include "app/ui/bilingual.h"
 #include "app/ui/equalizer/band_box_rows.h"
@@ -54,7 +55,7 @@ EqualizerPage::EqualizerPage(AppContext& context, QWidget* parent)
       _topics(context.get<BroadcastReceiver>()),
       _context(context),
       _overlays(context.get<MeasurementOverlays>()),
-      _strip(new OutputStrip(_equalizer, _device, _volume, _mute,
+      _strip(new OutputStrip(_equalizer, _device, _volume, _mute, context.get<Scheduler>(),
                              {.onLinkedPressed = [this](bool shown) { pressLinked(shown); },
                               .onReset = [this] { openResetDialog(); },
                               .onSelect = [this](int output) { selectChannel(output); }},
@@ -155,22 +156,25 @@ void EqualizerPage::selectChannel(int output) {
 void EqualizerPage::editGain(int band, double gainDb) {
   _equalizer.setGain(_equalizer.editedChannels(), band, gainDb);
   _equalizer.linkedSend();
-  _response.changePeekFilter(band, Equalizer::currentFrequencyHz(band), gainDb,
-                             Equalizer::currentQValue(band));
+  redrawBand(band);
 }
 
 void EqualizerPage::editFrequency(int band, int frequencyHz) {
   _equalizer.setFrequency(_equalizer.editedChannels(), band, frequencyHz);
   _equalizer.linkedSend();
-  _response.changePeekFilter(band, frequencyHz, Equalizer::currentGainDb(band),
-                             Equalizer::currentQValue(band));
+  redrawBand(band);
 }
 
 void EqualizerPage::editQ(int band, double q) {
   _equalizer.setQValue(_equalizer.editedChannels(), band, q);
   _equalizer.linkedSend();
+  redrawBand(band);
+}
+
+void EqualizerPage::redrawBand(int band) {
+  // The values as the model holds them, rounded as they are sent: a typed Q of 1.25 plays as 1.3.
   _response.changePeekFilter(band, Equalizer::currentFrequencyHz(band),
-                             Equalizer::currentGainDb(band), q);
+                             Equalizer::currentGainDb(band), Equalizer::currentQValue(band));
 }
 
 void EqualizerPage::dragBand(int band, double gainDb, int frequencyHz, bool send) {

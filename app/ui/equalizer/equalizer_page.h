@@ -67,6 +67,8 @@ class EqualizerPage : public QWidget {
   void editGain(int band, double gainDb);
   void editFrequency(int band, int frequencyHz);
   void editQ(int band, double q);
+  // The response of one band from the values the model holds for the shown output.
+  void redrawBand(int band);
   // The chart's band change: rounded and limited, sent only when `send`.
   void dragBand(int band, double gainDb, int frequencyHz, bool send);
   void editHighFrequency(int frequencyHz);

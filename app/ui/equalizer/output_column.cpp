@@ -26,8 +26,8 @@ BiText namedFor(const char* en, const char* zh, int output) {
 
 }  // namespace
 
-OutputColumn::OutputColumn(int output, Volume& volume, Mute& mute, std::function<void()> onSelect,
-                           QWidget* parent)
+OutputColumn::OutputColumn(int output, Volume& volume, Mute& mute, Scheduler& scheduler,
+                           std::function<void()> onSelect, QWidget* parent)
     : QWidget(parent),
       _output(output),
       _volumeModel(volume),
@@ -47,7 +47,7 @@ OutputColumn::OutputColumn(int output, Volume& volume, Mute& mute, std::function
   _level->field()->setFixedWidth(kLevelFieldWidth);
   _mute->setAccessibleName(namedFor("Mute, output ", "静音，输出", output));
   _solo->setAccessibleName(namedFor("Solo, output ", "独奏，输出", output));
-  _solo->setDoubleClickAction([this] { _muteModel.allPlay(); });
+  _solo->setDoubleClickAction([this] { _muteModel.allPlay(); }, scheduler);
 
   auto* icons = new QHBoxLayout();
   icons->setContentsMargins(0, 0, 0, 0);

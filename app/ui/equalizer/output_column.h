@@ -7,6 +7,7 @@ namespace orlivo {
 
 class LevelDigitBox;
 class Mute;
+class Scheduler;
 class OutputIconButton;
 class OutputTile;
 class Volume;
@@ -23,8 +24,9 @@ class OutputColumn : public QWidget {
   static constexpr double kMaxLevelDb = 20.0;
   static constexpr double kLevelStepDb = 0.25;
 
-  OutputColumn(int output, Volume& volume, Mute& mute, std::function<void()> onSelect,
-               QWidget* parent = nullptr);
+  // `scheduler` delays a click on solo by the double-click interval (see OutputIconButton).
+  OutputColumn(int output, Volume& volume, Mute& mute, Scheduler& scheduler,
+               std::function<void()> onSelect, QWidget* parent = nullptr);
 
   // Shows the output's name and whether edits go to it.
   void showName(const QString& name, bool edited);

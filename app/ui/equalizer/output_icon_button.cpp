@@ -1,7 +1,9 @@
 #include "app/ui/equalizer/output_icon_button.h"
 
+#include <QApplication>
 #include <QMouseEvent>
 #include <QPainter>
+#include <utility>
 
 #include "app/ui/theme.h"
 
@@ -12,11 +14,41 @@ OutputIconButton::OutputIconButton(const Look& on, const Look& off, std::functio
     : QAbstractButton(parent), _onLook(on), _offLook(off), _onPress(std::move(onPress)) {
   setFixedSize(kSide, kSide);
   setCursor(Qt::PointingHandCursor);
-  connect(this, &QAbstractButton::clicked, this, [this] {
-    if (_onPress) {
-      _onPress();
-    }
+  connect(this, &QAbstractButton::clicked, this, &OutputIconButton::press);
+}
+
+OutputIconButton::~OutputIconButton() { cancelWaitingPress(); }
+
+void OutputIconButton::setDoubleClickAction(std::function<void()> action, Scheduler& scheduler) {
+  _onDoubleClick = std::move(action);
+  _scheduler = &scheduler;
+}
+
+void OutputIconButton::press() {
+  if (!_onPress) {
+    return;
+  }
+  if (!_onDoubleClick || !_releasingMouse) {
+    _onPress();
+    return;
+  }
+  cancelWaitingPress();
+  _waitingPress = _scheduler->after(QApplication::doubleClickInterval(), [this] {
+    _waitingPress = 0;
+    _onPress();
   });
+}
+
+void OutputIconButton::cancelWaitingPress() {
+  if (_waitingPress != 0) {
+    _scheduler->cancel(std::exchange(_waitingPress, 0));
+  }
+}
+
+void OutputIconButton::mouseReleaseEvent(QMouseEvent* event) {
+  _releasingMouse = true;
+  QAbstractButton::mouseReleaseEvent(event);  // emits clicked
+  _releasingMouse = false;
 }
 
 void OutputIconButton::setOn(bool on) {
@@ -41,10 +73,11 @@ void OutputIconButton::paintEvent(QPaintEvent* /*event*/) {
 }
 
 void OutputIconButton::mouseDoubleClickEvent(QMouseEvent* event) {
-  // The first click of the pair has already pressed the button; the second one does not press it
-  // again but asks for the double-click action.
+  // The press of the first click of the pair is still waiting: the double click replaces it, so
+  // only the double-click action runs, on the state before the first click.
   if (event->button() == Qt::LeftButton && _onDoubleClick) {
     event->accept();
+    cancelWaitingPress();
     _onDoubleClick();
     return;
   }

@@ -8,7 +8,11 @@
 #include "app/model/equalizer.h"
 #include "app/ui/controls/check_button.h"
 #include "app/ui/controls/click_button.h"
+#include "app/ui/controls/tuning_digit_box.h"
 #include "app/ui/equalizer/output_column.h"
+#include "app/ui/equalizer/output_icon_button.h"
+#include "app/ui/equalizer/output_tile.h"
+#include "app/ui/tab_order.h"
 #include "app/ui/theme.h"
 
 namespace orlivo {
@@ -21,7 +25,7 @@ const QMargins kCompactPadding(10, 4, 10, 4);
 }  // namespace
 
 OutputStrip::OutputStrip(Equalizer& equalizer, const Device& device, Volume& volume, Mute& mute,
-                         Actions actions, QWidget* parent)
+                         Scheduler& scheduler, Actions actions, QWidget* parent)
     : QWidget(parent),
       _equalizer(equalizer),
       _device(device),
@@ -46,11 +50,29 @@ OutputStrip::OutputStrip(Equalizer& equalizer, const Device& device, Volume& vol
   layout->addWidget(makeButtonColumn());
   for (int output = 0; output < kOutputCount; ++output) {
     _columns[output] = new OutputColumn(
-        output, volume, mute, [onSelect = actions.onSelect, output] { onSelect(output); }, this);
+        output, volume, mute, scheduler,
+        [onSelect = actions.onSelect, output] { onSelect(output); }, this);
     layout->addWidget(_columns[output], 1);
   }
+  chainColumnsByRow();
   refreshChannels();
   refreshLevels();
+}
+
+void OutputStrip::chainColumnsByRow() {
+  std::vector<QWidget*> tiles;
+  std::vector<QWidget*> levels;
+  std::vector<QWidget*> icons;
+  for (OutputColumn* column : _columns) {
+    tiles.push_back(column->tile());
+    levels.push_back(column->levelBox()->field());
+    icons.push_back(column->muteButton());
+    icons.push_back(column->soloButton());
+  }
+  std::vector<QWidget*> rows = tiles;
+  rows.insert(rows.end(), levels.begin(), levels.end());
+  rows.insert(rows.end(), icons.begin(), icons.end());
+  chainTabOrder(rows);
 }
 
 QWidget* OutputStrip::makeButtonColumn() {

@@ -12,6 +12,7 @@ class Device;
 class Equalizer;
 class Mute;
 class OutputColumn;
+class Scheduler;
 class Volume;
 
 // The top of the equalizer page: LINKED, VOLUME and RESET in a column on the left, then one
@@ -31,7 +32,7 @@ class OutputStrip : public QWidget {
   };
 
   OutputStrip(Equalizer& equalizer, const Device& device, Volume& volume, Mute& mute,
-              Actions actions, QWidget* parent = nullptr);
+              Scheduler& scheduler, Actions actions, QWidget* parent = nullptr);
 
   // Names, the edited channels' highlight and the LINKED state, from the models.
   void refreshChannels();
@@ -45,6 +46,8 @@ class OutputStrip : public QWidget {
 
  private:
   QWidget* makeButtonColumn();
+  // Tab and Left/Right go along the row of tiles, of levels, then of mute and solo buttons.
+  void chainColumnsByRow();
 
   Equalizer& _equalizer;
   const Device& _device;

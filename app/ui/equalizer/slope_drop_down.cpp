@@ -11,7 +11,7 @@ namespace orlivo {
 
 SlopeDropDown::SlopeDropDown(std::function<void(int slope)> onChosen, BiText accessibleName,
                              QWidget* parent)
-    : QComboBox(parent), _onChosen(std::move(onChosen)), _name(std::move(accessibleName)) {
+    : WheelProofComboBox(parent), _onChosen(std::move(onChosen)), _name(std::move(accessibleName)) {
   for (int slope : kSlopes) {
     addItem(QString::number(slope) + QStringLiteral("dB"), slope);
   }

@@ -1,16 +1,16 @@
 #pragma once
 
-#include <QComboBox>
 #include <functional>
 
 #include "app/ui/bilingual.h"
+#include "app/ui/controls/wheel_proof_combo_box.h"
 
 namespace orlivo {
 
 // The crossover slope drop-down: eight entries "0dB" .. "-48dB" with their values in dB per
 // octave. It shows the slope it is given and reports the chosen one; a slope outside the list
 // shows no entry.
-class SlopeDropDown : public QComboBox {
+class SlopeDropDown : public WheelProofComboBox {
   Q_OBJECT
 
  public:

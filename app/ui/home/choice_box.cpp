@@ -34,7 +34,7 @@ QString boxStyle() {
 
 ChoiceBox::ChoiceBox(std::vector<BiText> items, BiText name, std::function<void(int)> onChosen,
                      QWidget* parent)
-    : QComboBox(parent),
+    : WheelProofComboBox(parent),
       _items(std::move(items)),
       _name(std::move(name)),
       _onChosen(std::move(onChosen)),

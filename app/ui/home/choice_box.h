@@ -1,10 +1,10 @@
 #pragma once
 
-#include <QComboBox>
 #include <functional>
 #include <vector>
 
 #include "app/ui/bilingual.h"
+#include "app/ui/controls/wheel_proof_combo_box.h"
 
 class QStandardItemModel;
 
@@ -14,7 +14,7 @@ namespace orlivo {
 // 30 high, with white 13-pixel item texts in the active language. Disabled items are grey and
 // cannot be chosen. The box keeps no value of its own: it shows what it is given and reports the
 // item the user picks; it takes no part in keyboard focus traversal.
-class ChoiceBox : public QComboBox {
+class ChoiceBox : public WheelProofComboBox {
   Q_OBJECT
 
  public:

@@ -1,5 +1,7 @@
 #include "tests/ui/support/ui_fixture.h"
 
+#include <QtTest/qtestspontaneevent.h>
+
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -68,7 +70,10 @@ void UiTest::turnWheel(QWidget* widget, int angle) {
   QPointF centre = QRectF(widget->rect()).center();
   QWheelEvent event(centre, widget->mapToGlobal(centre), QPoint(0, 0), QPoint(0, angle),
                     Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
-  QApplication::sendEvent(widget, &event);
+  // As the window system delivers it (sendEvent would make it a synthesised one): an event the
+  // widget ignores goes on to its parent.
+  QSpontaneKeyEvent::setSpontaneous(&event);
+  QApplication::instance()->notify(widget, &event);
 }
 
 QImage render(QWidget* widget) { return widget->grab().toImage(); }

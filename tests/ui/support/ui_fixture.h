@@ -33,7 +33,7 @@ class UiTest : public CoreTest {
   // Makes the window of `widget` active and gives `widget` the keyboard focus.
   void focus(QWidget* widget);
   // Turns the mouse wheel over `widget` by `angle` eighths of a degree (positive: away from the
-  // user, as Qt counts it).
+  // user, as Qt counts it), delivered as the window system's own event.
   void turnWheel(QWidget* widget, int angle);
 
   QTemporaryDir backupsRoot;
