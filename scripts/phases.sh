@@ -19,6 +19,8 @@ phase() {
 
 _phase_report() {
   local code=$?
+  trap - EXIT
+  set +e
   local i
   echo "== phase times (wall clock)"
   for i in "${!_phase_names[@]}"; do
