@@ -401,19 +401,6 @@ TEST_F(EqualizerPageTest, SlopeMinus36IsStoredButDrawnWithTheFourthOrderShape) {
   EXPECT_EQ(sentCodes(), std::vector<int>{0x51});
 }
 
-// Counts the wheel events a widget is handed, its own and those its children pass on.
-class WheelCount : public QObject {
- public:
-  explicit WheelCount(QWidget* watched) { watched->installEventFilter(this); }
-  int count = 0;
-
- protected:
-  bool eventFilter(QObject* /*watched*/, QEvent* event) override {
-    count += event->type() == QEvent::Wheel ? 1 : 0;
-    return false;
-  }
-};
-
 TEST_F(EqualizerPageTest, TheWheelOverAClosedDropDownChangesNothingAndGoesOn) {
   selectOutput(5);
   store.activeMode.crossOvers[5] = {1000, -24, 8000, -12};
@@ -424,7 +411,7 @@ TEST_F(EqualizerPageTest, TheWheelOverAClosedDropDownChangesNothingAndGoesOn) {
            bar->smoothingDropDown(), bar->targetDropDown()}) {
     SCOPED_TRACE(box->accessibleName().toStdString());
     const int shown = box->currentIndex();
-    WheelCount beneath(box->parentWidget());
+    EventCount beneath(box->parentWidget(), QEvent::Wheel);
     for (int angle : {120, -120, -120, -120}) {
       turnWheel(box, angle);
     }

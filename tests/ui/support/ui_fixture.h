@@ -48,17 +48,29 @@ QColor pixelAt(QWidget* widget, QPoint point);
 // Writes the widget (or a whole window) to a PNG file; creates the folder when missing.
 bool saveWidgetPng(QWidget* widget, const QString& path);
 
-// Counts the paint events a widget receives from its making on.
-class PaintCount : public QObject {
+// Counts the events of one type a widget receives from its making on (its own and those its
+// children pass on).
+class EventCount : public QObject {
  public:
-  explicit PaintCount(QWidget* watched) { watched->installEventFilter(this); }
+  EventCount(QWidget* watched, QEvent::Type type) : _type(type) {
+    watched->installEventFilter(this);
+  }
   int count = 0;
 
  protected:
   bool eventFilter(QObject* /*watched*/, QEvent* event) override {
-    count += event->type() == QEvent::Paint ? 1 : 0;
+    count += event->type() == _type ? 1 : 0;
     return false;
   }
+
+ private:
+  QEvent::Type _type;
+};
+
+// Counts the paint events a widget receives from its making on.
+class PaintCount : public EventCount {
+ public:
+  explicit PaintCount(QWidget* watched) : EventCount(watched, QEvent::Paint) {}
 };
 
 }  // namespace orlivo::testkit
