@@ -157,18 +157,15 @@ INSTANTIATE_TEST_SUITE_P(
         CommitCase{"GainClampsToMinus30", gainAt(-3), "-45", "-30.00", {-30}},
         CommitCase{"GainUnchangedReportsNothing", gainAt(-3), "-3", "-3.00", {}},
         CommitCase{"GainEmptyReadsAsZero", gainAt(-3), "\b", "0.00", {0}},
-        CommitCase{"GainNotANumberIsKept", gainAt(-3), "-", "-", {}},
-        CommitCase{"GainTwoPointsIsKept", gainAt(-3), "1.2.3", "1.2.3", {}},
+        CommitCase{"GainNotANumberGivesWayToTheValue", gainAt(-3), "-", "-3.00", {}},
+        CommitCase{"GainTwoPointsGiveWayToTheValue", gainAt(-3), "1.2.3", "-3.00", {}},
         CommitCase{"QClampsUpToMinimum", qAt(1.0), "0", "0.1", {0.1}},
         CommitCase{"QKeepsItsHundredths", qAt(1.0), "1.25", "1.3", {1.25}},
-        CommitCase{"QLonePointIsKept", qAt(1.0), ".", ".", {}},
+        CommitCase{"QLonePointGivesWayToTheValue", qAt(1.0), ".", "1.0", {}},
         CommitCase{"FrequencyClampsUp", frequencyAt(1000), "5", "20", {20}},
         CommitCase{"FrequencyClampsDown", frequencyAt(1000), "30000", "20000", {20000}},
-        CommitCase{"FrequencyTooLargeFor64Bits",
-                   frequencyAt(1000),
-                   "99999999999999999999",
-                   "99999999999999999999",
-                   {}},
+        CommitCase{
+            "FrequencyTooLargeFor64Bits", frequencyAt(1000), "99999999999999999999", "1000", {}},
         CommitCase{"DelayRoundsHalfAwayFromZero", delayAt(1.0), "3.33", "3.34", {3.34}},
         CommitCase{"DelayAlwaysReports", delayAt(3.34), "3.34", "3.34", {3.34}},
         CommitCase{"LevelUnchangedReportsNothing", levelAt(-20), "-20", "-20.00", {}},
@@ -441,6 +438,36 @@ TEST_F(ValueEntry, AFieldTheUserLeftShowsNoCaretAfterARefresh) {
   left->setValue(-4);
   ASSERT_FALSE(left->field()->hasFocus());
   EXPECT_EQ(testkit::render(left->field()), testkit::render(untouched->field()));
+}
+
+// A refresh gives every box the model's value; a box the user is typing in keeps its text unless
+// its own value changed, and one showing anything else (a text it refused) shows the value again.
+TEST_F(ValueEntry, ARefreshKeepsTypingInProgressButReplacesAnyOtherText) {
+  auto* typing = place(new GainBox(-3, true, record(), {"band 1 gain", "频段1增益"}));
+  type(typing, "1.5");
+  typing->showValue(-3);
+  EXPECT_EQ(typing->text(), "1.5") << "a notification about other values";
+  typing->showValue(-2);
+  EXPECT_EQ(typing->text(), "-2.00") << "its own value changed";
+
+  auto* idle = place(new GainBox(-3, true, record(), {"band 2 gain", "频段2增益"}));
+  idle->field()->setText("-");
+  idle->showValue(-3);
+  EXPECT_EQ(idle->text(), "-3.00");
+}
+
+TEST_F(ValueEntry, DelayBoxStepsFromATypedValueItCommitsFirst) {
+  auto* box = place(new DelayDigitBox(
+      1.0, [this](double ms) { texts.push_back("set " + QString::number(ms)); },
+      [this](double step) { texts.push_back("step " + QString::number(step)); },
+      {"output 1 delay", "输出1延时"}));
+  type(box, "5");
+  press(box, Qt::Key_Up);
+  EXPECT_EQ(texts, (std::vector<QString>{"set 5", "step 0.02"}));
+  texts.clear();
+  box->setValue(5.0);
+  press(box, Qt::Key_Down);
+  EXPECT_EQ(texts, std::vector<QString>{"step -0.02"}) << "nothing typed: a step alone";
 }
 
 // --- A typed value reaches the model before any click action. ---

@@ -182,6 +182,21 @@ TEST_F(DelayPhasePageTest, TwentyOneIsRefusedWhileTypingAndAnEmptyFieldMeansZero
   EXPECT_EQ(delayMessagesSent(), std::vector<int>{5});
 }
 
+TEST_F(DelayPhasePageTest, ATypedDelaySurvivesOtherOutputsAndItsPlusStepsFromIt) {
+  NumericField* field = page->delayBox(4)->field();
+  focus(field);
+  QTest::keyClicks(field, "7.5");
+  delaySteps(2) = 50;
+  Delay::instance().notify();  // another output's change, from undo or the processor
+  EXPECT_EQ(field->text(), "7.5");
+  EXPECT_EQ(shown(2).first, "1.00");
+
+  QTest::keyClick(field, Qt::Key_Up);
+  EXPECT_EQ(delaySteps(4), 376) << "7.50 typed, then one step of 0.02 ms";
+  EXPECT_EQ(shown(4), Shown("7.52", "255.68"));
+  field->clearFocus();
+}
+
 TEST_F(DelayPhasePageTest, PolarityTogglesItsOutputAndSendsEachPress) {
   click(page->groupBox(9));
   click(page->groupBox(11));

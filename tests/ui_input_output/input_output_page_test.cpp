@@ -64,6 +64,16 @@ TEST_F(InputOutputPageTest, ProtocolVersionChoosesWhichMixingControlWorks) {
   EXPECT_NE(top<MixingDialog>(), nullptr);
 }
 
+TEST_F(InputOutputPageTest, AVersionOneProcessorConnectingWhileMixingIsShownGetsHighRoute) {
+  useProtocol(2);
+  chooseView(InputOutputPage::kMixing);
+  useProtocol(1);
+  EXPECT_EQ(page().currentView(), InputOutputPage::kHighRoute);
+  EXPECT_TRUE(page().viewButton(InputOutputPage::kHighRoute)->isChecked());
+  EXPECT_TRUE(view(InputOutputPage::kHighRoute)->isVisible());
+  EXPECT_FALSE(view(InputOutputPage::kMixing)->isVisible());
+}
+
 TEST_F(InputOutputPageTest, MixingDialogDrivesFrequencyMix) {
   useProtocol(1);
   click(page().mixingButton());

@@ -3,6 +3,7 @@
 #include <QScrollBar>
 #include <QTest>
 
+#include "app/model/edit_history.h"
 #include "app/model/frequency_mix.h"
 #include "app/model/mix.h"
 #include "app/store/data_center.h"
@@ -149,6 +150,23 @@ TEST_F(MixViewTest, OnOffSwitchesMixingFromThisTab) {
   EXPECT_EQ(onOff->labelText(), "ON");
   chooseLanguage("zh");
   EXPECT_EQ(onOff->labelText(), "开");
+}
+
+// The switch is not among the models a refresh notifies; the button must follow it all the same,
+// or its next press sends the inverse of a stale flag.
+TEST_F(MixViewTest, OnOffFollowsTheSwitchAfterARefreshAndAnUndo) {
+  EditHistory& history = EditHistory::instance();
+  CheckButton* onOff = mixView->onOffButton();
+  DataCenter::instance().activeMode.frequencyMix[0] = 1;  // as a dump or a mode switch leaves it
+  refreshModels();
+  EXPECT_TRUE(onOff->isChecked());
+  EXPECT_EQ(onOff->labelText(), "ON");
+  click(onOff);
+  EXPECT_FALSE(FrequencyMix::instance().isOn()) << "the press turns what plays off";
+
+  ASSERT_TRUE(history.undo());
+  EXPECT_TRUE(FrequencyMix::instance().isOn());
+  EXPECT_EQ(onOff->labelText(), "ON");
 }
 
 TEST_F(MixViewTest, SlotMenuFeedsASlotWithoutADrag) {

@@ -34,6 +34,13 @@ void NumericBox::setValue(double value) {
   _field->rebuildText(_rules.format(value));
 }
 
+void NumericBox::showValue(double value) {
+  const bool shown = _field->hasFocus() || _field->text() == _rules.format(value);
+  if (value != _value || !shown) {
+    setValue(value);
+  }
+}
+
 void NumericBox::setBoxEnabled(bool enabled) { setEnabled(enabled); }
 
 void NumericBox::report(double value) {
@@ -45,12 +52,19 @@ void NumericBox::report(double value) {
 void NumericBox::commit() {
   std::optional<double> typed = _rules.parse(_field->text());
   if (!typed) {
+    _field->setText(_rules.format(_value));
     return;
   }
   double aligned = _rules.aligned(*typed);
   _field->setText(_rules.format(aligned));
   if (_rules.changedBetween(_value, aligned)) {
     report(aligned);
+  }
+}
+
+void NumericBox::commitPendingText() {
+  if (_field->text() != _rules.format(_value)) {
+    commit();
   }
 }
 

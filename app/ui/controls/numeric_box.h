@@ -16,8 +16,9 @@ namespace orlivo {
 // the user's wish through its change callback.
 //  - typing passes the rules' input filter; a refused edit leaves the previous text;
 //  - focus loss commits: the text is read (empty = 0), aligned, shown with the box's decimals and
-//    reported when the rules' "changed" test passes; a text that is not a number is kept and
-//    nothing is reported;
+//    reported when the rules' "changed" test passes; a text that is not a number reports nothing
+//    and gives way to the value the box was given, so a field the user left never shows a number
+//    the processor does not have;
 //  - Enter reformats (or commits, or nothing, by the rules) and moves to the next field;
 //  - Up/Down step by one step and report when the result is in range; Left/Right move the focus;
 //  - the wheel steps (towards the user: up) and reports the clamped result even when unchanged;
@@ -28,6 +29,9 @@ class NumericBox : public QWidget {
  public:
   // The value the box shows, as the page gives it; resets the text and selects all of it.
   virtual void setValue(double value);
+  // The value after a model notification. A box that shows it already is left alone, so an edit in
+  // progress survives notifications about other values; any other text gives way to the value.
+  void showValue(double value);
   double value() const { return _value; }
   // Enabled flag of the boxes that have one.
   void setBoxEnabled(bool enabled);
@@ -48,6 +52,8 @@ class NumericBox : public QWidget {
   virtual void buttonStep(int direction);
 
   void report(double value);
+  // Commits text the user typed and has not committed yet, so a step starts from what was typed.
+  void commitPendingText();
   void wheelEvent(QWheelEvent* event) override;
 
   // Layouts shared by the variants: the field with a caption under it (the band boxes), or a row

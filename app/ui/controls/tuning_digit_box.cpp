@@ -76,6 +76,7 @@ void DelayDigitBox::setValue(double valueMs) {
 }
 
 void DelayDigitBox::step(int direction) {
+  commitPendingText();
   if (std::function<void(double)> onStep = _onStep) {
     onStep(direction * kStepMs);
   }

@@ -25,7 +25,8 @@ class PercentDigitBox : public NumericBox {
 // Delay box of the delay page: milliseconds 0..20 in steps of 0.02 with 2 decimals, "ms", and a
 // read-only field with the distance (ms x 34) in "cm". Typing reports the absolute value on focus
 // loss (clamped, then the nearest 0.02); keys, wheel and minus/plus report signed steps of 0.02 to
-// the step callback, without range limits (the page applies them).
+// the step callback, without range limits (the page applies them), after committing a typed value
+// so the step starts from it.
 class DelayDigitBox : public NumericBox {
   Q_OBJECT
 

@@ -164,7 +164,7 @@ void DelayPhasePage::redrawDelays() {
   for (int output = 0; output < kOutputCount; ++output) {
     DelayDigitBox* box = _rows[output].delay;
     QSignalBlocker quiet(box);
-    box->setValue(_delay.get(output) * 2);
+    box->showValue(_delay.get(output) * 2);
   }
 }
 

@@ -35,9 +35,7 @@ void compact(NumericBox* box) {
 // Writes the box only when the value or the enabled state differs, so a box that shows the
 // model's value already is neither repainted nor has its text reset.
 void showBand(NumericBox* box, double value, bool enabled) {
-  if (box->value() != value) {
-    box->setValue(value);
-  }
+  box->showValue(value);
   if (box->isEnabled() != enabled) {
     box->setBoxEnabled(enabled);
   }

@@ -70,12 +70,7 @@ void OutputColumn::showName(const QString& name, bool edited) {
   _tile->setEdited(edited);
 }
 
-void OutputColumn::refreshLevel() {
-  const double levelDb = _volumeModel.output(_output);
-  if (levelDb != _level->value()) {
-    _level->setValue(levelDb);
-  }
-}
+void OutputColumn::refreshLevel() { _level->showValue(_volumeModel.output(_output)); }
 
 void OutputColumn::refreshMute() {
   _mute->setOn(_muteModel.get(_output));

@@ -44,9 +44,7 @@ PassFilterGroup::PassFilterGroup(BiText title, const BiText& accessibleKind, Edi
 }
 
 void PassFilterGroup::showFilter(int frequencyHz, int slope) {
-  if (_frequency->value() != frequencyHz) {
-    _frequency->setValue(frequencyHz);
-  }
+  _frequency->showValue(frequencyHz);
   _slope->showSlope(slope);
 }
 

@@ -194,6 +194,10 @@ void InputOutputPage::askForSlaveMode(bool on) {
 
 void InputOutputPage::redrawHeader() {
   const bool versionOne = _device.protocolVersion() == 1;
+  if (versionOne && _tabController == kMixing) {
+    changeTab(kHighRoute);  // a version 1 processor has no mixing tab: none of its edits may go
+    return;
+  }
   for (int i = 0; i < kViewCount; ++i) {
     _viewButtons[i]->setChecked(i == _tabController);
     _viewButtons[i]->setEnabled(i != kMixing || !versionOne);
@@ -204,12 +208,12 @@ void InputOutputPage::redrawHeader() {
 
 void InputOutputPage::redrawSlave() { _slave->setChecked(_device.bluetoothSlave()); }
 
-void InputOutputPage::redrawMaster() { _master->setValue(_volume.master()); }
+void InputOutputPage::redrawMaster() { _master->showValue(_volume.master()); }
 
 void InputOutputPage::redrawGate() {
   _gate->setChecked(_noise.isOn(_tabController) > 0);
-  _threshold->setValue(_noise.value(_tabController));
-  _time->setValue(_noise.time(_tabController));
+  _threshold->showValue(_noise.value(_tabController));
+  _time->showValue(_noise.time(_tabController));
   _standby->setChecked(_noise.standby(_tabController));
 }
 

@@ -46,7 +46,10 @@ MixFragment::MixFragment(AppContext& context, OutputSelection& selection, QWidge
   setObjectName("MixFragment");
   _onOff->setFocusPolicy(Qt::NoFocus);
   build(_onOff);
+  // The switch does not join the device refresh: a mode switch, a dump, an import, a reset or an
+  // undo reaches it through the device's notification.
   watch(_frequencyMix, this, [this] { refreshOnOff(); });
+  watch(device(), this, [this] { refreshOnOff(); });
   refreshOnOff();
 }
 

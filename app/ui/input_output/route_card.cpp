@@ -52,9 +52,7 @@ void RouteCard::display(const QString& name, int percentage, bool editable, bool
                         const BiText& what) {
   _box->field()->setAccessibleName({what.en + " percent", what.zh + "百分比"});
   _cross->setName({"Remove " + what.en, "移除" + what.zh});
-  if (_box->value() != percentage || _box->text().isEmpty()) {
-    _box->setValue(percentage);
-  }
+  _box->showValue(percentage);
   _box->setBoxEnabled(editable);
   _cross->setEnabled(editable && !outputDisabled);
   if (name != _name || outputDisabled != _outputDisabled) {
