@@ -15,6 +15,19 @@ constexpr double kOffset = 0.000001;
 
 }  // namespace
 
+int ResponseState::drawnFrequencyHz(int frequencyHz) const {
+  return _drawnRanges ? std::clamp(frequencyHz, _drawnRanges->minHz, _drawnRanges->maxHz)
+                      : frequencyHz;
+}
+
+double ResponseState::drawnQ(double q) const {
+  if (!_drawnRanges) {
+    return q;
+  }
+  // Not a number compares false both ways; it is drawn as the widest band.
+  return q >= _drawnRanges->minQ ? std::min(q, _drawnRanges->maxQ) : _drawnRanges->minQ;
+}
+
 ResponseState& ResponseState::instance() { return AppContext::current().get<ResponseState>(); }
 
 ResponseState::ResponseState()
@@ -73,8 +86,9 @@ void ResponseState::initFilters(const ModeModel& mode, int channel) {
 }
 
 void ResponseState::setPeekSlot(int band, int frequencyHz, double gainDb, double q) {
-  _grid.biquadLevelDb(filters::peekFilter(frequencyHz, q + kOffset, gainDb + kOffset), _power,
-                      std::span<double>(slot(band), kPointCount));
+  _grid.biquadLevelDb(
+      filters::peekFilter(drawnFrequencyHz(frequencyHz), drawnQ(q) + kOffset, gainDb + kOffset),
+      _power, std::span<double>(slot(band), kPointCount));
 }
 
 void ResponseState::setPassSlot(std::string_view kind, int order, int frequencyHz) {
@@ -84,8 +98,9 @@ void ResponseState::setPassSlot(std::string_view kind, int order, int frequencyH
     std::fill(level, level + kPointCount, 0.0);
     return;
   }
+  const int drawnHz = drawnFrequencyHz(frequencyHz);
   const filters::Zpk zpk =
-      high ? filters::highpassZpk(order, frequencyHz) : filters::lowpassZpk(order, frequencyHz);
+      high ? filters::highpassZpk(order, drawnHz) : filters::lowpassZpk(order, drawnHz);
   // From the roots rather than the polynomials: b/a loses up to 0.06 dB to rounding for
   // fourth-order designs at low corners.
   filters::zpkLevelDb(zpk, _grid.cos1(), _grid.sin1(), std::span<double>(level, kPointCount));

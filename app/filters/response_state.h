@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -28,6 +29,16 @@ class ResponseState {
   static constexpr int kHighPassSlot = 36;
   static constexpr int kLowPassSlot = 37;
 
+  // Ranges to draw bands and filters within. A dump or a preset may hold values the page's boxes
+  // never make (a frequency of 0, a Q of 0); the page draws such a band as if limited to the boxes'
+  // ranges, while the store keeps the values as they were read.
+  struct DrawnRanges {
+    int minHz = 0;
+    int maxHz = 0;
+    double minQ = 0.0;
+    double maxQ = 0.0;
+  };
+
   static ResponseState& instance();
 
   // Flat slots and a 0 dB curve.
@@ -53,6 +64,8 @@ class ResponseState {
   // kind "high" sets the high-pass slot, anything else the low-pass slot, to a Butterworth of
   // `order` (0 or less: flat) at frequencyHz; then the curve is redrawn.
   void changePassFilter(std::string_view kind, int order, int frequencyHz);
+  // From now on draws every value within `ranges`; none (the default) draws values as they are.
+  void drawWithin(std::optional<DrawnRanges> ranges) { _drawnRanges = ranges; }
   // Recomputes the curve from the cached slot levels.
   void updateResponse();
   // Every slot from output `channel` (0..15) of the working copy of DataCenter.
@@ -63,12 +76,15 @@ class ResponseState {
  private:
   double* slot(int index) { return _levels.data() + static_cast<std::size_t>(index) * kPointCount; }
   void setPeekSlot(int band, int frequencyHz, double gainDb, double q);
+  int drawnFrequencyHz(int frequencyHz) const;
+  double drawnQ(double q) const;
   void setPassSlot(std::string_view kind, int order, int frequencyHz);
 
   const filters::ResponseGrid& _grid;
   std::vector<double> _power;   // scratch: one slot's power ratio before it becomes dB
   std::vector<double> _levels;  // kSlotCount rows of kPointCount levels in dB
   std::vector<FrequencyLevel> _curve;
+  std::optional<DrawnRanges> _drawnRanges;
 };
 
 }  // namespace orlivo

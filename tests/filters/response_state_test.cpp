@@ -82,6 +82,52 @@ TEST_F(ResponseStateTest, QZeroShiftsTheWholeCurveByTheGain) {
   }
 }
 
+// A dump or a preset may hold values the page's boxes never make; the page draws them as the
+// nearest value the boxes allow, finite everywhere.
+struct OutOfRangeCase {
+  const char* name;
+  int frequencyHz;
+  double q;
+  int drawnHz;
+  double drawnQ;
+};
+
+class OutOfRangeBand : public ResponseStateTest,
+                       public ::testing::WithParamInterface<OutOfRangeCase> {
+ protected:
+  OutOfRangeBand() { state.drawWithin(ResponseState::DrawnRanges{20, 20000, 0.1, 10.0}); }
+};
+
+TEST_P(OutOfRangeBand, IsDrawnAsIfLimitedToTheBoxRanges) {
+  const OutOfRangeCase& c = GetParam();
+  state.changePeekFilter(4, c.drawnHz, 3.0, c.drawnQ);
+  const std::vector<double> limited = levels();
+  state.changePeekFilter(4, 1000, 0.0, 1.0);
+  state.changePeekFilter(4, c.frequencyHz, 3.0, c.q);
+  EXPECT_EQ(levels(), limited);
+  EXPECT_TRUE(
+      std::all_of(limited.begin(), limited.end(), [](double l) { return std::isfinite(l); }));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, OutOfRangeBand,
+                         ::testing::Values(OutOfRangeCase{"QZero", 50, 0.0, 50, 0.1},
+                                           OutOfRangeCase{"QAboveTen", 50, 25.5, 50, 10.0},
+                                           OutOfRangeCase{"QNotANumber", 50, std::nan(""), 50, 0.1},
+                                           OutOfRangeCase{"FrequencyZero", 0, 2.0, 20, 2.0},
+                                           OutOfRangeCase{"FrequencyNegative", -7, 2.0, 20, 2.0},
+                                           OutOfRangeCase{"FrequencyAbove20k", 65535, 2.0, 20000,
+                                                          2.0}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ResponseStateTest, WithinRangesAPassFilterAtZeroHertzIsDrawnAtTwenty) {
+  state.drawWithin(ResponseState::DrawnRanges{20, 20000, 0.1, 10.0});
+  state.changePassFilter("high", 4, 20);
+  const std::vector<double> limited = levels();
+  state.changePassFilter("high", 0, 20);
+  state.changePassFilter("high", 4, 0);
+  EXPECT_EQ(levels(), limited);
+}
+
 TEST_F(ResponseStateTest, OrderZeroIsFlatEvenWithACutoff) {
   state.changePassFilter("high", 0, 5000);
   state.changePassFilter("low", 0, 100);

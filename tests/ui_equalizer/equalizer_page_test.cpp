@@ -234,6 +234,28 @@ TEST_F(EqualizerPageTest, TheChartDrawsTheQThatIsStoredAndSent) {
   EXPECT_EQ(response.slotLevelDb(7), sent.slotLevelDb(7)) << "drawn at once, not at a recompute";
 }
 
+TEST_F(EqualizerPageTest, AStoredFrequencyOfZeroIsDrawnAtTwentyHertzAndKept) {
+  selectOutput(2);
+  store.activeMode.eqBands[2][9] = {1, 600, 0, 0};    // as a dump may hold it
+  store.activeMode.eqBands[2][10] = {1, 600, 20, 1};  // where the boxes' limits draw it
+  BroadcastReceiver::instance().publish(topics::kDataUpdated);
+  paintChart();
+  auto centreOf = [this](int band) {
+    for (const CurveMarker& marker : page->curve()->markers()) {
+      if (marker.band == band) {
+        return marker.centre;
+      }
+    }
+    return QPointF(-1, -1);
+  };
+  const QPointF atZero = centreOf(9);
+  EXPECT_TRUE(std::isfinite(atZero.x()) && std::isfinite(atZero.y()));
+  EXPECT_EQ(atZero, centreOf(10));
+  EXPECT_EQ(response.slotLevelDb(9), response.slotLevelDb(10)) << "Q 0 drawn as 0.1";
+  EXPECT_EQ(equalizer.frequencyHz(2, 9), 0);
+  EXPECT_EQ(equalizer.qValue(2, 9), 0.0);
+}
+
 TEST_F(EqualizerPageTest, LeftAndRightGoAlongTheRowOfBoxes) {
   BandBoxRows* boxes = page->bandBoxes();
   struct Step {

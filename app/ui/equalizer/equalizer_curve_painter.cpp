@@ -120,7 +120,10 @@ MarkerTable EqualizerCurvePainter::markerTable(const CurveGeometry& geometry) co
   MarkerTable markers;
   markers.reserve(_bands.size());
   for (const CurveBand& band : _bands) {
-    const QPointF centre(geometry.xOf(band.frequencyHz), geometry.yOf(band.gainDb));
+    // A stored frequency outside the axis (a 0 from a dump) is drawn at the axis's end.
+    const double drawnHz =
+        std::clamp<double>(band.frequencyHz, CurveGeometry::kLowestHz, CurveGeometry::kHighestHz);
+    const QPointF centre(geometry.xOf(drawnHz), geometry.yOf(band.gainDb));
     markers.push_back({band.band, centre, band.gainDb, band.frequencyHz, band.q});
   }
   return markers;

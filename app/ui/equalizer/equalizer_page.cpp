@@ -117,6 +117,8 @@ EqualizerPage::EqualizerPage(AppContext& context, QWidget* parent)
     _strip->column(output)->tile()->setOnCopyRequested([this, output] { openCopyDialog(output); });
   }
   _curve->showOverlays(_overlays);
+  _response.drawWithin(ResponseState::DrawnRanges{
+      .minHz = kMinFrequencyHz, .maxHz = kMaxFrequencyHz, .minQ = kMinQ, .maxQ = kMaxQ});
   watchModels();
   _topics.subscribe(topics::kDataUpdated, [reload = whenShown(this, [this] { reloadData(); })](
                                               int /*value*/) { reload(); });
