@@ -167,6 +167,27 @@ TEST_F(BackupsTest, WriteOverAStoredModeBacksItUpFirstAndIntoAnEmptyModeDoesNot)
   EXPECT_TRUE(Effect::instance().isSaved(4));
 }
 
+// A press that needs a backup while another is still being written is refused, and says so
+// (the WRITE dialog was closed by a click outside while its backup was written).
+TEST_F(BackupsTest, APressWhileABackupIsWrittenIsRefusedAloud) {
+  makeDistinct(DataCenter::instance(), 300);
+  pressWrite(1);
+  click(overlay().topDialog()->parentWidget(), QPoint(4, 4));
+  ASSERT_EQ(overlay().dialogCount(), 0);
+
+  importPreset(writePreset("other.tuner", DataCenter()));
+  EXPECT_EQ(overlay().dialogCount(), 0) << "no dialog that opens and closes at once";
+  EXPECT_EQ(toastText(), "A backup is still being written");
+  chooseLanguage("zh");
+  initialise();
+  pressFactoryResetOk();
+  EXPECT_EQ(toastText(), "备份尚未写完");
+  EXPECT_NE(top<ResetDialog>(), nullptr) << "the reset dialog stays for another press";
+  scheduler.runAll();
+  EXPECT_EQ(backups.list().size(), 1u);
+  EXPECT_TRUE(sentHex().empty());
+}
+
 class UnwritableFolder : public BackupsTest,
                          public ::testing::WithParamInterface<std::tuple<int, bool>> {
  public:

@@ -98,6 +98,28 @@ TEST_F(InputOutputPageTest, MixingDialogDrivesFrequencyMix) {
   EXPECT_EQ(overlay().dialogCount(), 0);
 }
 
+// Switched on from the mixing tab, the levels are stored as 255 and shown at 100: moving the
+// slider to its end must still reach the processor as exactly 100.
+TEST_F(InputOutputPageTest, ALevelStoredAs255ReachesExactly100) {
+  useProtocol(1);
+  FrequencyMix& frequencyMix = FrequencyMix::instance();
+  frequencyMix.newTurn(true);
+  click(page().mixingButton());
+  auto* dialog = top<MixingDialog>();
+  ASSERT_NE(dialog, nullptr);
+  SliderTrack* front = dialog->front()->track();
+  SliderTrack* rear = dialog->rear()->track();
+  EXPECT_EQ(dialog->front()->valueText(), "100");
+  transport.frames.clear();
+  QTest::mousePress(front, Qt::LeftButton, Qt::NoModifier, QPoint(front->width() - 1, 30));
+  QTest::mouseRelease(front, Qt::LeftButton, Qt::NoModifier, QPoint(front->width() - 1, 30));
+  EXPECT_EQ(frequencyMix.front(), 100);
+  rear->setFocus(Qt::TabFocusReason);
+  QTest::keyClick(rear, Qt::Key_End);
+  EXPECT_EQ(frequencyMix.rear(), 100);
+  EXPECT_EQ(transport.frames.size(), 2u);
+}
+
 TEST_F(InputOutputPageTest, SlaveModeAsksBeforeTickingOnly) {
   Device& device = Device::instance();
   click(page().slaveBox());

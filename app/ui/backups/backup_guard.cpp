@@ -43,7 +43,7 @@ BackupGuard& BackupGuard::of(AppContext& context) {
 
 bool BackupGuard::backUpThen(const BackupReason& reason, QWidget* anchor, Then then,
                              const std::filesystem::path& spare) {
-  if (_busy) {
+  if (refusesWhileBusy(anchor)) {
     return false;
   }
   _busy = true;
@@ -59,6 +59,16 @@ bool BackupGuard::backUpThen(const BackupReason& reason, QWidget* anchor, Then t
         _busy = false;
         finish(saved, anchor, then);
       });
+  return true;
+}
+
+bool BackupGuard::refusesWhileBusy(QWidget* anchor) const {
+  if (!_busy) {
+    return false;
+  }
+  if (OverlayHost* overlay = anchor != nullptr ? OverlayHost::of(anchor) : nullptr) {
+    overlay->showToast(tr2("A backup is still being written", "备份尚未写完"));
+  }
   return true;
 }
 

@@ -34,11 +34,14 @@ class BackupGuard {
   // the backup is written; after a failure, true on OK and false on CANCEL (or a click outside)
   // of the question. Dialogs and the toast appear on the overlay of `anchor`'s window; when
   // `anchor` is gone by then, `then` is not called. `spare` is a backup that must survive the
-  // trimming to 30 because the action is about to read it. Returns false, doing nothing, while an
-  // earlier backup is still being written.
+  // trimming to 30 because the action is about to read it. Returns false, doing nothing but
+  // saying so, while an earlier backup is still being written.
   bool backUpThen(const BackupReason& reason, QWidget* anchor, Then then,
                   const std::filesystem::path& spare = {});
   bool busy() const { return _busy; }
+  // While a backup is being written, says so with a toast on `anchor`'s window and returns true:
+  // the press that asked for another one is not taken.
+  bool refusesWhileBusy(QWidget* anchor) const;
 
  private:
   void finish(const BackupSaved& saved, const QPointer<QWidget>& anchor, const Then& then);

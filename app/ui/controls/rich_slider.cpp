@@ -30,7 +30,8 @@ SliderTrack::SliderTrack(std::function<void(double)> onDragged, BiText name, QWi
 }
 
 void SliderTrack::setValue(double value) {
-  _value = value;
+  _value = std::clamp(value, kMin, kMax);
+  _shownAsGiven = _value == value;
   update();
 }
 
@@ -53,7 +54,7 @@ void SliderTrack::paintEvent(QPaintEvent* /*event*/) {
   painter.setRenderHint(QPainter::Antialiasing);
   ScalePainter::paint(painter, QSizeF(size()));
   const qreal y = height() / 2.0;
-  const qreal thumbX = xOf(std::clamp(_value, kMin, kMax));
+  const qreal thumbX = xOf(_value);
   painter.setPen(QPen(theme::kTrack, 4, Qt::SolidLine, Qt::RoundCap));
   painter.drawLine(QPointF(xOf(kMin), y), QPointF(xOf(kMax), y));
   painter.setPen(QPen(theme::kAccent, 4, Qt::SolidLine, Qt::RoundCap));
@@ -119,7 +120,7 @@ void SliderTrack::focusOutEvent(QFocusEvent* event) {
 
 void SliderTrack::moveTo(double position) {
   const double next = std::clamp(std::round(position), kMin, kMax);
-  if (next == _value) {
+  if (next == _value && _shownAsGiven) {
     return;
   }
   if (std::function<void(double)> onDragged = _onDragged) {
@@ -176,7 +177,7 @@ RichSlider::RichSlider(double value, std::function<void(double)> onChanged, cons
 
 void RichSlider::setValue(double value) {
   _track->setValue(value);
-  _valueBox->setText(NumericRules::formatFixed(value, 0));
+  _valueBox->setText(NumericRules::formatFixed(_track->value(), 0));
 }
 
 void RichSlider::step(int direction) {

@@ -21,6 +21,8 @@ class SliderTrack : public QWidget, public AccessibleControl {
  public:
   SliderTrack(std::function<void(double)> onDragged, BiText name, QWidget* parent = nullptr);
 
+  // Shows `value` brought into 0..100. A value that needed it (a level stored as "not set") is
+  // reported again by a move to where it is shown.
   void setValue(double value);
   double value() const { return _value; }
   // The position 0..100 under x (the track runs between the first and the last tick).
@@ -48,6 +50,7 @@ class SliderTrack : public QWidget, public AccessibleControl {
   void moveTo(double position);
 
   double _value = 0;
+  bool _shownAsGiven = true;
   std::function<void(double)> _onDragged;
   BiText _name;
 };

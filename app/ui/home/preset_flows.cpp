@@ -93,7 +93,7 @@ void PresetFlows::import() {
 
 void PresetFlows::importFile(const QString& path) {
   OverlayHost* overlay = this->overlay();
-  if (overlay == nullptr) {
+  if (overlay == nullptr || _guard.refusesWhileBusy(_anchor)) {
     return;
   }
   // Closed by a click outside while the file is read: the user wants no transfer.

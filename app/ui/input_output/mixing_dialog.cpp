@@ -1,7 +1,5 @@
 #include "app/ui/input_output/mixing_dialog.h"
 
-#include <algorithm>
-
 #include "app/model/frequency_mix.h"
 #include "app/ui/controls/rich_slider.h"
 #include "app/ui/controls/rounded_check_button.h"
@@ -10,16 +8,6 @@
 #include "app/ui/watch.h"
 
 namespace orlivo {
-
-namespace {
-
-constexpr double kLevelMax = 100;
-
-// A level switched on from the mixing tab is stored as 255 ("not set"); the slider shows it at
-// its end, so its buttons never report a level outside 0..100.
-double shownLevel(double level) { return std::clamp(level, 0.0, kLevelMax); }
-
-}  // namespace
 
 MixingDialog::MixingDialog(FrequencyMix& frequencyMix, QWidget* parent)
     : DialogPanel(kWidth, kHeight, {"MIXING", "混频"}, parent),
@@ -48,8 +36,10 @@ MixingDialog::MixingDialog(FrequencyMix& frequencyMix, QWidget* parent)
 void MixingDialog::redraw() {
   _onOff->setChecked(_frequencyMix.isOn());
   _onOff->update();
-  _front->setValue(shownLevel(_frequencyMix.front()));
-  _rear->setValue(shownLevel(_frequencyMix.rear()));
+  // A level switched on from the mixing tab is stored as 255 ("not set"); the slider shows it at
+  // its end, so its buttons never report a level outside 0..100.
+  _front->setValue(_frequencyMix.front());
+  _rear->setValue(_frequencyMix.rear());
 }
 
 }  // namespace orlivo
