@@ -5,9 +5,15 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
 
 #include "app/model/delay.h"
 #include "app/model/effect.h"
@@ -20,11 +26,13 @@
 #include "app/store/data_center.h"
 #include "app/ui/connection/import_dialog.h"
 #include "app/ui/controls/click_button.h"
+#include "app/ui/controls/question_dialog.h"
 #include "app/ui/controls/text_label.h"
 #include "app/ui/controls/tuning_digit_box.h"
 #include "app/ui/delay/delay_phase_page.h"
 #include "app/ui/home/choice_box.h"
 #include "app/ui/home/file_buttons.h"
+#include "app/ui/home/qt_file_chooser.h"
 #include "app/ui/home/source_mode_write.h"
 #include "app/ui/home/write_dialog.h"
 #include "app/ui/my_home_page.h"
@@ -108,6 +116,56 @@ TEST_F(PresetFlowsTest, SavedFileHoldsTheStoredModesAndTheFolderIsOfferedAgain) 
   EXPECT_EQ(chooser.requests[2].folder, chooser.requests[1].folder);
   EXPECT_EQ(overlay().dialogCount(), 0);
   EXPECT_TRUE(transport.frames.empty());
+}
+
+// A dialog that did not know the suffix asked about "car", not car.tuner: the flow asks.
+TEST_F(PresetFlowsTest, ANameWithoutTheSuffixReplacesItsFileOnlyAfterAQuestion) {
+  const QString existing = writePreset("car.tuner", DataCenter());
+  const FileBytes before = readWholeFile(existing.toStdString());
+  DataCenter::instance().modes[2].delays[1] = 77;
+  for (bool replace : {false, true}) {
+    chooser.answers.push_back(pathOf("car"));
+    pressSave();
+    auto* question = qobject_cast<QuestionDialog*>(overlay().topDialog());
+    ASSERT_NE(question, nullptr);
+    EXPECT_EQ(question->titleLabel()->text(), "car.tuner already exists. Replace it?");
+    click(replace ? question->okButton() : question->cancelButton());
+    scheduler.runAll();
+    const FileBytes after = readWholeFile(existing.toStdString());
+    EXPECT_EQ(after.bytes == before.bytes, !replace);
+  }
+  EXPECT_EQ(toastText(), "Saved car.tuner");
+
+  chooser.answers.push_back(pathOf("car.tuner"));  // the dialog saw this name: it has asked
+  pressSave();
+  EXPECT_EQ(overlay().dialogCount(), 0);
+}
+
+// Qt's own save dialog with the suffix: typing "car" where car.tuner exists asks about car.tuner.
+TEST_F(PresetFlowsTest, QtsSaveDialogAsksAboutTheFileWithItsSuffix) {
+  writePreset("car.tuner", DataCenter());
+  QtFileChooser qtChooser;
+  std::vector<QString> chosen;
+  qtChooser.chooseSaveFile("Save", folder.path(), "tuner",
+                           [&](const QString& path) { chosen.push_back(path); });
+  auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+  ASSERT_NE(dialog, nullptr);
+  auto* name = dialog->findChild<QLineEdit*>("fileNameEdit");
+  ASSERT_NE(name, nullptr);
+  name->setText("car");
+  for (QMessageBox::StandardButton answer : {QMessageBox::No, QMessageBox::Yes}) {
+    QString asked;
+    // The question runs its own loop inside the dialog's accept; it is answered from there.
+    QTimer::singleShot(0, [&] {
+      if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+        asked = box->text();
+        box->button(answer)->click();
+      }
+    });
+    QTest::keyClick(name, Qt::Key_Return);
+    EXPECT_TRUE(asked.startsWith("car.tuner already exists")) << asked.toStdString();
+  }
+  EXPECT_EQ(chosen, std::vector<QString>{QDir(folder.path()).filePath("car.tuner")});
 }
 
 TEST_F(PresetFlowsTest, FailedSaveSaysSoAndLeavesWhatWasThere) {

@@ -1,14 +1,12 @@
 #pragma once
 
-#include "app/ui/controls/dialog_panel.h"
+#include "app/ui/controls/question_dialog.h"
 
 namespace orlivo {
 
-class ClickButton;
-
-// Asked when the backup before an action could not be written: CANCEL (first, and where the
-// keyboard starts) closes with false, OK with true.
-class BackupFailedDialog : public DialogPanel {
+// Asked when the backup before an action could not be written: CANCEL closes with false (nothing
+// is replaced), OK with true (go on without a backup).
+class BackupFailedDialog : public QuestionDialog {
   Q_OBJECT
 
  public:
@@ -16,13 +14,6 @@ class BackupFailedDialog : public DialogPanel {
   static constexpr int kHeight = 110;
 
   explicit BackupFailedDialog(QWidget* parent = nullptr);
-
-  ClickButton* cancelButton() const { return _cancel; }
-  ClickButton* okButton() const { return _ok; }
-
- private:
-  ClickButton* _cancel;
-  ClickButton* _ok;
 };
 
 }  // namespace orlivo

@@ -15,6 +15,7 @@
 #include "app/ui/backups/backup_guard.h"
 #include "app/ui/bilingual.h"
 #include "app/ui/connection/import_dialog.h"
+#include "app/ui/controls/question_dialog.h"
 #include "app/ui/home/file_chooser.h"
 #include "app/ui/home/write_dialog.h"
 #include "app/ui/overlay_host.h"
@@ -53,9 +54,31 @@ void PresetFlows::save() {
                           kExtension, [self](const QString& path) {
                             if (self && !path.isEmpty()) {
                               self->remember(path);
-                              self->saveTo(withPresetExtension(path));
+                              self->saveAfterAsking(path);
                             }
                           });
+}
+
+void PresetFlows::saveAfterAsking(const QString& chosen) {
+  const QString path = withPresetExtension(chosen);
+  OverlayHost* overlay = this->overlay();
+  // A dialog that knows the suffix has asked already; one that did not (some native dialogs)
+  // asked about a name without it, if at all.
+  if (path == chosen || !QFileInfo::exists(path) || overlay == nullptr) {
+    saveTo(path);
+    return;
+  }
+  const QString name = QFileInfo(path).fileName();
+  auto* question =
+      new QuestionDialog(kQuestionWidth, kQuestionHeight,
+                         {name + " already exists. Replace it?", name + " 已存在。要替换吗？"});
+  question->setObjectName("ReplaceFileQuestion");
+  QPointer<PresetFlows> self(this);
+  question->openOn(*overlay, /*dismissible=*/true, [self, path](const QVariant& result) {
+    if (self && DialogPanel::isTrue(result)) {
+      self->saveTo(path);
+    }
+  });
 }
 
 void PresetFlows::saveTo(const QString& path) {

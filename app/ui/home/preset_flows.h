@@ -27,13 +27,16 @@ class PresetFlows : public QObject {
 
  public:
   static constexpr const char* kExtension = "tuner";
+  static constexpr int kQuestionWidth = 320;
+  static constexpr int kQuestionHeight = 110;
 
   // Uses the context's FileChooser, which must be provided before.
   PresetFlows(AppContext& context, QWidget* anchor);
 
   // Asks for a file and writes the six stored modes and the device-wide values to it (not the
   // edits of the working copy since the last mode switch or WRITE); a notice names the file, or
-  // says the save failed, in which case an existing file is left as it was.
+  // says the save failed, in which case an existing file is left as it was. An existing file is
+  // replaced only after a question that names it.
   void save();
   // Asks for a preset file and imports it (importFile).
   void import();
@@ -54,6 +57,9 @@ class PresetFlows : public QObject {
  private:
   OverlayHost* overlay() const;
   void remember(const QString& path);
+  // Saves to `chosen` with the preset suffix, first asking before replacing a file the file
+  // dialog could not have asked about (it saw the name without the suffix).
+  void saveAfterAsking(const QString& chosen);
   void saveTo(const QString& path);
   // Reads the file into the store and starts the transfer unless the dialog was closed.
   void load(const QString& path, const QPointer<ImportDialog>& dialog,

@@ -17,8 +17,18 @@ QString filterFor(const QString& extension) {
 
 void QtFileChooser::chooseSaveFile(const QString& title, const QString& folder,
                                    const QString& extension, Done done) {
-  done(QFileDialog::getSaveFileName(QApplication::activeWindow(), title, folder,
-                                    filterFor(extension)));
+  auto* dialog = new QFileDialog(QApplication::activeWindow(), title, folder, filterFor(extension));
+  dialog->setAttribute(Qt::WA_DeleteOnClose);
+  dialog->setAcceptMode(QFileDialog::AcceptSave);
+  // With the suffix the dialog knows the real file name, so its question before replacing a
+  // file asks about the file that would be replaced: "car" is car.tuner.
+  dialog->setDefaultSuffix(extension);
+  QObject::connect(
+      dialog, &QFileDialog::finished, dialog, [dialog, done = std::move(done)](int result) {
+        const QStringList chosen = dialog->selectedFiles();
+        done(result == QDialog::Accepted && !chosen.isEmpty() ? chosen.first() : QString());
+      });
+  dialog->open();
 }
 
 void QtFileChooser::chooseOpenFile(const QString& title, const QString& folder,
