@@ -66,7 +66,7 @@ void Device::onConnectionTopic(int value) {
       connect();
       break;
     case ConnectionStage::kIndicationsReady:
-      MessageCenter::instance().sendMessage(InitMessage());
+      requestParameters();
       break;
     case ConnectionStage::kInitialised:
       init();
@@ -99,6 +99,8 @@ void Device::disconnect() {
   _initialized = false;
   notify();
 }
+
+void Device::requestParameters() { MessageCenter::instance().sendMessage(InitMessage()); }
 
 void Device::init() {
   _initialized = true;

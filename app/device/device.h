@@ -60,6 +60,8 @@ class Device : public Observable {
   void disconnect();
   // The parameter dump was applied: initialised; refreshes every model.
   void init();
+  // Asks the processor for its parameters (the initialisation message); its dump follows.
+  void requestParameters();
 
   // What the processor reported (empty texts until it has described itself).
   const std::string& model() const;

@@ -9,6 +9,8 @@
 
 namespace orlivo {
 
+ImportTransfer::ImportTransfer() : ImportTransfer(Scheduler::current()) {}
+
 ImportTransfer::~ImportTransfer() {
   if (_running && AppContext::exists()) {
     stop();
@@ -22,10 +24,13 @@ void ImportTransfer::start() {
   EditHooks::instance().storeReplaced();
   stop();
   _counter = 0;
+  _slicesSent = 0;
+  _timedOut = false;
   _running = true;
   BroadcastReceiver::instance().subscribe(topics::kImport,
                                           [this](int /*value*/) { onAcknowledged(); });
   sendSlice(0);
+  awaitAcknowledgement();
   notify();
 }
 
@@ -34,6 +39,7 @@ void ImportTransfer::stop() {
     return;
   }
   _running = false;
+  _scheduler.cancel(_timeout);
   BroadcastReceiver::instance().unsubscribe(topics::kImport);
 }
 
@@ -45,6 +51,8 @@ void ImportTransfer::onAcknowledged() {
   sendSlice(_counter);
   if (_counter == kLastSlice) {
     stop();
+  } else {
+    awaitAcknowledgement();
   }
   notify();
   if (finished()) {
@@ -53,8 +61,23 @@ void ImportTransfer::onAcknowledged() {
   }
 }
 
+void ImportTransfer::awaitAcknowledgement() {
+  _scheduler.cancel(_timeout);
+  _timeout = _scheduler.after(kAcknowledgementTimeoutMs, [this] { onTimeout(); });
+}
+
+void ImportTransfer::onTimeout() {
+  if (!_running) {
+    return;
+  }
+  stop();
+  _timedOut = true;
+  notify();
+}
+
 void ImportTransfer::sendSlice(int slice) {
   MessageCenter::instance().sendMessage(ImportMessage(slice));
+  ++_slicesSent;
 }
 
 }  // namespace orlivo

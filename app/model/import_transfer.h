@@ -1,18 +1,23 @@
 #pragma once
 
 #include "app/platform/observable.h"
+#include "app/platform/scheduler.h"
 
 namespace orlivo {
 
 // The transfer of an imported preset into the processor, one slice per acknowledgement: start()
 // sends slice 0, each acknowledgement on "quill-topic-import" sends the next slice, and after
 // slice 7 the transfer is finished and every model redraws. Nothing is retried: a slice whose
-// acknowledgement never comes leaves the transfer running until stop().
+// acknowledgement does not come within kAcknowledgementTimeoutMs stops the transfer short.
 class ImportTransfer : public Observable {
  public:
   static constexpr int kLastSlice = 7;
+  static constexpr int kSliceCount = kLastSlice + 1;
+  static constexpr int kAcknowledgementTimeoutMs = 5000;
 
-  ImportTransfer() = default;
+  // Times the acknowledgements with the current context's scheduler.
+  ImportTransfer();
+  explicit ImportTransfer(Scheduler& scheduler) : _scheduler(scheduler) {}
   ~ImportTransfer() override;
 
   static ImportTransfer& instance();
@@ -29,13 +34,23 @@ class ImportTransfer : public Observable {
   bool running() const { return _running; }
   // Slice 7 has been sent.
   bool finished() const { return _counter == kLastSlice; }
+  // Slices sent since the last start, 0..8.
+  int slicesSent() const { return _slicesSent; }
+  // The last transfer stopped before its end because an acknowledgement did not come in time.
+  bool timedOut() const { return _timedOut; }
 
  private:
   void onAcknowledged();
-  static void sendSlice(int slice);
+  void sendSlice(int slice);
+  void awaitAcknowledgement();
+  void onTimeout();
 
+  Scheduler& _scheduler;
+  TimerId _timeout = 0;
   int _counter = 0;
+  int _slicesSent = 0;
   bool _running = false;
+  bool _timedOut = false;
 };
 
 }  // namespace orlivo

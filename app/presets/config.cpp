@@ -14,6 +14,11 @@ void Config::load(const std::string& path, std::function<void(Status)> done) {
   PresetCodec::loadAsync(path, 0, std::move(done));
 }
 
+void Config::read(const std::string& path,
+                  std::function<void(Status, std::shared_ptr<DataCenter>)> done) {
+  PresetCodec::readAsync(path, 0, std::move(done));
+}
+
 Status Config::loadNow(const std::string& path) { return PresetCodec::load(path, 0); }
 
 }  // namespace orlivo

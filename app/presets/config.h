@@ -1,11 +1,14 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "app/platform/status.h"
 
 namespace orlivo {
+
+class DataCenter;
 
 // Opens preset files of either version: detects the version and hands the file to its reader.
 class Config {
@@ -17,6 +20,9 @@ class Config {
   // (no "TUNER", another version, truncated, a mode index above 5, a bad name, unreadable)
   // changes nothing and reports why.
   static void load(const std::string& path, std::function<void(Status)> done);
+  // The same, but done gets the modes read into a copy of DataCenter, which nothing has applied.
+  static void read(const std::string& path,
+                   std::function<void(Status, std::shared_ptr<DataCenter>)> done);
   // The synchronous form, for tools and tests.
   static Status loadNow(const std::string& path);
 };

@@ -269,6 +269,22 @@ Status PresetCodec::decode(ByteView bytes, DataCenter& store, int requiredVersio
   return Status::success();
 }
 
+void PresetCodec::readAsync(const std::string& path, int requiredVersion,
+                            std::function<void(Status, std::shared_ptr<DataCenter>)> done) {
+  TaskRunner::instance().run<FileBytes>(
+      [path] { return readWholeFile(path); },
+      [requiredVersion, done = std::move(done)](FileBytes file) {
+        if (!file.status.ok()) {
+          done(file.status, nullptr);
+          return;
+        }
+        // A copy of the store as it is once the file is in, so what the file leaves out is kept.
+        auto read = std::make_shared<DataCenter>(DataCenter::instance());
+        Status status = decode(file.bytes, *read, requiredVersion);
+        done(status, status.ok() ? read : nullptr);
+      });
+}
+
 void PresetCodec::loadAsync(const std::string& path, int requiredVersion,
                             std::function<void(Status)> done) {
   TaskRunner::instance().run<FileBytes>(

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -45,6 +46,11 @@ class PresetCodec {
   // eqValidNumbers, masks, mutes, solos, reserve buttons and `unavailable` flags are kept.
   static Status decode(ByteView bytes, DataCenter& store, int requiredVersion = 0);
 
+  // Reads the file at path through the TaskRunner and decodes it, on the application thread, into
+  // a copy of DataCenter::instance() that nothing has applied; done gets the outcome there and,
+  // when it is ok, the copy.
+  static void readAsync(const std::string& path, int requiredVersion,
+                        std::function<void(Status, std::shared_ptr<DataCenter>)> done);
   // Reads the file at path through the TaskRunner and decodes it into DataCenter::instance() on
   // the application thread; done gets the outcome there.
   static void loadAsync(const std::string& path, int requiredVersion,

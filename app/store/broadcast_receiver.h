@@ -35,8 +35,9 @@ enum class AuthVerdict : int {
 
 // Values of "quill-topic-init-started": why the processor is about to send its parameters.
 enum class InitKind : int {
-  kAfterConnection = 0,    // the device list closed with a connection
-  kAfterFactoryReset = 1,  // the user confirmed the factory reset
+  kAfterConnection = 0,     // the device list closed with a connection
+  kAfterFactoryReset = 1,   // the user confirmed the factory reset
+  kAfterImportStopped = 2,  // an import stopped before its last slice
 };
 
 // The value of "quill-topic-import": the acknowledgement's code byte, which is always this.

@@ -76,11 +76,12 @@ void MyHomePage::startConnection(AppContext& context) {
   // The link listens from here on, so no event of the plug-in is missed.
   DeviceLink::current().open();
   _topBar->connectionArea()->addWidget(new ConnectionControl(context, _topBar));
-  // Only a dump announced after a factory reset may be waited for optionally.
+  // Only the dump of a new connection must be waited for; one asked for after a factory reset or
+  // a stopped import may be waited for optionally.
   context.get<BroadcastReceiver>().subscribe(topics::kInitStarted, [this](int kind) {
     if (OverlayHost* overlay = OverlayHost::of(this)) {
       InitDialog::open(*overlay,
-                       /*dismissible=*/static_cast<InitKind>(kind) == InitKind::kAfterFactoryReset);
+                       /*dismissible=*/static_cast<InitKind>(kind) != InitKind::kAfterConnection);
     }
   });
 }

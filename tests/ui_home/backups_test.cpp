@@ -115,7 +115,7 @@ TEST_F(BackupsTest, ImportBacksUpTheStoredModesBeforeTheFileIsRead) {
   makeDistinct(preset, 500);
   importPreset(writePreset("other.tuner", preset));
   EXPECT_NE(top<ImportDialog>(), nullptr) << "the import dialog opens at once";
-  scheduler.runAll();
+  finishFileWork();
 
   std::vector<BackupEntry> entries = backups.list();
   ASSERT_EQ(entries.size(), 1u);
@@ -332,7 +332,7 @@ TEST_F(BackupsTest, AChosenBackupGoesThroughTheImportFlowAfterABackupOfItsOwn) {
   EXPECT_EQ(QApplication::focusWidget(), list->row(1));
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
   EXPECT_NE(top<ImportDialog>(), nullptr);
-  scheduler.runAll();
+  finishFileWork();
 
   EXPECT_EQ(store.modes, older.modes);
   EXPECT_EQ(sentHex(), std::vector{frameHex(ImportMessage(0))});
@@ -359,7 +359,7 @@ TEST_F(BackupsTest, TheOldestOfThirtyCanBeImportedThoughItsOwnBackupMakesThirtyO
   ASSERT_EQ(QApplication::focusWidget(), list->row(29));
   EXPECT_FALSE(list->row(29)->visibleRegion().isEmpty()) << "the list scrolls with the focus";
   QTest::keyClick(list->row(29), Qt::Key_Space);
-  scheduler.runAll();
+  finishFileWork();
   EXPECT_EQ(DataCenter::instance().modes[0].delays[2], 100) << "the oldest was read";
   EXPECT_EQ(sentHex(), std::vector{frameHex(ImportMessage(0))});
   EXPECT_EQ(backups.list().size(), 31u) << "kept until the next backup";

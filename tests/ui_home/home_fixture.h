@@ -54,6 +54,9 @@ class HomeUiTest : public ConnectionUiTest {
   void pickFromList(ChoiceBox* box, int index);
   // The item texts of a drop-down as shown.
   static std::vector<QString> itemTexts(const QComboBox* box);
+  // Lets the file work posted so far finish (backups, reads, writes) without the time passing
+  // that later timers wait for, such as an import's wait for an acknowledgement.
+  void finishFileWork() { scheduler.advance(0); }
 
   QTemporaryDir folder;
   ScriptedFileChooser& chooser;

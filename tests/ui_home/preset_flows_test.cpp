@@ -15,8 +15,10 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include "app/device/device.h"
 #include "app/model/delay.h"
 #include "app/model/effect.h"
+#include "app/model/import_transfer.h"
 #include "app/presets/file_bytes.h"
 #include "app/presets/preset_codec.h"
 #include "app/protocol/device_messages.h"
@@ -25,6 +27,7 @@
 #include "app/store/broadcast_receiver.h"
 #include "app/store/data_center.h"
 #include "app/ui/connection/import_dialog.h"
+#include "app/ui/connection/init_dialog.h"
 #include "app/ui/controls/click_button.h"
 #include "app/ui/controls/question_dialog.h"
 #include "app/ui/controls/text_label.h"
@@ -35,6 +38,7 @@
 #include "app/ui/home/qt_file_chooser.h"
 #include "app/ui/home/source_mode_write.h"
 #include "app/ui/home/write_dialog.h"
+#include "app/ui/input_output/slave_mode_dialog.h"
 #include "app/ui/my_home_page.h"
 #include "app/ui/toast.h"
 #include "tests/ui_home/home_fixture.h"
@@ -205,7 +209,7 @@ TEST_F(PresetFlowsTest, ValidPresetRedrawsEveryPageAndStartsTheTransferWithSlice
   EXPECT_TRUE(transport.frames.empty());
   EXPECT_EQ(chooser.requests.at(0).extension, "tuner");
 
-  scheduler.runAll();
+  finishFileWork();
   EXPECT_EQ(dataUpdates, std::vector{0});
   EXPECT_EQ(DataCenter::instance().modes, preset.modes);
   EXPECT_EQ(sentHex(), std::vector{frameHex(ImportMessage(0))});
@@ -248,13 +252,72 @@ TEST_F(PresetFlowsTest, TextFileNamedTunerSendsNothingAndSaysWhy) {
   EXPECT_TRUE(transport.frames.empty());
 }
 
-TEST_F(PresetFlowsTest, DismissingTheDialogWhileTheFileIsReadSendsNothing) {
-  chooser.answers.push_back(writePreset("late.tuner", DataCenter::instance()));
+TEST_F(PresetFlowsTest, DismissingTheDialogWhileTheFileIsReadAppliesAndSendsNothing) {
+  const DataCenter before = DataCenter::instance();
+  DataCenter preset;
+  preset.modes[3].delays[4] = 55;
+  chooser.answers.push_back(writePreset("late.tuner", preset));
   pressImport();
   clickOutside();
   scheduler.runAll();
-  EXPECT_EQ(dataUpdates, std::vector{0}) << "the store holds the preset: pages redraw";
+  EXPECT_TRUE(dataUpdates.empty()) << "the pages keep showing what the processor holds";
+  EXPECT_TRUE(DataCenter::instance() == before);
   EXPECT_TRUE(transport.frames.empty());
+  EXPECT_EQ(overlay().dialogCount(), 0);
+}
+
+// Cut short by the user or by a silent processor: the app says where it stopped and asks the
+// processor what it holds now.
+TEST_F(PresetFlowsTest, AnImportCutShortSaysWhereAndAsksForTheParametersAgain) {
+  Device::instance().connect();
+  for (bool dismissed : {true, false}) {
+    transport.frames.clear();
+    chooser.answers.push_back(writePreset("cut.tuner", DataCenter()));
+    pressImport();
+    finishFileWork();
+    bus().publish(topics::kImport, kImportAcknowledged);
+    bus().publish(topics::kImport, kImportAcknowledged);  // slices 0 to 2 are out
+    if (dismissed) {
+      clickOutside();
+    } else {
+      scheduler.advance(ImportTransfer::kAcknowledgementTimeoutMs);
+    }
+    EXPECT_EQ(toastText(), "Import stopped after slice 3 of 8");
+    EXPECT_NE(top<InitDialog>(), nullptr);
+    EXPECT_EQ(sentHex().back(), frameHex(InitMessage()));
+    bus().publish(topics::kImport, kImportAcknowledged);
+    EXPECT_EQ(sentHex().back(), frameHex(InitMessage())) << "a late acknowledgement sends nothing";
+    clickOutside();  // the initialisation dialog may be closed while the dump is awaited
+  }
+  chooseLanguage("zh");
+  chooser.answers.push_back(writePreset("cut.tuner", DataCenter()));
+  pressImport();
+  finishFileWork();
+  scheduler.advance(ImportTransfer::kAcknowledgementTimeoutMs);
+  EXPECT_EQ(toastText(), "导入在第1/8片后中断");
+}
+
+// A file with the slave flag set asks the checkbox's question after it is read, before slice 0.
+TEST_F(PresetFlowsTest, AFileThatWouldMakeTheProcessorASlaveAsksFirst) {
+  DataCenter preset;
+  preset.bluetoothSlave = true;
+  const QString path = writePreset("slave.tuner", preset);
+  for (bool yes : {false, true}) {
+    transport.frames.clear();
+    chooser.answers.push_back(path);
+    pressImport();
+    finishFileWork();
+    auto* question = top<SlaveModeDialog>();
+    ASSERT_NE(question, nullptr);
+    EXPECT_TRUE(transport.frames.empty()) << "nothing goes out before the answer";
+    click(yes ? question->okButton() : question->cancelButton());
+    EXPECT_EQ(DataCenter::instance().bluetoothSlave, yes);
+    EXPECT_EQ(sentHex(), std::vector{frameHex(ImportMessage(0))});
+    for (int ack = 1; ack <= ImportTransfer::kLastSlice; ++ack) {
+      bus().publish(topics::kImport, kImportAcknowledged);
+    }
+    EXPECT_EQ(DataCenter::instance().bluetoothSlave, yes) << "the slices carried the store's flag";
+  }
 }
 
 TEST_F(PresetFlowsTest, WriteToModeFourStoresThenSendsTheSaveRequest) {

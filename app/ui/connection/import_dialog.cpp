@@ -43,6 +43,8 @@ void ImportDialog::redraw() {
   showProgress(_bar, _transfer.progress());
   if (_transfer.finished()) {
     closeWith(true);
+  } else if (_transfer.timedOut()) {
+    closeWith(false);
   }
 }
 

@@ -11,7 +11,8 @@ class ImportTransfer;
 class OverlayHost;
 
 // Progress of a preset import: shows how far the transfer has come and closes with true once
-// slice 7 has been sent. Dismissing it stops the transfer.
+// slice 7 has been sent, with false when an acknowledgement did not come in time. Dismissing it
+// stops the transfer.
 class ImportDialog : public DialogPanel {
   Q_OBJECT
 

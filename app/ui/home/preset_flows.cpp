@@ -12,12 +12,14 @@
 #include "app/presets/config.h"
 #include "app/presets/config6.h"
 #include "app/store/broadcast_receiver.h"
+#include "app/store/data_center.h"
 #include "app/ui/backups/backup_guard.h"
 #include "app/ui/bilingual.h"
 #include "app/ui/connection/import_dialog.h"
 #include "app/ui/controls/question_dialog.h"
 #include "app/ui/home/file_chooser.h"
 #include "app/ui/home/write_dialog.h"
+#include "app/ui/input_output/slave_mode_dialog.h"
 #include "app/ui/overlay_host.h"
 #include "app/ui/path_text.h"
 
@@ -119,31 +121,37 @@ void PresetFlows::importFile(const QString& path) {
   if (overlay == nullptr || _guard.refusesWhileBusy(_anchor)) {
     return;
   }
-  // Closed by a click outside while the file is read: the user wants no transfer.
+  // Closed by a click outside while the file is read: the user wants no import at all.
   auto closed = std::make_shared<bool>(false);
-  QPointer<ImportDialog> dialog =
-      ImportDialog::openWaiting(*overlay, _transfer, [closed](bool) { *closed = true; });
   QPointer<PresetFlows> self(this);
+  QPointer<ImportDialog> dialog =
+      ImportDialog::openWaiting(*overlay, _transfer, [self, closed](bool done) {
+        *closed = true;
+        if (self && !done) {
+          self->importStoppedShort();
+        }
+      });
   auto then = [self, path, dialog, closed](bool goOn) {
     if (!self) {
       return;
     }
-    if (goOn) {
-      self->load(path, dialog, closed);
+    if (goOn && !*closed) {
+      self->read(path, dialog, closed);
     } else if (OverlayHost* overlay = self->overlay(); overlay != nullptr && dialog != nullptr) {
       overlay->close(dialog, false);
     }
   };
   // The file itself may be a backup: it must outlive the trimming that this backup does.
   if (!_guard.backUpThen({BackupAction::kImport}, _anchor, then, pathOf(path))) {
-    then(false);  // an earlier backup is still being written: this press is not taken
+    then(false);
   }
 }
 
-void PresetFlows::load(const QString& path, const QPointer<ImportDialog>& dialog,
+void PresetFlows::read(const QString& path, const QPointer<ImportDialog>& dialog,
                        const std::shared_ptr<bool>& closed) {
   QPointer<PresetFlows> self(this);
-  Config::load(path.toStdString(), [self, dialog, closed, path](const Status& status) {
+  Config::read(path.toStdString(), [self, dialog, closed, path](const Status& status,
+                                                                std::shared_ptr<DataCenter> read) {
     if (!self) {
       return;
     }
@@ -151,13 +159,65 @@ void PresetFlows::load(const QString& path, const QPointer<ImportDialog>& dialog
       self->refuseImport(dialog, path, status);
       return;
     }
-    // The store holds the preset now: every page shows it, whatever becomes of the transfer.
-    self->_device.refresh();
-    self->_bus.publish(topics::kDataUpdated);
-    if (!*closed) {
-      self->_transfer.start();
+    if (*closed) {
+      uiLog().info("import dismissed before the file was read: nothing applied");
+      return;
     }
+    self->askAboutSlaveMode(std::move(read), closed);
   });
+}
+
+void PresetFlows::askAboutSlaveMode(std::shared_ptr<DataCenter> read,
+                                    const std::shared_ptr<bool>& closed) {
+  const bool current = _device.bluetoothSlave();
+  OverlayHost* overlay = this->overlay();
+  if (overlay == nullptr) {
+    read->bluetoothSlave = read->bluetoothSlave && current;  // nobody to ask: no yes
+  }
+  if (!read->bluetoothSlave || current) {
+    apply(*read, closed);
+    return;
+  }
+  // The file would make the processor a Bluetooth slave: the same question as the checkbox's.
+  QPointer<PresetFlows> self(this);
+  (new SlaveModeDialog())
+      ->openOn(*overlay, /*dismissible=*/true, [self, read, closed, current](const QVariant& r) {
+        if (!self) {
+          return;
+        }
+        if (!DialogPanel::isTrue(r)) {
+          read->bluetoothSlave = current;
+        }
+        self->apply(*read, closed);
+      });
+}
+
+void PresetFlows::apply(const DataCenter& read, const std::shared_ptr<bool>& closed) {
+  if (*closed) {
+    return;
+  }
+  DataCenter::instance() = read;
+  // The store holds the preset now: every page shows it while the slices go out.
+  _device.refresh();
+  _bus.publish(topics::kDataUpdated);
+  _transfer.start();
+}
+
+void PresetFlows::importStoppedShort() {
+  const int sent = _transfer.slicesSent();
+  if (sent == 0 || _transfer.finished()) {
+    return;  // nothing reached the processor, or all of it did
+  }
+  const QString k = QString::number(sent);
+  const QString n = QString::number(ImportTransfer::kSliceCount);
+  uiLog().warning("import stopped after slice " + k.toStdString() + " of " + n.toStdString());
+  if (OverlayHost* overlay = this->overlay()) {
+    overlay->showToast(
+        tr2("Import stopped after slice " + k + " of " + n, "导入在第" + k + "/" + n + "片后中断"));
+  }
+  // The processor holds part of the file: its own parameters show what it plays now.
+  _bus.publish(topics::kInitStarted, InitKind::kAfterImportStopped);
+  _device.requestParameters();
 }
 
 void PresetFlows::refuseImport(ImportDialog* dialog, const QString& path, const Status& status) {

@@ -12,6 +12,7 @@ namespace orlivo {
 class AppContext;
 class BackupGuard;
 class BroadcastReceiver;
+class DataCenter;
 class Device;
 class Effect;
 class FileChooser;
@@ -41,9 +42,11 @@ class PresetFlows : public QObject {
   // Asks for a preset file and imports it (importFile).
   void import();
   // Opens the import dialog at once and backs up the stored modes; then, once the file has been
-  // read into the store, every page redraws and the transfer into the processor starts with slice
-  // 0. A file that is not a valid preset sends nothing: the dialog closes and a notice says why.
-  // Declining to go on without a backup closes the dialog and changes nothing.
+  // read (and a file that would switch Bluetooth slave mode on has asked), the store takes it,
+  // every page redraws and the transfer into the processor starts with slice 0. A file that is
+  // not a valid preset sends nothing: the dialog closes and a notice says why. Declining to go on
+  // without a backup, or closing the dialog before the file is read, changes nothing. An import
+  // cut short says after which slice and asks the processor for its parameters again.
   void importFile(const QString& path);
   // Shows "Select mode"; the chosen mode receives the working copy (after a backup when it held a
   // tuning) and the processor is asked to store it there.
@@ -61,9 +64,17 @@ class PresetFlows : public QObject {
   // dialog could not have asked about (it saw the name without the suffix).
   void saveAfterAsking(const QString& chosen);
   void saveTo(const QString& path);
-  // Reads the file into the store and starts the transfer unless the dialog was closed.
-  void load(const QString& path, const QPointer<ImportDialog>& dialog,
+  // Reads the file into a copy of the store; applies nothing when the dialog was closed by then.
+  void read(const QString& path, const QPointer<ImportDialog>& dialog,
             const std::shared_ptr<bool>& closed);
+  // A file that would switch Bluetooth slave mode on asks first; without a yes the current flag
+  // is kept. Then applies what was read.
+  void askAboutSlaveMode(std::shared_ptr<DataCenter> read, const std::shared_ptr<bool>& closed);
+  // The store becomes what was read, every page redraws and the transfer starts with slice 0.
+  void apply(const DataCenter& read, const std::shared_ptr<bool>& closed);
+  // An import that stopped before its last slice says so and asks the processor for what it
+  // holds now, with the initialisation dialog.
+  void importStoppedShort();
   // A file that could not be read as a preset: the reason goes to the log, the dialog closes and
   // a notice tells the user.
   void refuseImport(ImportDialog* dialog, const QString& path, const Status& status);
