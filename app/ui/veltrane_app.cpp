@@ -7,6 +7,7 @@
 #include "app/model/pending_edits.h"
 #include "app/platform/app_context.h"
 #include "app/platform/scheduler.h"
+#include "app/ui/active_language.h"
 #include "app/ui/bilingual.h"
 #include "app/ui/locale_setting.h"
 #include "app/ui/my_home_page.h"
@@ -30,6 +31,7 @@ VeltraneApp::VeltraneApp(AppContext& context, QWidget* parent)
   layout->addWidget(_home);
   _overlay = new OverlayHost(this, context.get<Scheduler>());
   watch(context.get<LocaleSetting>(), this, [this] { redrawTexts(); });
+  _qtTexts.showChinese(ActiveLanguage::instance().isChinese());
   // Edits that could not reach the processor before the link went down are worth a word: the
   // amplifier no longer plays what the page shows.
   PendingEdits& pending = context.get<PendingEdits>();
@@ -43,6 +45,7 @@ VeltraneApp::VeltraneApp(AppContext& context, QWidget* parent)
 }
 
 void VeltraneApp::redrawTexts() {
+  _qtTexts.showChinese(ActiveLanguage::instance().isChinese());
   // Widgets that cache a text (none of ours; Qt's own may) hear about it as a language change.
   QList<QWidget*> widgets = findChildren<QWidget*>();
   widgets.prepend(this);

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QWidget>
 
+#include "app/ui/qt_translations.h"
+
 namespace orlivo {
 
 class AppContext;
@@ -30,6 +32,7 @@ class VeltraneApp : public QWidget {
   QString _title;
   MyHomePage* _home;
   OverlayHost* _overlay;
+  QtTranslations _qtTexts;
 };
 
 }  // namespace orlivo

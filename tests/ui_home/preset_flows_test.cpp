@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QTimer>
 
 #include "app/device/device.h"
@@ -115,9 +116,13 @@ TEST_F(PresetFlowsTest, SavedFileHoldsTheStoredModesAndTheFolderIsOfferedAgain) 
   pressImport();  // cancelled
   pressSave();    // cancelled
   ASSERT_EQ(chooser.requests.size(), 3u);
-  EXPECT_EQ(chooser.requests[0].folder, "");
+  EXPECT_EQ(chooser.requests[0].folder,
+            QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
+      << "never the process's working directory";
   EXPECT_EQ(chooser.requests[1].folder, QFileInfo(folder.path()).absoluteFilePath());
   EXPECT_EQ(chooser.requests[2].folder, chooser.requests[1].folder);
+  EXPECT_EQ(PresetFlows(context, app.get()).lastFolder(), chooser.requests[1].folder)
+      << "remembered for the next run";
   EXPECT_EQ(overlay().dialogCount(), 0);
   EXPECT_TRUE(transport.frames.empty());
 }
@@ -170,6 +175,24 @@ TEST_F(PresetFlowsTest, QtsSaveDialogAsksAboutTheFileWithItsSuffix) {
     EXPECT_TRUE(asked.startsWith("car.tuner already exists")) << asked.toStdString();
   }
   EXPECT_EQ(chosen, std::vector<QString>{QDir(folder.path()).filePath("car.tuner")});
+}
+
+// In Chinese, Qt's own file dialog speaks Chinese too.
+TEST_F(PresetFlowsTest, QtsFileDialogSpeaksTheActiveLanguage) {
+  chooseLanguage("zh");
+  QtFileChooser qtChooser;
+  qtChooser.chooseSaveFile("保存", folder.path(), "tuner", [](const QString&) {});
+  auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_EQ(dialog->labelText(QFileDialog::LookIn), "查找范围：");
+  EXPECT_EQ(dialog->labelText(QFileDialog::Reject), "取消");
+  dialog->reject();
+  chooseLanguage("en");
+  qtChooser.chooseSaveFile("Save", folder.path(), "tuner", [](const QString&) {});
+  dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_EQ(dialog->labelText(QFileDialog::Reject), "Cancel");
+  dialog->reject();
 }
 
 TEST_F(PresetFlowsTest, FailedSaveSaysSoAndLeavesWhatWasThere) {

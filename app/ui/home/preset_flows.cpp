@@ -48,12 +48,12 @@ QString PresetFlows::withPresetExtension(const QString& path) {
 
 OverlayHost* PresetFlows::overlay() const { return OverlayHost::of(_anchor); }
 
-void PresetFlows::remember(const QString& path) { _lastFolder = QFileInfo(path).absolutePath(); }
+void PresetFlows::remember(const QString& path) { _folder.remember(path); }
 
 void PresetFlows::save() {
   QPointer<PresetFlows> self(this);
-  _chooser.chooseSaveFile(tr2("Please select an output file:", "请选择输出文件："), _lastFolder,
-                          kExtension, [self](const QString& path) {
+  _chooser.chooseSaveFile(tr2("Please select an output file:", "请选择输出文件："),
+                          _folder.folder(), kExtension, [self](const QString& path) {
                             if (self && !path.isEmpty()) {
                               self->remember(path);
                               self->saveAfterAsking(path);
@@ -107,7 +107,7 @@ void PresetFlows::saveTo(const QString& path) {
 
 void PresetFlows::import() {
   QPointer<PresetFlows> self(this);
-  _chooser.chooseOpenFile(tr2("Please select a preset file:", "请选择预设文件："), _lastFolder,
+  _chooser.chooseOpenFile(tr2("Please select a preset file:", "请选择预设文件："), _folder.folder(),
                           kExtension, [self](const QString& path) {
                             if (self && !path.isEmpty()) {
                               self->remember(path);

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "app/platform/status.h"
+#include "app/ui/home/remembered_folder.h"
 
 namespace orlivo {
 
@@ -22,7 +23,7 @@ class OverlayHost;
 
 // The three flows behind IMPORT, SAVE and WRITE. Files are chosen through the context's
 // FileChooser; dialogs and notices appear on the overlay of the window `anchor` is in. The folder
-// of the last file chosen is offered first for the rest of the run.
+// of the last file chosen is offered first, in this run and the next ones.
 class PresetFlows : public QObject {
   Q_OBJECT
 
@@ -55,7 +56,7 @@ class PresetFlows : public QObject {
   // The path a save writes to: ".tuner" appended unless the path already ends with it, in any
   // letter case.
   static QString withPresetExtension(const QString& path);
-  const QString& lastFolder() const { return _lastFolder; }
+  QString lastFolder() const { return _folder.folder(); }
 
  private:
   OverlayHost* overlay() const;
@@ -86,7 +87,7 @@ class PresetFlows : public QObject {
   BroadcastReceiver& _bus;
   BackupGuard& _guard;
   QWidget* _anchor;
-  QString _lastFolder;
+  RememberedFolder _folder{QStringLiteral("presets")};
 };
 
 }  // namespace orlivo

@@ -4,6 +4,7 @@
 #include <QFileDialog>
 
 #include "app/ui/bilingual.h"
+#include "app/ui/home/remembered_folder.h"
 
 namespace orlivo {
 
@@ -40,7 +41,13 @@ void QtFileChooser::chooseOpenFile(const QString& title, const QString& folder,
 void QtFileChooser::chooseMeasurementFile(const QString& title, Done done) {
   const QString filter = tr2("Measurements", "测量文件") + " (*.txt *.frd *.csv);;" +
                          tr2("All files", "所有文件") + " (*)";
-  done(QFileDialog::getOpenFileName(QApplication::activeWindow(), title, {}, filter));
+  RememberedFolder measurements(QStringLiteral("measurements"));
+  const QString path = QFileDialog::getOpenFileName(QApplication::activeWindow(), title,
+                                                    measurements.folder(), filter);
+  if (!path.isEmpty()) {
+    measurements.remember(path);
+  }
+  done(path);
 }
 
 }  // namespace orlivo

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QSettings>
 #include <QTest>
 #include <QWheelEvent>
 
@@ -31,6 +32,8 @@ UiTest::UiTest()
     : backups(context.emplace<BackupStore>(
           std::filesystem::path(backupsRoot.filePath("backups").toStdString()))) {
   application();
+  QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsRoot.path());
+  QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsRoot.path());
   installAccessibility();
   setSystemLanguages({"en-US"});
 }

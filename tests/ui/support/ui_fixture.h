@@ -17,7 +17,8 @@ namespace orlivo::testkit {
 
 // A fresh application context with an English operating system, on the one QApplication of the
 // test process (offscreen platform), with the accessibility factory installed. Automatic backups
-// go to a temporary folder of the test's own, never to the user's application data.
+// go to a temporary folder of the test's own, never to the user's application data, and so do the
+// settings the application remembers (QSettings).
 class UiTest : public CoreTest {
  protected:
   UiTest();
@@ -37,6 +38,7 @@ class UiTest : public CoreTest {
   void turnWheel(QWidget* widget, int angle);
 
   QTemporaryDir backupsRoot;
+  QTemporaryDir settingsRoot;
   // The backups folder of this test (inside backupsRoot, not yet created).
   BackupStore& backups;
 };
