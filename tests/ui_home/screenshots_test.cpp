@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractItemView>
+#include <QApplication>
+#include <QFileDialog>
 #include <QPainter>
 #include <QTest>
 #include <fstream>
@@ -20,6 +22,7 @@
 #include "app/ui/backups/backup_failed_dialog.h"
 #include "app/ui/backups/backup_row.h"
 #include "app/ui/backups/backups_dialog.h"
+#include "app/ui/bilingual.h"
 #include "app/ui/control_strip.h"
 #include "app/ui/controls/check_button.h"
 #include "app/ui/controls/click_button.h"
@@ -29,6 +32,7 @@
 #include "app/ui/delay/group_tick_box.h"
 #include "app/ui/home/choice_box.h"
 #include "app/ui/home/file_buttons.h"
+#include "app/ui/home/qt_file_chooser.h"
 #include "app/ui/home/source_mode_write.h"
 #include "app/ui/home/write_dialog.h"
 #include "app/ui/my_home_page.h"
@@ -160,6 +164,22 @@ TEST_P(HomeScreenshots, BackupFailedQuestion) {
   auto* question = top<BackupFailedDialog>();
   ASSERT_NE(question, nullptr);
   shoot("backup_failed", picture(), {question, question->okButton(), question->cancelButton()});
+}
+
+// Qt's own save dialog, which speaks the language of the window.
+TEST_P(HomeScreenshots, SaveFileDialog) {
+  QtFileChooser qtChooser;
+  qtChooser.chooseSaveFile(tr2("Please select an output file:", "请选择输出文件："),
+                           temporary.path(), "tuner", [](const QString&) {});
+  auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+  ASSERT_NE(dialog, nullptr);
+  dialog->resize(720, 420);
+  QCoreApplication::processEvents();
+  const QImage image = render(dialog);
+  const QString path = out + "/save_file_dialog_" + GetParam() + ".png";
+  EXPECT_TRUE(image.save(path)) << path.toStdString();
+  EXPECT_GT(coloursIn(image, QRect(QPoint(), dialog->size())), 1u);
+  dialog->reject();
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, HomeScreenshots, ::testing::Values("en", "zh"));
