@@ -22,6 +22,24 @@ class AccessibleControl {
   virtual void accessiblePress() {}
 };
 
+// A value field's number as assistive technology reads and sets it.
+struct AccessibleNumber {
+  double value = 0.0;
+  double minimum = 0.0;
+  double maximum = 0.0;
+  double step = 0.0;
+};
+
+// Implemented by the text fields of value controls (line edits): their text is read, selected and
+// edited through the text interfaces, their number through the value interface.
+class AccessibleField : public AccessibleControl {
+ public:
+  // The number shown and its range; none while the text is not a number.
+  virtual std::optional<AccessibleNumber> accessibleNumber() const = 0;
+  // Sets the number as if typed and committed by the user.
+  virtual void setAccessibleNumber(double value) = 0;
+};
+
 // Registers the accessibility factory for AccessibleControl widgets (once per process) and turns
 // the platform's accessibility bridge on.
 void installAccessibility();

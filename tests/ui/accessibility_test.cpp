@@ -5,6 +5,7 @@
 
 #include <QAccessible>
 #include <QAccessibleInterface>
+#include <functional>
 #include <set>
 #include <utility>
 
@@ -75,6 +76,23 @@ class Accessibility : public UiTest {
     return nodes;
   }
 
+  // The first node of the window's tree named `name`, or none.
+  QAccessibleInterface* node(const QString& name) {
+    std::function<QAccessibleInterface*(QAccessibleInterface*)> find =
+        [&](QAccessibleInterface* at) -> QAccessibleInterface* {
+      if (at->text(QAccessible::Name) == name) {
+        return at;
+      }
+      for (int i = 0; i < at->childCount(); ++i) {
+        if (QAccessibleInterface* found = find(at->child(i))) {
+          return found;
+        }
+      }
+      return nullptr;
+    };
+    return find(QAccessible::queryAccessibleInterface(&app));
+  }
+
   VeltraneApp app;
 };
 
@@ -127,6 +145,36 @@ TEST_F(Accessibility, ValueBoxesExposeTheirValueAndPageButtonsTheirCheckedState)
   ASSERT_NE(about->actionInterface(), nullptr);
   about->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
   EXPECT_EQ(app.homePage()->currentPage(), MyHomePage::kAbout);
+}
+
+// A screen reader reads a value field's text and number, types into it through the same filter
+// as the keyboard, and sets its number as if typed and committed.
+TEST_F(Accessibility, ValueFieldsReadAndEditLikeLineEdits) {
+  showAndWait(&app);
+  QAccessibleInterface* gain = node("band 5 gain");
+  ASSERT_NE(gain, nullptr);
+  QAccessibleTextInterface* text = gain->textInterface();
+  QAccessibleEditableTextInterface* editable = gain->editableTextInterface();
+  QAccessibleValueInterface* value = gain->valueInterface();
+  ASSERT_TRUE(text != nullptr && editable != nullptr && value != nullptr);
+  EXPECT_EQ(text->text(0, text->characterCount()), "-3.00");
+  EXPECT_EQ(value->currentValue().toDouble(), -3.0);
+  EXPECT_EQ(value->minimumValue().toDouble(), -30.0);
+  EXPECT_EQ(value->maximumValue().toDouble(), 10.0);
+  EXPECT_EQ(value->minimumStepSize().toDouble(), 0.25);
+
+  editable->replaceText(0, text->characterCount(), "1x");
+  EXPECT_EQ(text->text(0, text->characterCount()), "1") << "the letter is dropped as when typed";
+  editable->insertText(1, ".5");
+  EXPECT_EQ(text->text(0, text->characterCount()), "1.5");
+
+  value->setCurrentValue(2.6);
+  EXPECT_EQ(text->text(0, text->characterCount()), "2.50") << "aligned and committed";
+  EXPECT_EQ(value->currentValue().toDouble(), 2.5);
+  QAccessibleInterface* frequency = node("band 5 frequency");
+  ASSERT_NE(frequency, nullptr);
+  ASSERT_NE(frequency->valueInterface(), nullptr);
+  EXPECT_EQ(frequency->valueInterface()->maximumValue().toDouble(), 20000.0);
 }
 
 }  // namespace

@@ -252,6 +252,26 @@ TEST_F(ValueEntry, ArrowKeysStepWithinRange) {
   EXPECT_EQ(box->text(), "-2.50") << "the box shows what it is given";
 }
 
+// Page Up/Down take ten steps, stopping at the end of the range (Up alone would do nothing there).
+TEST_F(ValueEntry, PageKeysStepTenTimesAndStopAtTheRangeEnd) {
+  auto* box = place(new GainBox(8, true, record(), {"band 1 gain", "频段1增益"}));
+  focus(box->field());
+  press(box, Qt::Key_PageUp);
+  box->setValue(10);
+  press(box, Qt::Key_PageUp);
+  press(box, Qt::Key_PageDown);
+  EXPECT_EQ(reports, (Reports{10, 7.5}));
+
+  Reports steps;
+  auto* delay = place(new DelayDigitBox(0, record(), [&steps](double s) { steps.push_back(s); },
+                                        {"output 1 delay", "输出1延时"}));
+  focus(delay->field());
+  press(delay, Qt::Key_PageUp);
+  delay->field()->clearFocus();
+  ASSERT_EQ(steps.size(), 1u);
+  EXPECT_DOUBLE_EQ(steps[0], 10 * DelayDigitBox::kStepMs);
+}
+
 TEST_F(ValueEntry, DelayBoxReportsStepsToItsStepCallback) {
   Reports steps;
   auto* box = place(new DelayDigitBox(0, record(), [&steps](double s) { steps.push_back(s); },

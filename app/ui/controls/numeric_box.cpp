@@ -23,6 +23,8 @@ NumericBox::NumericBox(NumericRules rules, double value, std::function<void(doub
                                   .enter = [this] { enter(); },
                                   .focusLost = [this] { commit(); },
                                   .wheel = [this](QWheelEvent* event) { wheelEvent(event); },
+                                  .number = [this] { return shownNumber(); },
+                                  .setNumber = [this](double value) { commitNumber(value); },
                               },
                               this)) {
   _field->rebuildText(_rules.format(_value));
@@ -62,6 +64,20 @@ void NumericBox::commit() {
   }
 }
 
+std::optional<AccessibleNumber> NumericBox::shownNumber() const {
+  std::optional<double> shown = _rules.parse(_field->text());
+  if (!shown) {
+    return std::nullopt;
+  }
+  return AccessibleNumber{
+      .value = *shown, .minimum = _rules.min, .maximum = _rules.max, .step = _rules.step};
+}
+
+void NumericBox::commitNumber(double value) {
+  _field->setText(_rules.format(value));
+  commit();
+}
+
 void NumericBox::commitPendingText() {
   if (_field->text() != _rules.format(_value)) {
     commit();
@@ -88,7 +104,10 @@ void NumericBox::enter() {
 
 void NumericBox::keyStep(int direction) {
   double next = _value + direction * _rules.step;
-  if (_rules.inRange(next)) {
+  if (std::abs(direction) > 1) {
+    next = _rules.clamped(next);  // a page step stops at the end of the range
+  }
+  if (_rules.inRange(next) && next != _value) {
     report(_rules.clamped(next));
   }
 }

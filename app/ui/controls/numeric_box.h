@@ -44,7 +44,8 @@ class NumericBox : public QWidget {
   NumericBox(NumericRules rules, double value, std::function<void(double)> onChanged,
              BiText accessibleName, QWidget* parent);
 
-  // One step up (+1) or down (-1) from the keyboard; reports when the result is in range.
+  // Steps up (positive) or down from the keyboard; reports when the result is in range. A page
+  // of steps stops at the end of the range.
   virtual void keyStep(int direction);
   // One step from the wheel; reports the clamped result.
   virtual void wheelStep(int direction);
@@ -69,6 +70,9 @@ class NumericBox : public QWidget {
 
  private:
   void commit();
+  // What assistive technology reads and sets: the shown number in the box's range.
+  std::optional<AccessibleNumber> shownNumber() const;
+  void commitNumber(double value);
   void enter();
 
   NumericRules _rules;

@@ -134,12 +134,27 @@ void NumericField::rebuildText(const QString& text) {
 
 void NumericField::moveFocus(bool next) { focusNextPrevChild(next); }
 
+int NumericField::stepsOf(int key) {
+  switch (key) {
+    case Qt::Key_Up:
+      return 1;
+    case Qt::Key_Down:
+      return -1;
+    case Qt::Key_PageUp:
+      return kPageSteps;
+    default:
+      return -kPageSteps;
+  }
+}
+
 void NumericField::keyPressEvent(QKeyEvent* event) {
   switch (event->key()) {
     case Qt::Key_Up:
     case Qt::Key_Down:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
       if (_handlers.step) {
-        _handlers.step(event->key() == Qt::Key_Up ? 1 : -1);
+        _handlers.step(stepsOf(event->key()));
       }
       event->accept();
       return;

@@ -13,19 +13,25 @@ namespace orlivo {
 // The text field inside a value entry control. It refuses edits through its owner's filter,
 // selects everything when it gains the focus, gives the arrow keys, Enter and focus loss to its
 // owner, and tells assistive technology what it edits ("band 5 gain").
-class NumericField : public QLineEdit, public AccessibleControl {
+class NumericField : public QLineEdit, public AccessibleField {
   Q_OBJECT
 
  public:
   struct Handlers {
     // The edit after filtering, or none to refuse it.
     std::function<std::optional<QString>(const QString&)> filter;
-    // Up (+1) or Down (-1).
+    // Up (+1), Down (-1), Page Up (+kPageSteps) or Page Down (-kPageSteps).
     std::function<void(int)> step;
     std::function<void()> enter;
     std::function<void()> focusLost;
     std::function<void(QWheelEvent*)> wheel;
+    // The number the text shows, with its range, for assistive technology; and setting it there.
+    std::function<std::optional<AccessibleNumber>()> number;
+    std::function<void(double)> setNumber;
   };
+
+  // Steps of one Page Up or Page Down: a long way (a 20 ms delay is 1000 steps) in few presses.
+  static constexpr int kPageSteps = 10;
 
   NumericField(BiText accessibleName, Handlers handlers, QWidget* parent = nullptr);
 
@@ -42,6 +48,14 @@ class NumericField : public QLineEdit, public AccessibleControl {
   QAccessible::Role accessibleRole() const override { return QAccessible::EditableText; }
   QString accessibleText() const override { return _name.text(); }
   QString accessibleValue() const override { return text(); }
+  std::optional<AccessibleNumber> accessibleNumber() const override {
+    return _handlers.number ? _handlers.number() : std::nullopt;
+  }
+  void setAccessibleNumber(double value) override {
+    if (_handlers.setNumber) {
+      _handlers.setNumber(value);
+    }
+  }
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
@@ -55,6 +69,7 @@ class NumericField : public QLineEdit, public AccessibleControl {
  private:
   class Filter;
 
+  static int stepsOf(int key);
   void applyColours();
   QSize withoutStyleFrame(QSize size) const;
 
