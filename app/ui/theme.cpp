@@ -1,6 +1,7 @@
 #include "app/ui/theme.h"
 
 #include <QGuiApplication>
+#include <QMenu>
 
 namespace orlivo::theme {
 
@@ -57,8 +58,15 @@ QString menuStyle() {
   return QStringLiteral(
              "QMenu { background: %1; border: 1px solid %2; border-radius: %3px; padding: 4px; }"
              " QMenu::item { color: %4; padding: 6px 16px; border-radius: %3px; }"
-             " QMenu::item:selected { background: %5; }")
-      .arg(css(kPage), css(kButtonBorder), QString::number(kFieldRadius), css(kText), css(kAccent));
+             " QMenu::item:selected { background: %5; }"
+             " QMenu::item:disabled { color: %6; }")
+      .arg(css(kPage), css(kButtonBorder), QString::number(kFieldRadius), css(kText), css(kAccent),
+           css(kFieldDisabledText));
+}
+
+void styleMenu(QMenu* menu) {
+  menu->setFont(font(kLabelPx));
+  menu->setStyleSheet(menuStyle());
 }
 
 QString transparentStyle(const QString& selector) {

@@ -4,6 +4,8 @@
 #include <QFont>
 #include <QString>
 
+class QMenu;
+
 namespace orlivo::theme {
 
 // Every colour, size and recurring look of the application, in one place. Sizes are logical
@@ -141,6 +143,8 @@ QString editorStyle();
 // A context menu: the page colour with a hairline outline, white items, the hovered one in the
 // accent colour.
 QString menuStyle();
+// The window's look for a menu: its colours, corners and font.
+void styleMenu(QMenu* menu);
 // Makes the widgets matched by `selector` see-through (scroll areas and their viewports).
 QString transparentStyle(const QString& selector);
 

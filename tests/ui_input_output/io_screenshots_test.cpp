@@ -3,6 +3,7 @@
 // dialogs. They go to $ORLIVO_SCREENSHOT_DIR when it is set (scripts/screenshots sets it),
 // otherwise to a temporary folder that is removed afterwards. Each picture is checked for the
 // page's size and for the colours it must show.
+#include <QMenu>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -107,6 +108,21 @@ TEST_P(InputOutputScreenshotsTest, Dialogs) {
   FrequencyMix::instance().turn(true);
   click(page().mixingButton());
   shoot("io_mixing_dialog", theme::kOn);
+}
+
+// A card's route menu in the window's own look (a popup, so it is drawn on its own).
+TEST_P(InputOutputScreenshotsTest, RouteMenu) {
+  auto* high = qobject_cast<RouteFragment*>(view(InputOutputPage::kHighRoute));
+  SourceCard* card = high->sourceCard(2);
+  card->setFocus(Qt::TabFocusReason);
+  QTest::keyClick(card, Qt::Key_Return);
+  QMenu* menu = high->openMenu();
+  ASSERT_NE(menu, nullptr);
+  QCoreApplication::processEvents();
+  const QString path = folder + "/io_route_menu_" + GetParam() + ".png";
+  ASSERT_TRUE(saveWidgetPng(menu, path)) << path.toStdString();
+  EXPECT_EQ(QImage(path).pixelColor(menu->width() / 2, 2).rgb(), theme::kPage.rgb());
+  menu->close();
 }
 
 INSTANTIATE_TEST_SUITE_P(BothLanguages, InputOutputScreenshotsTest, ::testing::Values("en", "zh"));

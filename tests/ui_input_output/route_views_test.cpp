@@ -232,7 +232,15 @@ TEST_F(RouteViewsTest, KeyboardRoutingSendsWhatADropSends) {
   ASSERT_NE(menu, nullptr);
   ASSERT_EQ(menu->actions().size(), 16);
   EXPECT_EQ(menu->title(), "Route to output…");
-  for (int i = 0; i < 4; ++i) {
+  EXPECT_EQ(menu->activeAction(), menu->actions().at(0)) << "the keyboard starts on output 1";
+  // The window's own look, and every choice in the accessibility tree.
+  EXPECT_EQ(pixelAt(menu, QPoint(menu->width() / 2, 2)), theme::kPage);
+  QAccessibleInterface* face = QAccessible::queryAccessibleInterface(menu);
+  ASSERT_NE(face, nullptr);
+  ASSERT_EQ(face->childCount(), 16);
+  EXPECT_EQ(face->child(3)->role(), QAccessible::MenuItem);
+  EXPECT_TRUE(face->child(3)->text(QAccessible::Name).startsWith("Output 4"));
+  for (int i = 0; i < 3; ++i) {
     QTest::keyClick(menu, Qt::Key_Down);
   }
   QTest::keyClick(menu, Qt::Key_Return);

@@ -42,8 +42,7 @@ QMenu* OutputTile::contextMenu() {
   if (_menu == nullptr) {
     _menu = new QMenu(this);
     _menu->setObjectName("OutputTileMenu");
-    _menu->setFont(theme::font(theme::kLabelPx));
-    _menu->setStyleSheet(theme::menuStyle());
+    theme::styleMenu(_menu);
     QAction* copy = _menu->addAction(QString());
     copy->setObjectName("CopySettingsAction");
     connect(copy, &QAction::triggered, this, [this] {

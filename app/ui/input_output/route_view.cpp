@@ -232,7 +232,9 @@ void RouteView::popUpMenu(SourceCard* card, const BiText& title,
     _menu->close();
   }
   _menu = new QMenu(card);
+  _menu->setObjectName("RouteMenu");
   _menu->setAttribute(Qt::WA_DeleteOnClose);
+  theme::styleMenu(_menu);
   _menu->setTitle(title.text());
   _menu->setAccessibleName(title.text());
   _menu->setToolTipsVisible(true);
@@ -241,6 +243,13 @@ void RouteView::popUpMenu(SourceCard* card, const BiText& title,
     action->setEnabled(choices[i].second);
     const int choice = static_cast<int>(i);
     connect(action, &QAction::triggered, this, [chosen, choice] { chosen(choice); });
+  }
+  // The keyboard starts on the first choice that can be taken.
+  for (QAction* action : _menu->actions()) {
+    if (action->isEnabled()) {
+      _menu->setActiveAction(action);
+      break;
+    }
   }
   _menu->popup(card->mapToGlobal(QPoint(0, card->height())));
 }
