@@ -136,6 +136,20 @@ bool InputOutputTest::dragAndDrop(SourceCard* card, QWidget* target) {
   return started && dropped;
 }
 
+QWidget* InputOutputTest::dropTargetAt(QWidget* over) const {
+  const QPoint point = window().mapFromGlobal(over->mapToGlobal(middleOf(over)));
+  QWidget* target = window().childAt(point);
+  while (target != nullptr && !target->acceptDrops()) {
+    target = target->parentWidget();
+  }
+  return target;
+}
+
+bool InputOutputTest::dragAndDropOnto(SourceCard* card, QWidget* over) {
+  QWidget* target = dropTargetAt(over);
+  return target != nullptr && dragAndDrop(card, target);
+}
+
 void InputOutputTest::refreshModels() { Device::instance().refresh(); }
 
 }  // namespace orlivo::testkit

@@ -50,6 +50,11 @@ class InputOutputTest : public UiTest {
   static bool drop(QWidget* target, const QMimeData& data);
   // Drags `card` onto `target` and drops it there.
   bool dragAndDrop(SourceCard* card, QWidget* target);
+  // The widget the window system hands a drag at the middle of `over`: the widget under that point
+  // or its nearest parent that takes drops; none when no such parent exists.
+  QWidget* dropTargetAt(QWidget* over) const;
+  // Drags `card` and drops it on the middle of `over`, delivered as the window system does.
+  bool dragAndDropOnto(SourceCard* card, QWidget* over);
 
   // Redraws every model after a change made directly in the store, as a dump does.
   static void refreshModels();

@@ -14,6 +14,7 @@
 #include "app/store/device_state.h"
 #include "app/ui/controls/editable_label.h"
 #include "app/ui/controls/tuning_digit_box.h"
+#include "app/ui/controls/arrow_check_button.h"
 #include "app/ui/input_output/drop_column.h"
 #include "app/ui/input_output/output_card.h"
 #include "app/ui/input_output/polarity_tag.h"
@@ -250,6 +251,18 @@ TEST_F(RouteViewsTest, KeyboardRoutingSendsWhatADropSends) {
   scheduler.advance(100);
   ASSERT_EQ(transport.frames.size(), 1u);
   EXPECT_EQ(transport.frames.back(), dropped);
+}
+
+// The window system hands a drag to the widget under the pointer or its nearest parent that takes
+// drops: over an output's card, its arrow or its list of cards, that is the output's column.
+TEST_F(RouteViewsTest, ACardDroppedAnywhereOnAnOutputsColumnRoutesThere) {
+  RouteFragment* high = fragment(0);
+  mix.setPercentage(0, 3, 5, 0);
+  mix.setPercentage(0, 3, 6, 0);
+  ASSERT_TRUE(dragAndDropOnto(high->sourceCard(3), high->arrow(5)));
+  EXPECT_NE(high->routeCard(5, 3), nullptr);
+  ASSERT_TRUE(dragAndDropOnto(high->sourceCard(3), high->outputCard(6)));
+  EXPECT_NE(high->routeCard(6, 3), nullptr);
 }
 
 TEST_F(RouteViewsTest, ScreenReadersRouteThroughTheCardsAction) {

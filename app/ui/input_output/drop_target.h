@@ -19,9 +19,9 @@ class DropTarget : public QWidget {
     std::function<void(int index)> drop;
   };
 
- protected:
   DropTarget(DropHooks hooks, QWidget* parent);
 
+ protected:
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dragMoveEvent(QDragMoveEvent* event) override;
   void dragLeaveEvent(QDragLeaveEvent* event) override;

@@ -87,7 +87,26 @@ QWidget* RouteView::makeLabelColumn(QWidget* labelMiddle) {
 }
 
 QWidget* RouteView::makeOutputColumn(int output) {
-  auto* column = new QWidget(this);
+  const DropTarget::DropHooks hooks{.enter =
+                                        [this, output](std::optional<int> index) {
+                                          if (!index || *index >= _shape.inputCount ||
+                                              _mix.isOutputDisabled(output) ||
+                                              !columnTakesDrag(*index)) {
+                                            return false;
+                                          }
+                                          setHovering(true);
+                                          return true;
+                                        },
+                                    .leave = [this] { setHovering(false); },
+                                    .drop =
+                                        [this, output](int index) {
+                                          routeTo(index, output);
+                                          setHovering(false);
+                                        }};
+  // The whole column takes a drop, not only the list of its cards: the window system delivers a
+  // drag to the widget under the pointer or its nearest parent that takes drops, and above the
+  // list that is the column, under its output card and arrow.
+  auto* column = new DropTarget(hooks, this);
   auto* card = new OutputCard(
       output, _shape.editableOutputNames, [this, output] { _selection.select(output); },
       [this, output](const QString& name) { _device.setOutputName(output, name.toStdString()); },
@@ -98,22 +117,7 @@ QWidget* RouteView::makeOutputColumn(int output) {
   arrow->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
   arrow->setMinimumHeight(kArrowLeastHeight);
   auto* drop = new DropColumn(
-      output, _shape.inputCount,
-      {.enter =
-           [this, output](std::optional<int> index) {
-             if (!index || *index >= _shape.inputCount || _mix.isOutputDisabled(output) ||
-                 !columnTakesDrag(*index)) {
-               return false;
-             }
-             setHovering(true);
-             return true;
-           },
-       .leave = [this] { setHovering(false); },
-       .drop =
-           [this, output](int index) {
-             routeTo(index, output);
-             setHovering(false);
-           }},
+      output, _shape.inputCount, hooks,
       [this, output](int input, QWidget* parent) { return makeRouteCard(output, input, parent); },
       column);
   auto* layout = new QVBoxLayout(column);
