@@ -150,24 +150,25 @@ void PresetFlows::importFile(const QString& path) {
 void PresetFlows::read(const QString& path, const QPointer<ImportDialog>& dialog,
                        const std::shared_ptr<bool>& closed) {
   QPointer<PresetFlows> self(this);
-  Config::read(path.toStdString(), [self, dialog, closed, path](const Status& status,
-                                                                std::shared_ptr<DataCenter> read) {
-    if (!self) {
-      return;
-    }
-    if (!status.ok()) {
-      self->refuseImport(dialog, path, status);
-      return;
-    }
-    if (*closed) {
-      uiLog().info("import dismissed before the file was read: nothing applied");
-      return;
-    }
-    self->askAboutSlaveMode(std::move(read), closed);
-  });
+  Config::read(
+      path.toStdString(),
+      [self, dialog, closed, path](const Status& status, const std::shared_ptr<DataCenter>& read) {
+        if (!self) {
+          return;
+        }
+        if (!status.ok()) {
+          self->refuseImport(dialog, path, status);
+          return;
+        }
+        if (*closed) {
+          uiLog().info("import dismissed before the file was read: nothing applied");
+          return;
+        }
+        self->askAboutSlaveMode(read, closed);
+      });
 }
 
-void PresetFlows::askAboutSlaveMode(std::shared_ptr<DataCenter> read,
+void PresetFlows::askAboutSlaveMode(const std::shared_ptr<DataCenter>& read,
                                     const std::shared_ptr<bool>& closed) {
   const bool current = _device.bluetoothSlave();
   OverlayHost* overlay = this->overlay();

@@ -70,7 +70,8 @@ class PresetFlows : public QObject {
             const std::shared_ptr<bool>& closed);
   // A file that would switch Bluetooth slave mode on asks first; without a yes the current flag
   // is kept. Then applies what was read.
-  void askAboutSlaveMode(std::shared_ptr<DataCenter> read, const std::shared_ptr<bool>& closed);
+  void askAboutSlaveMode(const std::shared_ptr<DataCenter>& read,
+                         const std::shared_ptr<bool>& closed);
   // The store becomes what was read, every page redraws and the transfer starts with slice 0.
   void apply(const DataCenter& read, const std::shared_ptr<bool>& closed);
   // An import that stopped before its last slice says so and asks the processor for what it

@@ -23,7 +23,7 @@ QSettings settings() {
 QString RememberedFolder::key() const { return QStringLiteral("folders/") + _kind; }
 
 QString RememberedFolder::folder() const {
-  const QString remembered = settings().value(key()).toString();
+  QString remembered = settings().value(key()).toString();
   if (!remembered.isEmpty() && QFileInfo(remembered).isDir()) {
     return remembered;
   }
