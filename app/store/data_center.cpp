@@ -16,6 +16,8 @@ void DataCenter::selectMode(int index, bool save) {
 
 void DataCenter::saveModeTo(int index) { modes[index] = ModeModel::from(activeMode); }
 
+bool DataCenter::activeModeWritten() const { return activeMode == modes[activeModeIndex]; }
+
 void DataCenter::reset() {
   modes.fill(ModeModel());
   source = 0;

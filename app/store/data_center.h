@@ -24,6 +24,12 @@ class DataCenter {
   // Names, masks, band counts, solos, reserve buttons, Bluetooth slave and savedModes stay.
   void reset();
 
+  // True when the working copy equals the stored mode it belongs to (modes[activeModeIndex]), so
+  // the processor's memory keeps what it plays. Compared, not counted: edits undone back to the
+  // stored values leave it written. Only the mode is compared; the device-wide values (names,
+  // source, mutes) are no part of a memory mode.
+  bool activeModeWritten() const;
+
   bool operator==(const DataCenter&) const = default;
 
   std::array<ModeModel, kModeCount> modes{};

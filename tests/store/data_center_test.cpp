@@ -4,6 +4,7 @@
 
 #include "app/store/factory_defaults.h"
 #include "tests/support/core_fixture.h"
+#include "tests/support/dump_builder.h"
 
 namespace orlivo {
 namespace {
@@ -124,6 +125,62 @@ TEST_F(DataCenterTest, FreshStoreIsUsableOffline) {
   EXPECT_EQ(store.eqBandCount, 36);
   EXPECT_EQ(store.eqValidNumbers[15], 36);
   EXPECT_EQ(store.masks[5], 0xFFFF);
+}
+
+// The written state compares the working copy with its own slot: a value set back by hand counts as
+// written, the same value stored into another slot does not, and device-wide values never count.
+TEST_F(DataCenterTest, WrittenWhileTheWorkingCopyEqualsItsOwnStoredMode) {
+  DataCenter& store = DataCenter::instance();
+  store.modes[1].eqBands[4][9].gain = -300;
+  store.selectMode(1);
+  ASSERT_TRUE(store.activeModeWritten());
+
+  store.activeMode.eqBands[4][9].gain = 150;
+  EXPECT_FALSE(store.activeModeWritten());
+  store.activeMode.eqBands[4][9].gain = -300;
+  EXPECT_TRUE(store.activeModeWritten()) << "back to the stored values is written again";
+
+  store.activeMode.mixInputs[5].phase = 1;
+  EXPECT_FALSE(store.activeModeWritten()) << "the last record of the mode counts too";
+  store.saveModeTo(4);
+  EXPECT_FALSE(store.activeModeWritten()) << "stored into another slot, not its own";
+  store.saveModeTo(1);
+  EXPECT_TRUE(store.activeModeWritten());
+
+  store.source = 5;
+  store.mutes[2] = 1;
+  store.outputNames[0] = "Sub";
+  store.bluetoothSlave = true;
+  EXPECT_TRUE(store.activeModeWritten()) << "device-wide values are no part of a memory mode";
+}
+
+TEST_F(DataCenterTest, AModeSwitchWithSaveLeavesBothModesWritten) {
+  DataCenter& store = DataCenter::instance();
+  store.modes[3].delays[0] = 400;
+  store.activeMode.delays[0] = 25;
+  ASSERT_FALSE(store.activeModeWritten());
+
+  store.selectMode(3, /*save=*/true);
+  EXPECT_TRUE(store.activeModeWritten());
+  store.activeMode.delays[0] = 0;
+  store.selectMode(0, /*save=*/false);
+  EXPECT_TRUE(store.activeModeWritten()) << "discarded edits leave nothing unwritten";
+  EXPECT_EQ(store.activeMode.delays[0], 25) << "the first switch stored mode 1's edit";
+}
+
+// A dump replaces the working copy with the processor's current mode, whatever was edited
+// before; the processor's stored modes decide, not the application's.
+TEST_F(DataCenterTest, AParameterDumpLeavesTheWorkingCopyAsTheProcessorStoredIt) {
+  DataCenter& store = DataCenter::instance();
+  store.activeMode.outputVolumes[3] = -500;
+  ASSERT_FALSE(store.activeModeWritten());
+
+  DataCenter sent = testkit::variedStore(3);
+  sent.activeModeIndex = 4;
+  receive(testkit::DumpBuilder(sent, DeviceState::instance()).frame());
+  ASSERT_EQ(store.activeModeIndex, 4);
+  EXPECT_EQ(store.activeMode.outputVolumes, sent.modes[4].outputVolumes);
+  EXPECT_TRUE(store.activeModeWritten());
 }
 
 }  // namespace
