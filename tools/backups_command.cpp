@@ -49,6 +49,9 @@ void runBackups(const std::string& folder) {
     if (entry.reason.action == BackupAction::kWrite) {
       item["mode"] = entry.reason.mode + 1;
     }
+    if (entry.live) {
+      item["live"] = true;
+    }
     list.push_back(std::move(item));
   }
   std::cout << dumpJson(list) << "\n";

@@ -9,6 +9,8 @@
 
 #include "app/platform/native_text.h"
 #include "app/presets/file_bytes.h"
+#include "app/presets/preset_codec.h"
+#include "app/store/data_center.h"
 #include "app/store/numbering.h"
 
 namespace orlivo {
@@ -18,6 +20,7 @@ namespace {
 constexpr std::string_view kImportToken = "import";
 constexpr std::string_view kResetToken = "factory-reset";
 constexpr std::string_view kWriteToken = "write-mode";
+constexpr std::string_view kLiveSuffix = "-live";
 constexpr int kMaxSequence = 9999;
 
 std::string actionToken(const BackupReason& reason) {
@@ -101,6 +104,8 @@ std::vector<std::string_view> split(std::string_view text, char separator) {
   }
 }
 
+// Newest first; a live companion right after its backup, so the files of one backup are
+// neighbours.
 bool newerFirst(const BackupEntry& a, const BackupEntry& b) {
   if (a.time != b.time) {
     return a.time > b.time;
@@ -108,7 +113,23 @@ bool newerFirst(const BackupEntry& a, const BackupEntry& b) {
   if (a.sequence != b.sequence) {
     return a.sequence > b.sequence;
   }
-  return a.path.filename() > b.path.filename();
+  if (a.reason != b.reason) {
+    return actionToken(a.reason) > actionToken(b.reason);
+  }
+  return !a.live && b.live;
+}
+
+// The files of each backup, newest backup first. A live companion whose backup is gone is a
+// backup of its own: it still holds a tuning.
+std::vector<std::vector<BackupEntry>> backupsOf(std::vector<BackupEntry> files) {
+  std::vector<std::vector<BackupEntry>> backups;
+  for (BackupEntry& file : files) {
+    if (backups.empty() || !backups.back().front().sameBackup(file)) {
+      backups.emplace_back();
+    }
+    backups.back().push_back(std::move(file));
+  }
+  return backups;
 }
 
 bool samePath(const std::filesystem::path& a, const std::filesystem::path& b) {
@@ -121,8 +142,16 @@ bool samePath(const std::filesystem::path& a, const std::filesystem::path& b) {
 
 }  // namespace
 
+BackupContents BackupContents::of(const DataCenter& store) {
+  BackupContents contents{PresetCodec::encode(store), std::nullopt};
+  if (!store.activeModeWritten()) {
+    contents.live = PresetCodec::encode(store, PresetContent::kWhatPlays);
+  }
+  return contents;
+}
+
 std::string BackupStore::fileName(const LocalDateTime& time, int sequence,
-                                  const BackupReason& reason) {
+                                  const BackupReason& reason, bool live) {
   char stamp[40];
   std::snprintf(stamp, sizeof stamp, "%04d-%02d-%02d_%02d-%02d-%02d", time.year, time.month,
                 time.day, time.hour, time.minute, time.second);
@@ -130,7 +159,7 @@ std::string BackupStore::fileName(const LocalDateTime& time, int sequence,
   if (sequence > 1) {
     name += "_" + std::to_string(sequence);
   }
-  return name + "_" + actionToken(reason) + kExtension;
+  return name + "_" + actionToken(reason) + (live ? std::string(kLiveSuffix) : "") + kExtension;
 }
 
 std::optional<BackupEntry> BackupStore::parse(const std::filesystem::path& path) {
@@ -151,11 +180,16 @@ std::optional<BackupEntry> BackupStore::parse(const std::filesystem::path& path)
     sequence = parts[2].starts_with('0') ? std::nullopt
                                          : number(parts[2], parts[2].size(), 2, kMaxSequence);
   }
-  std::optional<BackupReason> reason = reasonOf(parts.back());
+  std::string_view action = parts.back();
+  const bool live = action.ends_with(kLiveSuffix);
+  if (live) {
+    action.remove_suffix(kLiveSuffix.size());
+  }
+  std::optional<BackupReason> reason = reasonOf(action);
   if (!time || !sequence || !reason) {
     return std::nullopt;
   }
-  return BackupEntry{path, *time, *sequence, *reason};
+  return BackupEntry{path, *time, *sequence, *reason, live};
 }
 
 std::vector<BackupEntry> BackupStore::list() const {
@@ -188,36 +222,68 @@ int BackupStore::nextSequence(const LocalDateTime& time,
 
 BackupSaved BackupStore::save(ByteView preset, const BackupReason& reason, const LocalDateTime& now,
                               const std::filesystem::path& spare) const {
+  return write(preset, std::nullopt, reason, now, spare);
+}
+
+BackupSaved BackupStore::save(const BackupContents& contents, const BackupReason& reason,
+                              const LocalDateTime& now, const std::filesystem::path& spare) const {
+  std::optional<ByteView> live;
+  if (contents.live) {
+    live = ByteView(*contents.live);
+  }
+  return write(contents.stored, live, reason, now, spare);
+}
+
+BackupSaved BackupStore::write(ByteView stored, std::optional<ByteView> live,
+                               const BackupReason& reason, const LocalDateTime& now,
+                               const std::filesystem::path& spare) const {
   if (_folder.empty()) {
-    return {Status::failure("no folder for backups"), {}, 0};
+    return {Status::failure("no folder for backups"), {}, {}, 0};
   }
   std::error_code error;
   std::filesystem::create_directories(_folder, error);
   if (error || !std::filesystem::is_directory(_folder, error)) {
-    return {Status::failure("cannot create the backups folder " + utf8FromPath(_folder)), {}, 0};
+    return {
+        Status::failure("cannot create the backups folder " + utf8FromPath(_folder)), {}, {}, 0};
   }
   int sequence = nextSequence(now, list());
   if (sequence > kMaxSequence) {
-    return {Status::failure("too many backups within one second"), {}, 0};
+    return {Status::failure("too many backups within one second"), {}, {}, 0};
   }
   std::filesystem::path path = _folder / fileName(now, sequence, reason);
-  Status written = replaceFile(utf8FromPath(path), preset);
+  Status written = replaceFile(utf8FromPath(path), stored);
   if (!written.ok()) {
-    return {written, {}, 0};
+    return {written, {}, {}, 0};
   }
-  return {Status::success(), path, removeBeyondKept(spare)};
+  std::filesystem::path livePath;
+  if (live) {
+    livePath = _folder / fileName(now, sequence, reason, /*live=*/true);
+    Status liveWritten = replaceFile(utf8FromPath(livePath), *live);
+    if (!liveWritten.ok()) {
+      // Half a backup would look complete in the list while it lacks what was heard.
+      std::filesystem::remove(path, error);
+      return {liveWritten, {}, {}, 0};
+    }
+  }
+  return {Status::success(), path, livePath, removeBeyondKept(spare)};
 }
 
 std::size_t BackupStore::removeBeyondKept(const std::filesystem::path& spare) const {
-  std::vector<BackupEntry> entries = list();
+  // Counted by backups, not files: a live companion never outlives its backup, and a backup with
+  // a companion keeps no fewer neighbours than one without.
+  std::vector<std::vector<BackupEntry>> backups = backupsOf(list());
   std::size_t removed = 0;
-  for (std::size_t i = kKeptCount; i < entries.size(); ++i) {
-    if (samePath(entries[i].path, spare)) {
+  for (std::size_t i = kKeptCount; i < backups.size(); ++i) {
+    const std::vector<BackupEntry>& files = backups[i];
+    if (std::any_of(files.begin(), files.end(),
+                    [&spare](const BackupEntry& file) { return samePath(file.path, spare); })) {
       continue;
     }
-    std::error_code error;
-    if (std::filesystem::remove(entries[i].path, error)) {
-      ++removed;
+    for (const BackupEntry& file : files) {
+      std::error_code error;
+      if (std::filesystem::remove(file.path, error)) {
+        ++removed;
+      }
     }
   }
   return removed;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/platform/status.h"
+#include "app/presets/preset_codec.h"
 
 namespace orlivo {
 
@@ -19,9 +20,12 @@ class Config6 {
 
   // Writes the stored modes and device values of DataCenter (encoded now, on the calling thread)
   // to path through a temporary file renamed over it; done gets the outcome on the application
-  // thread. A failed save leaves any existing file untouched.
-  static void save(const std::string& path, std::function<void(Status)> done);
-  static Status saveNow(const std::string& path);
+  // thread. A failed save leaves any existing file untouched. kWhatPlays saves the working copy
+  // in the active mode's place.
+  static void save(const std::string& path, std::function<void(Status)> done,
+                   PresetContent content = PresetContent::kStoredModes);
+  static Status saveNow(const std::string& path,
+                        PresetContent content = PresetContent::kStoredModes);
 };
 
 }  // namespace orlivo

@@ -219,15 +219,16 @@ std::optional<PresetHeader> PresetCodec::readHeader(ByteView bytes) {
   return header;
 }
 
-Bytes PresetCodec::encode(const DataCenter& store) {
+Bytes PresetCodec::encode(const DataCenter& store, PresetContent content) {
   ByteWriter w(kFileSizeV6);
   w.bytes(ByteView(reinterpret_cast<const std::uint8_t*>(kMagic), kMagicSize));
   w.u8(kWrittenVersion);
   for (int v : store.eqValidNumbers) {
     w.u8(v);
   }
+  const bool live = content == PresetContent::kWhatPlays;
   for (int m = 0; m < kModeCount; ++m) {
-    writeBlock(w, m, store.modes[m]);
+    writeBlock(w, m, live && m == store.activeModeIndex ? store.activeMode : store.modes[m]);
   }
   w.u8(store.source).u8(store.bluetoothSlave ? 1 : 0).u8(store.savedModes);
   for (const std::string& name : store.inputNames) {

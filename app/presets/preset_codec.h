@@ -19,6 +19,12 @@ struct PresetHeader {
   std::array<int, kOutputCount> eqValidNumbers{};
 };
 
+// Which tuning a preset holds in the active mode's place.
+enum class PresetContent {
+  kStoredModes,  // the six stored modes, as the processor's memory keeps them
+  kWhatPlays,    // the stored modes with the working copy in the active mode's place
+};
+
 // The ".tuner" preset format: six stored modes and the device-wide source, Bluetooth slave
 // flag, saved-mode mask and channel names. Version 6 is written; versions 5 (no mix slots) and
 // 6 are read.
@@ -37,8 +43,9 @@ class PresetCodec {
   // The header of a version 5 or 6 file; none for anything else or a short header.
   static std::optional<PresetHeader> readHeader(ByteView bytes);
 
-  // The version 6 file of the store's stored modes (not the working copy) and device values.
-  static Bytes encode(const DataCenter& store);
+  // The version 6 file of the store's stored modes and device values; with kWhatPlays the working
+  // copy stands in the active mode's block, so edits not yet written are kept too.
+  static Bytes encode(const DataCenter& store, PresetContent content = PresetContent::kStoredModes);
 
   // Reads a whole preset into `store`, all or nothing: the file is parsed into a copy of the
   // store, which replaces it only when every byte was valid; the working copy then becomes a

@@ -76,6 +76,27 @@ TEST_F(ConfigTest, SaveThenLoadRestoresTheStoredModes) {
   EXPECT_EQ(store.activeMode.outputVolumes[5], -450);
 }
 
+// "Save what plays": both forms of the save write the working copy in the active mode's place,
+// and loading that file back leaves the store written with the edit kept.
+TEST_F(ConfigTest, SavingWhatPlaysKeepsTheEditsNotYetWritten) {
+  store.selectMode(3);
+  store.activeMode.phases[7] = 1;
+  ASSERT_TRUE(Config6::saveNow(path("now.tuner"), PresetContent::kWhatPlays).ok());
+  std::optional<Status> result;
+  Config6::save(
+      path("later.tuner"), [&](const Status& s) { result = s; }, PresetContent::kWhatPlays);
+  scheduler.advance(0);
+  ASSERT_TRUE(result.has_value() && result->ok());
+  EXPECT_EQ(read("now.tuner"), PresetCodec::encode(store, PresetContent::kWhatPlays));
+  EXPECT_EQ(read("later.tuner"), read("now.tuner"));
+
+  store.selectMode(3);  // the edit is dropped
+  ASSERT_EQ(store.activeMode.phases[7], 0);
+  ASSERT_TRUE(Config::loadNow(path("now.tuner")).ok());
+  EXPECT_EQ(store.activeMode.phases[7], 1);
+  EXPECT_TRUE(store.activeModeWritten());
+}
+
 // A name the ANSI code pages of Windows cannot hold, in a folder of the same kind: the save
 // replaces the file that is there, under exactly that name, and the load finds it.
 TEST_F(ConfigTest, SaveAndLoadUseTheExactNonAsciiName) {

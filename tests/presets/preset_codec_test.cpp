@@ -212,6 +212,34 @@ TEST_F(PresetCodecTest, EveryStoredFieldSurvivesARoundTrip) {
   EXPECT_EQ(PresetCodec::encode(store), file);
 }
 
+// What plays differs from the stored modes in the active mode's block alone: that block carries
+// the working copy under the active mode's index, and the other five and the tail are unchanged.
+TEST_F(PresetCodecTest, WhatPlaysCarriesTheWorkingCopyInTheActiveBlockOnly) {
+  DataCenter tuned = tunedStore();
+  tuned.selectMode(4);
+  EXPECT_EQ(PresetCodec::encode(tuned, PresetContent::kWhatPlays), PresetCodec::encode(tuned))
+      << "nothing unwritten: the same file";
+
+  tuned.activeMode.eqBands[6][20].gain = 725;
+  tuned.activeMode.noiseGates[1].standby = true;
+  const Bytes stored = PresetCodec::encode(tuned);
+  const Bytes live = PresetCodec::encode(tuned, PresetContent::kWhatPlays);
+  ASSERT_EQ(live.size(), PresetCodec::kFileSizeV6);
+  for (int m = 0; m < kModeCount; ++m) {
+    EXPECT_EQ(slice(live, blockStart(m), testkit::kV6Block) ==
+                  slice(stored, blockStart(m), testkit::kV6Block),
+              m != 4)
+        << m;
+  }
+  EXPECT_EQ(live[blockStart(4)], 4);
+  EXPECT_EQ(slice(live, kTailStart, PresetCodec::kTailSize),
+            slice(stored, kTailStart, PresetCodec::kTailSize));
+
+  ASSERT_TRUE(PresetCodec::decode(live, store).ok());
+  EXPECT_EQ(store.modes[4], tuned.activeMode);
+  EXPECT_EQ(store.modes[2], tuned.modes[2]);
+}
+
 TEST_F(PresetCodecTest, LoadSelectsThePreviouslyActiveSlotAndKeepsDeviceValues) {
   const Bytes file = PresetCodec::encode(tunedStore());
   store.selectMode(3);

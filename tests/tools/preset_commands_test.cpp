@@ -332,13 +332,18 @@ TEST_F(PresetCommandsTest, BackupsListsTheFolderNewestFirst) {
   BackupStore store(folder);
   Bytes preset = PresetCodec::encode(DataCenter::instance());
   ASSERT_TRUE(store.save(preset, {BackupAction::kImport}, {2024, 3, 5, 7, 8, 9}).status.ok());
-  ASSERT_TRUE(store.save(preset, {BackupAction::kWrite, 2}, {2024, 3, 6, 10, 0, 0}).status.ok());
+  DataCenter::instance().activeMode.delays[0] = 50;  // not written: the backup gets a companion
+  BackupContents contents = BackupContents::of(DataCenter::instance());
+  ASSERT_TRUE(store.save(contents, {BackupAction::kWrite, 2}, {2024, 3, 6, 10, 0, 0}).status.ok());
   ToolRun run = tool("backups " + folder.string());
   std::filesystem::remove_all(folder);
   ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(json::parse(run.out, nullptr, false),
             json::parse(R"([{"file": "2024-03-06_10-00-00_write-mode3.tuner",
                              "time": "2024-03-06T10:00:00", "action": "write", "mode": 3},
+                            {"file": "2024-03-06_10-00-00_write-mode3-live.tuner",
+                             "time": "2024-03-06T10:00:00", "action": "write", "mode": 3,
+                             "live": true},
                             {"file": "2024-03-05_07-08-09_import.tuner",
                              "time": "2024-03-05T07:08:09", "action": "import"}])"));
 
