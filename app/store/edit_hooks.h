@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 namespace orlivo {
 
 // What a user edit changes, for telling one edit's place from another's and for naming an undo
@@ -61,7 +63,8 @@ struct EditLabel {
 };
 
 // Told about every user edit just before it changes the store, and about the store being
-// replaced under the models. The undo history is one.
+// replaced under the models. The undo history is one; the watch that tells when the tuning
+// changed is another.
 class EditRecorder {
  public:
   virtual ~EditRecorder() = default;
@@ -76,27 +79,25 @@ class EditHooks {
  public:
   static EditHooks& instance();
 
+  // Runs on every move of a drag: a loop over the few recorders, nothing more.
   void willEdit(const EditLabel& label, EditPhase phase) {
-    if (_recorder != nullptr) {
-      _recorder->willEdit(label, phase);
+    for (EditRecorder* recorder : _recorders) {
+      recorder->willEdit(label, phase);
     }
   }
   void storeReplaced() {
-    if (_recorder != nullptr) {
-      _recorder->storeReplaced();
+    for (EditRecorder* recorder : _recorders) {
+      recorder->storeReplaced();
     }
   }
 
-  // One recorder at a time; it detaches before it ends.
-  void attach(EditRecorder& recorder) { _recorder = &recorder; }
-  void detach(const EditRecorder& recorder) {
-    if (_recorder == &recorder) {
-      _recorder = nullptr;
-    }
-  }
+  // Recorders hear the announcements in the order they attached; each detaches before it ends.
+  // Neither happens while an announcement is being delivered.
+  void attach(EditRecorder& recorder) { _recorders.push_back(&recorder); }
+  void detach(const EditRecorder& recorder) { std::erase(_recorders, &recorder); }
 
  private:
-  EditRecorder* _recorder = nullptr;
+  std::vector<EditRecorder*> _recorders;
 };
 
 }  // namespace orlivo
