@@ -4,7 +4,6 @@
 #include "app/presets/backup_store.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -15,6 +14,7 @@
 #include "app/presets/file_bytes.h"
 #include "app/presets/preset_codec.h"
 #include "app/store/data_center.h"
+#include "tests/presets/preset_test_support.h"
 
 namespace orlivo {
 namespace {
@@ -25,15 +25,6 @@ constexpr LocalDateTime kMorning{2024, 3, 5, 7, 8, 9};
 
 class BackupStoreTest : public ::testing::Test {
  protected:
-  BackupStoreTest() {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    root = fs::temp_directory_path() /
-           (std::string("orlivo-backups-") + info->name() + "-" + std::to_string(::getpid()));
-    fs::remove_all(root);
-    fs::create_directories(root);
-  }
-  ~BackupStoreTest() override { fs::remove_all(root); }
-
   static std::vector<std::string> names(const std::vector<BackupEntry>& entries) {
     std::vector<std::string> out;
     out.reserve(entries.size());
@@ -48,7 +39,8 @@ class BackupStoreTest : public ::testing::Test {
     return PresetCodec::encode(store);
   }
 
-  fs::path root;
+  testkit::TestFolder folder{"orlivo-backups"};
+  const fs::path& root = folder.path();
   AppContext context;  // reading a preset back logs
 };
 

@@ -27,15 +27,6 @@ namespace fs = std::filesystem;
 
 class ConfigTest : public testkit::CoreTest {
  protected:
-  ConfigTest() {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    dir = fs::temp_directory_path() /
-          (std::string("orlivo-presets-") + info->name() + "-" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-  }
-  ~ConfigTest() override { fs::remove_all(dir); }
-
   std::string path(const std::string& name) const { return (dir / name).string(); }
   void write(const std::string& name, const Bytes& bytes) const {
     std::ofstream out(dir / name, std::ios::binary);
@@ -53,7 +44,8 @@ class ConfigTest : public testkit::CoreTest {
   }
 
   DataCenter& store = DataCenter::instance();
-  fs::path dir;
+  testkit::TestFolder folder{"orlivo-presets"};
+  const fs::path& dir = folder.path();
 };
 
 TEST_F(ConfigTest, SaveThenLoadRestoresTheStoredModes) {

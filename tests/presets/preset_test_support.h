@@ -1,6 +1,16 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <cstddef>
+#include <filesystem>
+#include <string>
+
+#ifdef _WIN32
+#include <process.h>
+#else
+#include <unistd.h>
+#endif
 
 #include "app/platform/bytes.h"
 #include "app/presets/preset_codec.h"
@@ -25,5 +35,31 @@ inline Bytes toVersion5(const Bytes& v6) {
   out.insert(out.end(), v6.begin() + static_cast<std::ptrdiff_t>(kTailStart), v6.end());
   return out;
 }
+
+// An empty folder of the running test's own (its name and the process), removed with what it
+// holds when the test ends, so test programs run side by side never share a file.
+class TestFolder {
+ public:
+  explicit TestFolder(const std::string& prefix) {
+#ifdef _WIN32
+    const int process = _getpid();
+#else
+    const int process = ::getpid();
+#endif
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    _path = std::filesystem::temp_directory_path() /
+            (prefix + "-" + info->name() + "-" + std::to_string(process));
+    std::filesystem::remove_all(_path);
+    std::filesystem::create_directories(_path);
+  }
+  ~TestFolder() { std::filesystem::remove_all(_path); }
+  TestFolder(const TestFolder&) = delete;
+  TestFolder& operator=(const TestFolder&) = delete;
+
+  const std::filesystem::path& path() const { return _path; }
+
+ private:
+  std::filesystem::path _path;
+};
 
 }  // namespace orlivo::testkit
