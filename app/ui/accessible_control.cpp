@@ -2,17 +2,109 @@
 
 #include <QAccessibleWidget>
 #include <QLineEdit>
+#include <QPointer>
 #include <QValidator>
 #include <QWidget>
+#include <vector>
 
 namespace orlivo {
 
 namespace {
 
+// One painted piece of a control. It asks the control for what it is each time, so it never
+// describes a piece that has moved; it turns invalid once the control has fewer pieces.
+class PartAccessible : public QAccessibleInterface {
+ public:
+  PartAccessible(QWidget* widget, const AccessibleControl* control, int index)
+      : _widget(widget), _control(control), _index(index) {}
+
+  bool isValid() const override {
+    return _widget != nullptr && _index < _control->accessiblePartCount();
+  }
+  QObject* object() const override { return nullptr; }
+  QWindow* window() const override {
+    return _widget != nullptr ? _widget->window()->windowHandle() : nullptr;
+  }
+  QList<std::pair<QAccessibleInterface*, QAccessible::Relation>> relations(
+      QAccessible::Relation /*match*/) const override {
+    return {};
+  }
+  QAccessibleInterface* focusChild() const override { return nullptr; }
+  QAccessibleInterface* childAt(int /*x*/, int /*y*/) const override { return nullptr; }
+  QAccessibleInterface* parent() const override {
+    return QAccessible::queryAccessibleInterface(_widget.data());
+  }
+  QAccessibleInterface* child(int /*index*/) const override { return nullptr; }
+  int childCount() const override { return 0; }
+  int indexOfChild(const QAccessibleInterface* /*child*/) const override { return -1; }
+  QString text(QAccessible::Text t) const override {
+    return t == QAccessible::Name && isValid() ? part().name : QString();
+  }
+  void setText(QAccessible::Text /*t*/, const QString& /*text*/) override {}
+  QRect rect() const override {
+    if (!isValid()) {
+      return {};
+    }
+    const QRect local = part().rect;
+    return {_widget->mapToGlobal(local.topLeft()), local.size()};
+  }
+  QAccessible::Role role() const override { return isValid() ? part().role : QAccessible::NoRole; }
+  QAccessible::State state() const override {
+    QAccessible::State s;
+    s.invisible = !isValid() || !_widget->isVisible();
+    s.readOnly = true;
+    return s;
+  }
+
+ private:
+  AccessiblePart part() const { return _control->accessiblePart(_index); }
+
+  QPointer<QWidget> _widget;
+  const AccessibleControl* _control;
+  int _index;
+};
+
 class ControlAccessible : public QAccessibleWidget {
  public:
   ControlAccessible(QWidget* widget, AccessibleControl* control)
       : QAccessibleWidget(widget, control->accessibleRole()), _control(control) {}
+  ~ControlAccessible() override {
+    for (QAccessible::Id id : _parts) {
+      QAccessible::deleteAccessibleInterface(id);
+    }
+  }
+  ControlAccessible(const ControlAccessible&) = delete;
+  ControlAccessible& operator=(const ControlAccessible&) = delete;
+
+  int childCount() const override {
+    const int parts = _control->accessiblePartCount();
+    return parts > 0 ? parts : QAccessibleWidget::childCount();
+  }
+  QAccessibleInterface* child(int index) const override {
+    if (_control->accessiblePartCount() == 0) {
+      return QAccessibleWidget::child(index);
+    }
+    if (index < 0 || index >= _control->accessiblePartCount()) {
+      return nullptr;
+    }
+    while (static_cast<int>(_parts.size()) <= index) {
+      const int next = static_cast<int>(_parts.size());
+      _parts.push_back(
+          QAccessible::registerAccessibleInterface(new PartAccessible(widget(), _control, next)));
+    }
+    return QAccessible::accessibleInterface(_parts[static_cast<std::size_t>(index)]);
+  }
+  int indexOfChild(const QAccessibleInterface* child) const override {
+    if (_control->accessiblePartCount() == 0) {
+      return QAccessibleWidget::indexOfChild(child);
+    }
+    for (std::size_t i = 0; i < _parts.size(); ++i) {
+      if (QAccessible::accessibleInterface(_parts[i]) == child) {
+        return static_cast<int>(i);
+      }
+    }
+    return -1;
+  }
 
   QString text(QAccessible::Text t) const override {
     switch (t) {
@@ -57,6 +149,8 @@ class ControlAccessible : public QAccessibleWidget {
 
  private:
   AccessibleControl* _control;
+  // The interfaces made for the parts so far, by index; they live as long as this one.
+  mutable std::vector<QAccessible::Id> _parts;
 };
 
 // A value field: a line edit whose text and number assistive technology reads and edits.

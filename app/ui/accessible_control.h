@@ -1,10 +1,19 @@
 #pragma once
 
 #include <QAccessible>
+#include <QRect>
 #include <QString>
 #include <optional>
 
 namespace orlivo {
+
+// A piece of a custom-painted control that assistive technology reaches as one of its children,
+// such as a marker drawn on a chart: read-only, described by its role, name and place.
+struct AccessiblePart {
+  QAccessible::Role role = QAccessible::NoRole;
+  QString name;
+  QRect rect;  // in the control's coordinates
+};
 
 // Implemented by every custom-painted control so assistive technology sees it: its role, its name
 // in the active language (the visible text, or what a numeric control edits) and its value.
@@ -20,6 +29,9 @@ class AccessibleControl {
   virtual std::optional<bool> accessibleChecked() const { return std::nullopt; }
   // The default action ("press"); controls without one ignore it.
   virtual void accessiblePress() {}
+  // The painted pieces shown as children; a control with parts has no other accessible children.
+  virtual int accessiblePartCount() const { return 0; }
+  virtual AccessiblePart accessiblePart(int /*index*/) const { return {}; }
 };
 
 // A value field's number as assistive technology reads and sets it.

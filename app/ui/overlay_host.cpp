@@ -119,14 +119,19 @@ void OverlayHost::open(QWidget* content, ResultCallback onResult, bool dismissib
   // A dialog opened from the result of one closing takes over its barrier, still on screen: the
   // swap repaints where the two dialogs are, not the whole page beneath them.
   auto* barrier = static_cast<Barrier*>(std::exchange(_vacantBarrier, nullptr));
-  if (barrier == nullptr) {
+  const bool takingOver = barrier != nullptr;
+  if (!takingOver) {
     barrier = new Barrier(this, {});
     barrier->setGeometry(rect());
   }
   barrier->serve(std::move(onBarrierClick));
   content->setParent(barrier);
-  QWidget* focused = QApplication::focusWidget();
-  _dialogs.push_back({barrier, content, std::move(onResult), focused, focused != nullptr});
+  Handover before = _handover;
+  if (!takingOver) {
+    QWidget* focused = QApplication::focusWidget();
+    before = {focused, focused != nullptr};
+  }
+  _dialogs.push_back({barrier, content, std::move(onResult), before.focus, before.focused});
   layoutDialogs();
   show();
   raiseToTheTop(this, _toast);
@@ -144,14 +149,22 @@ void OverlayHost::close(QWidget* content, const QVariant& result) {
     }
     Dialog dialog = std::move(*it);
     _dialogs.erase(it);
-    returnFocus(dialog);
+    // The result runs while the dialog is still shown: a dialog it opens takes the focus straight
+    // from this one, so assistive technology announces the next dialog and never the page
+    // between them, and it inherits where the focus goes back to.
+    QWidget* outer = std::exchange(_vacantBarrier, dialog.barrier);
+    Handover outerHandover = std::exchange(_handover, {dialog.focusBefore, dialog.focusedBefore});
+    if (dialog.onResult) {
+      dialog.onResult(result);
+    }
+    const bool takenOver = _vacantBarrier == nullptr;
+    _handover = outerHandover;
+    if (!takenOver) {
+      returnFocus(dialog);
+    }
     if (dialog.content) {
       dialog.content->hide();
       dialog.content->deleteLater();
-    }
-    QWidget* outer = std::exchange(_vacantBarrier, dialog.barrier);
-    if (dialog.onResult) {
-      dialog.onResult(result);
     }
     if (QWidget* unclaimed = std::exchange(_vacantBarrier, outer)) {
       unclaimed->hide();
@@ -165,14 +178,18 @@ void OverlayHost::close(QWidget* content, const QVariant& result) {
 }
 
 void OverlayHost::returnFocus(const Dialog& dialog) {
+  // A result that moved the focus out of the dialog chose where it goes.
+  QWidget* focused = QApplication::focusWidget();
+  if (focused != nullptr && !dialog.barrier->isAncestorOf(focused)) {
+    return;
+  }
   // Before the barrier hides: a hidden widget holding the focus makes Qt walk the window's whole
   // focus chain for a successor, which on a page of fields costs more than the rest of closing.
   if (dialog.focusBefore && dialog.focusBefore->isVisible()) {
     dialog.focusBefore->setFocus(Qt::PopupFocusReason);
     return;
   }
-  QWidget* focused = QApplication::focusWidget();
-  if (!dialog.focusedBefore && focused != nullptr && dialog.barrier->isAncestorOf(focused)) {
+  if (!dialog.focusedBefore && focused != nullptr) {
     focused->clearFocus();
   }
 }

@@ -58,6 +58,12 @@ class OverlayHost : public QWidget {
     // Whether anything had the focus when the dialog opened.
     bool focusedBefore = false;
   };
+  // Where the focus goes back to when a dialog closes; a dialog that takes over the barrier of
+  // one closing inherits it.
+  struct Handover {
+    QPointer<QWidget> focus;
+    bool focused = false;
+  };
   void layoutDialogs();
   // Gives the focus back to where it was before `dialog` opened, ahead of hiding the dialog.
   void returnFocus(const Dialog& dialog);
@@ -69,6 +75,8 @@ class OverlayHost : public QWidget {
   // The barrier of the dialog whose result callback is running, until a dialog it opens takes it
   // over; hidden once the callback returns if none did.
   QWidget* _vacantBarrier = nullptr;
+  // What the dialog whose result callback is running would have given the focus back to.
+  Handover _handover;
   Toast* _toast;
 };
 

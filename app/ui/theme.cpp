@@ -2,6 +2,8 @@
 
 #include <QGuiApplication>
 #include <QMenu>
+#include <algorithm>
+#include <cmath>
 
 namespace orlivo::theme {
 
@@ -21,6 +23,31 @@ QFont font(int pixelSize, QFont::Weight weight) {
 }
 
 QFont buttonFont() { return font(kLabelPx, QFont::Light); }
+
+namespace {
+// The relative luminance of an opaque colour (sRGB channels made linear, weighted by the eye).
+double luminance(const QColor& colour) {
+  auto linear = [](double channel) {
+    return channel <= 0.04045 ? channel / 12.92 : std::pow((channel + 0.055) / 1.055, 2.4);
+  };
+  return 0.2126 * linear(colour.redF()) + 0.7152 * linear(colour.greenF()) +
+         0.0722 * linear(colour.blueF());
+}
+}  // namespace
+
+double contrastRatio(const QColor& a, const QColor& b) {
+  const double la = luminance(a);
+  const double lb = luminance(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+QColor over(const QColor& top, const QColor& beneath) {
+  const double alpha = top.alphaF();
+  auto mix = [alpha](double t, double b) { return t * alpha + b * (1.0 - alpha); };
+  return QColor::fromRgbF(static_cast<float>(mix(top.redF(), beneath.redF())),
+                          static_cast<float>(mix(top.greenF(), beneath.greenF())),
+                          static_cast<float>(mix(top.blueF(), beneath.blueF())));
+}
 
 QString css(const QColor& colour) {
   return QStringLiteral("rgba(%1, %2, %3, %4)")

@@ -22,6 +22,10 @@ inline const QColor kPage = QColor::fromRgba(0xFF4D4C51);
 inline const QColor kText = Qt::white;
 inline const QColor kDisabledText = QColor::fromRgba(0xFF9E9E9E);
 inline const QColor kGrey = QColor::fromRgba(0xFF9E9E9E);
+// Text that explains rather than names (scan status, device addresses, hints, backup times):
+// the lightest grey that still reads as secondary, 4.6:1 on the dialog colour where the grey
+// above gives 3.2:1.
+inline const QColor kSecondaryText = QColor::fromRgba(0xFFBDBDBD);
 // Fills of the outlined buttons: enabled and disabled; the extra veil while one is held down.
 inline const QColor kButtonFill = QColor(255, 255, 255, 77);
 inline const QColor kButtonFaintFill = QColor(255, 255, 255, 26);
@@ -61,6 +65,9 @@ inline const QColor kChartKeptRing = QColor::fromRgba(0xFFFFD54F);
 // the dark ink of a muted output's speaker and of a solo note that is off.
 inline const QColor kTileDim = QColor(255, 255, 255, 38);
 inline const QColor kIconDark = QColor::fromRgba(0xFF212121);
+// The chip under a dark icon: dark ink on the page colour is 1.9:1, on this chip 6:1, and the chip
+// on the page 3.2:1.
+inline const QColor kIconChip = QColor::fromRgba(0xFF9E9E9E);
 
 // The routing views: cards (translucent white when active, faint black when not), the black
 // polarity tag and divider, the red and grey frames of drop columns during a drag, the small tags
@@ -71,6 +78,9 @@ inline const QColor kTagFill = Qt::black;
 inline const QColor kInvertedText = QColor::fromRgba(0xFFF44336);
 inline const QColor kDropHover = QColor::fromRgba(0xFFF44336);
 inline const QColor kDropIdle = QColor::fromRgba(0xFF9E9E9E);
+// A card's remove cross: dark, 3.3:1 on an active card's translucent white where the light grey
+// gave 1.3:1.
+inline const QColor kRemoveCross = QColor::fromRgba(0xFF333333);
 inline const QColor kLabelTagFill = QColor(255, 255, 255, 60);
 inline const QColor kDivider = Qt::black;
 inline const QColor kBarFill = QColor(0, 0, 0, 60);
@@ -128,6 +138,11 @@ QFont font(int pixelSize, QFont::Weight weight = QFont::Normal);
 
 // The font families of every text, best first.
 QStringList fontFamilies();
+
+// The contrast of two colours as accessibility guidelines measure it, from 1 (none) to 21 (black
+// on white); `over` composes a translucent colour on the opaque one beneath it first.
+double contrastRatio(const QColor& a, const QColor& b);
+QColor over(const QColor& top, const QColor& beneath);
 
 // "rgba(r, g, b, a)" for a style sheet.
 QString css(const QColor& colour);

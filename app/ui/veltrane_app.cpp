@@ -21,6 +21,10 @@ VeltraneApp::VeltraneApp(AppContext& context, QWidget* parent)
     : QWidget(parent), _title(kTitle), _home(new MyHomePage(context, _title, this)) {
   setObjectName("VeltraneApp");
   setWindowTitle(_title);
+  // The view holds the keyboard whenever no control does (so the shortcuts work), and the focus
+  // comes back to it when a dialog opened from an unfocusable control closes: a screen reader
+  // then names the application rather than an anonymous panel.
+  setAccessibleName(_title);
   setMinimumSize(theme::kMinimumWidth, theme::kMinimumHeight);
   QPalette palette = this->palette();
   palette.setColor(QPalette::Highlight, theme::kAccent);

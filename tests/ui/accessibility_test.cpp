@@ -5,17 +5,48 @@
 
 #include <QAccessible>
 #include <QAccessibleInterface>
+#include <QApplication>
+#include <QHelpEvent>
+#include <QToolTip>
 #include <functional>
 #include <set>
 #include <utility>
 
 #include "app/ui/controls_gallery.h"
 #include "app/ui/my_home_page.h"
+#include "app/ui/theme.h"
 #include "app/ui/veltrane_app.h"
 #include "tests/ui/support/ui_fixture.h"
 
 namespace orlivo {
 namespace {
+
+TEST(Contrast, TextAndIconsStandOutWhereTheirColoursAreOurs) {
+  using namespace theme;
+  const QColor card = over(kCardFill, kPage);
+  // Each row: what is drawn, on what, and the least contrast it needs (4.5 for text, 3 for
+  // symbols and the edges of controls).
+  const struct {
+    const char* what;
+    QColor ink;
+    QColor ground;
+    double least;
+  } rows[] = {
+      {"text on the page and in dialogs", kText, kPage, 4.5},
+      {"secondary text in dialogs", kSecondaryText, kPage, 4.5},
+      {"text on the control strip", kText, kStrip, 4.5},
+      {"value box text", kText, over(kFieldFill, kPage), 4.5},
+      {"dark icon on its chip", kIconDark, kIconChip, 4.5},
+      {"an icon's chip on the page", kIconChip, kPage, 3.0},
+      {"white icon on the page", kText, kPage, 3.0},
+      {"remove cross on an active card", kRemoveCross, card, 3.0},
+  };
+  for (const auto& row : rows) {
+    EXPECT_GE(contrastRatio(row.ink, row.ground), row.least) << row.what;
+  }
+  EXPECT_NEAR(contrastRatio(Qt::black, Qt::white), 21.0, 1e-9);
+  EXPECT_NEAR(contrastRatio(kAccent, kAccent), 1.0, 1e-9);
+}
 
 using testkit::UiTest;
 using Node = std::pair<QAccessible::Role, QString>;
@@ -126,8 +157,14 @@ TEST_F(Accessibility, ValueBoxesExposeTheirValueAndPageButtonsTheirCheckedState)
   find(root);
   ASSERT_NE(gain, nullptr);
   ASSERT_NE(firstPage, nullptr);
-  EXPECT_EQ(gain->text(QAccessible::Value), "-3.00");
+  EXPECT_EQ(gain->text(QAccessible::Value), "-3.00 dB") << "the number with its unit";
   EXPECT_TRUE(gain->state().editable);
+  // The tooltip says the same, made when it is asked for.
+  auto* field = qobject_cast<QWidget*>(gain->object());
+  ASSERT_NE(field, nullptr);
+  QHelpEvent help(QEvent::ToolTip, QPoint(2, 2), field->mapToGlobal(QPoint(2, 2)));
+  QApplication::sendEvent(field, &help);
+  EXPECT_EQ(QToolTip::text(), "band 5 gain: -3.00 dB");
   EXPECT_TRUE(firstPage->state().checkable);
   EXPECT_TRUE(firstPage->state().checked);
   // The press action of a page button switches the page, as a click does.

@@ -343,6 +343,36 @@ TEST_F(Shell, ADialogOpenedFromTheResultOfAnotherTakesOverItsBarrier) {
   EXPECT_GT(cornerPaints.count, 0) << "without a barrier the page shows again";
 }
 
+TEST_F(Shell, AHandedOverDialogTakesTheFocusStraightAndGivesItBackToWhereItWasFirst) {
+  auto* behind = new QLineEdit(home());
+  showAndWait(app.get());
+  focus(behind);
+  OverlayHost* overlay = app->overlay();
+  auto* first = new QWidget();
+  first->resize(300, 160);
+  auto* firstField = new QLineEdit(first);
+  auto* next = new QWidget();
+  next->resize(200, 100);
+  auto* nextField = new QLineEdit(next);
+  overlay->open(first, [&](const QVariant& /*result*/) {
+    overlay->open(next, nullptr);
+    nextField->setFocus(Qt::OtherFocusReason);
+  });
+  firstField->setFocus(Qt::OtherFocusReason);
+
+  std::vector<QWidget*> focused;
+  QMetaObject::Connection watching =
+      QObject::connect(qApp, &QApplication::focusChanged,
+                       [&focused](QWidget* /*old*/, QWidget* now) { focused.push_back(now); });
+  overlay->close(first);
+  EXPECT_EQ(focused, (std::vector<QWidget*>{next, nextField}))
+      << "the page behind never has the focus on the way";
+  focused.clear();
+  overlay->close(next);
+  QObject::disconnect(watching);
+  EXPECT_EQ(focused, std::vector<QWidget*>{behind});
+}
+
 TEST_F(Shell, ADialogOpenedWhenALowerDialogClosesShowsOnTop) {
   showAndWait(app.get());
   OverlayHost* overlay = app->overlay();

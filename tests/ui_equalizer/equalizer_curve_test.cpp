@@ -206,6 +206,41 @@ TEST_F(CurveTest, AssistiveTechnologySeesAChartNamedInTheActiveLanguage) {
   EXPECT_EQ(node->text(QAccessible::Name), QStringLiteral("均衡响应曲线"));
 }
 
+TEST_F(CurveTest, EachMarkerIsAChildOfTheChartWhereItIsDrawn) {
+  setBand(5, 1000, 6.0, 0.7);
+  paint();
+  QAccessibleInterface* node = QAccessible::queryAccessibleInterface(curve.get());
+  ASSERT_NE(node, nullptr);
+  ASSERT_EQ(node->childCount(), static_cast<int>(curve->markers().size()));
+  // The child that describes band 6, checking every child on the way.
+  auto band6 = [node]() -> QAccessibleInterface* {
+    QAccessibleInterface* found = nullptr;
+    for (int i = 0; i < node->childCount(); ++i) {
+      QAccessibleInterface* marker = node->child(i);
+      EXPECT_EQ(node->indexOfChild(marker), i);
+      EXPECT_EQ(marker->parent(), node);
+      if (marker->text(QAccessible::Name).startsWith("Band 6,")) {
+        EXPECT_EQ(found, nullptr) << "one child a band";
+        found = marker;
+      }
+    }
+    return found;
+  };
+  QAccessibleInterface* marker = band6();
+  ASSERT_NE(marker, nullptr);
+  EXPECT_EQ(marker->text(QAccessible::Name), "Band 6, 6.0 dB, 1000 Hz, Q 0.7");
+  // Where a pointer must go to drag it, in screen coordinates.
+  const QPoint centre = curve->mapToGlobal(markerOf(5).centre.toPoint());
+  EXPECT_LE((marker->rect().center() - centre).manhattanLength(), 1);
+
+  setBand(5, 2000, -3.0, 0.7);
+  paint();
+  marker = band6();
+  ASSERT_NE(marker, nullptr);
+  EXPECT_EQ(marker->text(QAccessible::Name), "Band 6, -3.0 dB, 2000 Hz, Q 0.7")
+      << "a part reads the marker as it is drawn now";
+}
+
 TEST_F(CurveTest, ArrowKeysMoveTheFocusedMarkerAndReportLikeTheEndOfADrag) {
   setBand(5, 1000, 6.0, 0.7);
   paint();

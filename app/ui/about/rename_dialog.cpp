@@ -26,7 +26,7 @@ RenameDialog::RenameDialog(Device& device, QWidget* parent)
   columns->addWidget(makeColumn({"Output Channel", "输出通道"}, true));
   body()->addLayout(columns, 1);
   body()->addWidget(new TextLabel({"Press Enter to confirm modification", "按回车确认修改"},
-                                  theme::font(11), theme::kGrey, this, Qt::AlignCenter));
+                                  theme::font(11), theme::kSecondaryText, this, Qt::AlignCenter));
   watch(_device, this, [this] { redraw(); });
 }
 

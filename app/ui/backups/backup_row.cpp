@@ -65,7 +65,7 @@ void BackupRow::paintEvent(QPaintEvent* /*event*/) {
   }
   QRect inner = rect().adjusted(kPaddingX, 0, -kPaddingX, -1);
   painter.setFont(theme::font(theme::kSmallPx));
-  painter.setPen(theme::kGrey);
+  painter.setPen(theme::kSecondaryText);
   QRect used;
   painter.drawText(inner, Qt::AlignRight | Qt::AlignVCenter, shownTime(), &used);
   inner.setRight(used.left() - kPaddingX);

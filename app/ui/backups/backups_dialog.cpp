@@ -28,8 +28,8 @@ BiText hintFor(bool empty) {
 BackupsDialog::BackupsDialog(std::vector<BackupEntry> entries, QWidget* parent)
     : DialogPanel(kWidth, kHeight, {"Backups", "备份"}, parent),
       _entries(std::move(entries)),
-      _hint(new TextLabel(hintFor(_entries.empty()), theme::font(theme::kSmallPx), theme::kGrey,
-                          this)) {
+      _hint(new TextLabel(hintFor(_entries.empty()), theme::font(theme::kSmallPx),
+                          theme::kSecondaryText, this)) {
   setObjectName("BackupsDialog");
   _hint->setObjectName("BackupsHint");
   _hint->setWordWrap(true);

@@ -18,7 +18,7 @@ DeviceDialog::DeviceDialog(DeviceLink& link, Device& device, Scheduler& schedule
       _link(link),
       _device(device),
       _scheduler(scheduler),
-      _status(new TextLabel({}, theme::font(12), theme::kGrey, this, Qt::AlignCenter)),
+      _status(new TextLabel({}, theme::font(12), theme::kSecondaryText, this, Qt::AlignCenter)),
       _password(new PasswordField({"Please input password", "请输入密码"}, kPasswordDigits, this)),
       _rowList(new QVBoxLayout()) {
   setObjectName("DeviceDialog");
@@ -171,6 +171,11 @@ void DeviceDialog::onPasswordChanged(const QString& text) {
 
 void DeviceDialog::showPassword(bool shown) {
   _passwordShown = shown;
+  if (!shown && _password->hasFocus()) {
+    // Hiding the focused field would hand the focus to whatever follows it in the window, the
+    // page behind the barrier for a moment, and a screen reader would read that out.
+    setFocus(Qt::OtherFocusReason);
+  }
   _password->setVisible(shown);
   if (shown) {
     // A new request starts empty: digits left from a refused attempt would block the next six.

@@ -84,7 +84,7 @@ void DeviceRow::paintEvent(QPaintEvent* /*event*/) {
   painter.drawText(QRect(inner.left(), inner.top(), inner.width(), half + 2),
                    Qt::AlignLeft | Qt::AlignVCenter, shownName());
   painter.setFont(theme::font(kSubtitlePointSize));
-  painter.setPen(theme::kGrey);
+  painter.setPen(theme::kSecondaryText);
   painter.drawText(QRect(inner.left(), inner.top() + half, inner.width(), inner.height() - half),
                    Qt::AlignLeft | Qt::AlignVCenter, _deviceId);
   painter.setOpacity(1.0);

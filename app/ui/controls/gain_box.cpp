@@ -15,6 +15,7 @@ NumericRules GainBox::rules() {
 GainBox::GainBox(double value, bool enabled, std::function<void(double)> onChanged, BiText name,
                  QWidget* parent)
     : NumericBox(rules(), value, std::move(onChanged), std::move(name), parent) {
+  field()->setUnit(QStringLiteral("dB"));
   placeCaptionUnder("dB", "0");
   setBoxEnabled(enabled);
 }

@@ -183,6 +183,7 @@ QHBoxLayout* NumericBox::makeRow(const QString& unit, bool withStepButtons) {
   layout->addWidget(_field);
   if (!unit.isEmpty()) {
     layout->addWidget(makeUnitLabel(unit, this));
+    _field->setUnit(unit);
   }
   if (withStepButtons) {
     layout->addWidget(stepButton(1));

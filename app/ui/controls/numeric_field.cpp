@@ -1,12 +1,14 @@
 #include "app/ui/controls/numeric_field.h"
 
 #include <QCoreApplication>
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPointer>
 #include <QProxyStyle>
 #include <QStyle>
 #include <QStyleOptionFrame>
+#include <QToolTip>
 
 #include "app/ui/shared_drawing.h"
 #include "app/ui/theme.h"
@@ -206,6 +208,24 @@ void NumericField::focusOutEvent(QFocusEvent* event) {
   if (event->reason() != Qt::PopupFocusReason && _handlers.focusLost) {
     _handlers.focusLost();
   }
+}
+
+QString NumericField::accessibleValue() const {
+  if (_unit.isEmpty() || text().isEmpty()) {
+    return text();
+  }
+  return text() + ' ' + _unit;
+}
+
+bool NumericField::event(QEvent* event) {
+  // The tooltip is made when asked for, so it always shows the value the field holds now.
+  if (event->type() == QEvent::ToolTip) {
+    const QString value = accessibleValue();
+    QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(),
+                       value.isEmpty() ? _name.text() : _name.text() + ": " + value, this);
+    return true;
+  }
+  return QLineEdit::event(event);
 }
 
 }  // namespace orlivo

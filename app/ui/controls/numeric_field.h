@@ -39,6 +39,9 @@ class NumericField : public QLineEdit, public AccessibleField {
   void rebuildText(const QString& text);
   void setAccessibleName(BiText name) { _name = std::move(name); }
   const BiText& name() const { return _name; }
+  // The unit drawn beside the field ("dB", "Hz", "%"): a screen reader and the tooltip say the
+  // number with it.
+  void setUnit(QString unit) { _unit = std::move(unit); }
   // Moves the focus to the next (or previous) field of the window, as Enter and Right do.
   void moveFocus(bool next);
 
@@ -47,7 +50,7 @@ class NumericField : public QLineEdit, public AccessibleField {
 
   QAccessible::Role accessibleRole() const override { return QAccessible::EditableText; }
   QString accessibleText() const override { return _name.text(); }
-  QString accessibleValue() const override { return text(); }
+  QString accessibleValue() const override;
   std::optional<AccessibleNumber> accessibleNumber() const override {
     return _handlers.number ? _handlers.number() : std::nullopt;
   }
@@ -58,6 +61,7 @@ class NumericField : public QLineEdit, public AccessibleField {
   }
 
  protected:
+  bool event(QEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void focusInEvent(QFocusEvent* event) override;
   void focusOutEvent(QFocusEvent* event) override;
@@ -74,6 +78,7 @@ class NumericField : public QLineEdit, public AccessibleField {
   QSize withoutStyleFrame(QSize size) const;
 
   BiText _name;
+  QString _unit;
   Handlers _handlers;
   bool _selectOnRelease = false;
 };

@@ -28,7 +28,8 @@ BiText titleFor(const QString& name) {
 }
 
 TextLabel* sectionLabel(const BiText& text, QWidget* parent) {
-  return new TextLabel(text, theme::font(theme::kSmallPx, QFont::Medium), theme::kGrey, parent);
+  return new TextLabel(text, theme::font(theme::kSmallPx, QFont::Medium), theme::kSecondaryText,
+                       parent);
 }
 
 }  // namespace

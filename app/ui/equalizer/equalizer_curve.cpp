@@ -131,6 +131,16 @@ QString EqualizerCurve::accessibleValue() const {
   return {};
 }
 
+AccessiblePart EqualizerCurve::accessiblePart(int index) const {
+  if (index < 0 || index >= accessiblePartCount()) {
+    return {};
+  }
+  const CurveMarker& marker = _markers[static_cast<std::size_t>(index)];
+  const qreal r = EqualizerCurvePainter::kMarkerRadius;
+  const QRectF box(marker.centre - QPointF(r, r), QSizeF(2 * r, 2 * r));
+  return {QAccessible::Graphic, bandDescription(marker), box.toAlignedRect()};
+}
+
 QString EqualizerCurve::bandDescription(const CurveMarker& marker) {
   const QString number = QString::number(marker.band + 1);
   const QString gain = curve_text::decimalText(marker.gainDb) + " dB";

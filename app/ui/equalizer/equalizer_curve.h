@@ -72,6 +72,9 @@ class EqualizerCurve : public QWidget, public AccessibleControl {
   QString accessibleValue() const override;
   // "Band 4, 6.0 dB, 1000 Hz, Q 0.7", as assistive technology announces the focused band.
   static QString bandDescription(const CurveMarker& marker);
+  // The markers of the last paint, each described as bandDescription does.
+  int accessiblePartCount() const override { return static_cast<int>(_markers.size()); }
+  AccessiblePart accessiblePart(int index) const override;
 
  protected:
   void paintEvent(QPaintEvent* event) override;

@@ -38,10 +38,12 @@ OutputColumn::OutputColumn(int output, Volume& volume, Mute& mute, Scheduler& sc
           [this](double levelDb) { _volumeModel.setOutput(_output, levelDb); },
           namedFor("Level, output ", "电平，输出", output), this)),
       _mute(new OutputIconButton(
-          {Symbol::kVolumeOff, theme::kIconDark}, {Symbol::kVolumeUp, theme::kText},
+          {Symbol::kVolumeOff, theme::kIconDark, theme::kIconChip},
+          {Symbol::kVolumeUp, theme::kText},
           [this] { _muteModel.set(_output, !_muteModel.get(_output)); }, this)),
       _solo(new OutputIconButton(
-          {Symbol::kMusicNote, theme::kText}, {Symbol::kMusicOff, theme::kIconDark},
+          {Symbol::kMusicNote, theme::kText},
+          {Symbol::kMusicOff, theme::kIconDark, theme::kIconChip},
           [this] { _muteModel.setSolo(_output, !_muteModel.getSolo(_output)); }, this)) {
   setObjectName(QStringLiteral("OutputColumn%1").arg(output + 1));
   _level->field()->setFixedWidth(kLevelFieldWidth);

@@ -69,6 +69,13 @@ void OutputIconButton::paintEvent(QPaintEvent* /*event*/) {
                             theme::kFieldRadius);
   }
   const Look& look = currentLook();
+  if (look.chip.alpha() > 0) {
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(look.chip);
+    painter.drawRoundedRect(QRectF(rect()).adjusted(1.5, 1.5, -1.5, -1.5), theme::kFieldRadius,
+                            theme::kFieldRadius);
+  }
   output_icons::draw(painter, look.symbol, QRectF(rect()).adjusted(2, 2, -2, -2), look.colour);
 }
 

@@ -20,6 +20,8 @@ class OutputIconButton : public QAbstractButton, public AccessibleControl {
   struct Look {
     output_icons::Symbol symbol;
     QColor colour;
+    // Filled under the symbol when the ink alone would not stand out from the page.
+    QColor chip = Qt::transparent;
   };
   static constexpr int kSide = 24;
 

@@ -25,7 +25,7 @@ void RemoveCross::paintEvent(QPaintEvent* /*event*/) {
   constexpr qreal kInset = 3.5;
   constexpr qreal kWidth = 1.6;
   QPainter painter(this);
-  QColor colour = theme::kGrey;
+  QColor colour = theme::kRemoveCross;
   if (!isEnabled()) {
     colour.setAlpha(70);
   }
