@@ -13,7 +13,9 @@
 #include "app/ui/delay/delay_phase_page.h"
 #include "app/ui/edge_shadow.h"
 #include "app/ui/equalizer/equalizer_page.h"
+#include "app/ui/home/preset_flows.h"
 #include "app/ui/home/strip_controls.h"
+#include "app/ui/home/unwritten_questions.h"
 #include "app/ui/input_output/input_output_page.h"
 #include "app/ui/overlay_host.h"
 #include "app/ui/theme.h"
@@ -61,6 +63,10 @@ MyHomePage::MyHomePage(AppContext& context, QString title, QWidget* parent)
   startConnection(context);
   setPage(kEqualizer, new EqualizerPage(context));
   PresetFlows& flows = addStripControls(context, *_strip);
+  _flows = &flows;
+  _connection->setAskBeforeDisconnect([&flows](const std::function<void()>& disconnect) {
+    flows.unwritten().beforeLeaving(UnwrittenQuestions::Leaving::kDisconnecting, disconnect);
+  });
   setPage(kDelayPhase, new DelayPhasePage(context));
   setPage(kInputOutput, new InputOutputPage(context));
   setPage(kAbout, new AboutPage(context, flows));
@@ -75,7 +81,8 @@ MyHomePage::~MyHomePage() {
 void MyHomePage::startConnection(AppContext& context) {
   // The link listens from here on, so no event of the plug-in is missed.
   DeviceLink::current().open();
-  _topBar->connectionArea()->addWidget(new ConnectionControl(context, _topBar));
+  _connection = new ConnectionControl(context, _topBar);
+  _topBar->connectionArea()->addWidget(_connection);
   // Only the dump of a new connection must be waited for; one asked for after a factory reset or
   // a stopped import may be waited for optionally.
   context.get<BroadcastReceiver>().subscribe(topics::kInitStarted, [this](int kind) {
@@ -84,6 +91,11 @@ void MyHomePage::startConnection(AppContext& context) {
                        /*dismissible=*/static_cast<InitKind>(kind) != InitKind::kAfterConnection);
     }
   });
+}
+
+void MyHomePage::showEvent(QShowEvent* event) {
+  _flows->unwritten().guardClosing(window());
+  QWidget::showEvent(event);
 }
 
 void MyHomePage::setCurrentPage(int page) {

@@ -7,7 +7,9 @@
 namespace orlivo {
 
 class AppContext;
+class ConnectionControl;
 class ControlStrip;
+class PresetFlows;
 class TopBar;
 
 // The home page: top bar, control strip and the page area showing one of the four pages.
@@ -35,6 +37,10 @@ class MyHomePage : public QWidget {
   ControlStrip* controlStrip() const { return _strip; }
   QStackedWidget* pageArea() const { return _pages; }
 
+ protected:
+  // Once in its window, the page asks before the window closes on a live tuning not written.
+  void showEvent(QShowEvent* event) override;
+
  private:
   // The connection control, the plug-in client and the initialisation dialog on
   // "quill-topic-init-started".
@@ -46,6 +52,8 @@ class MyHomePage : public QWidget {
   TopBar* _topBar;
   ControlStrip* _strip;
   QStackedWidget* _pages;
+  ConnectionControl* _connection = nullptr;
+  PresetFlows* _flows = nullptr;
 };
 
 }  // namespace orlivo

@@ -17,6 +17,7 @@
 #include "app/ui/controls/highlight_button.h"
 #include "app/ui/controls/label_button.h"
 #include "app/ui/controls/password_field.h"
+#include "app/ui/controls/question_dialog.h"
 #include "app/ui/controls/text_label.h"
 #include "app/ui/locale_setting.h"
 #include "app/ui/my_home_page.h"
@@ -164,6 +165,11 @@ TEST_F(AboutPageTest, FactoryResetRestoresDefaultsAndWaitsDismissiblyForTheDump)
   NotificationCounter redraws(Device::instance());
 
   click(page->resetButton());
+  // The working copy differs from its stored mode: first the question about what it loses.
+  auto* unwritten = top<QuestionDialog>();
+  ASSERT_NE(unwritten, nullptr);
+  EXPECT_EQ(unwritten->objectName(), "UnwrittenReplaceQuestion");
+  click(unwritten->okButton());
   auto* confirmation = top<ResetDialog>();
   ASSERT_NE(confirmation, nullptr);
   EXPECT_EQ(confirmation->size(), QSize(300, 100));
@@ -189,8 +195,11 @@ TEST_F(AboutPageTest, CancelledResetDoesNothing) {
   initialise();
   DataCenter::instance().activeMode.delays[0] = 500;
   click(page->resetButton());
+  ASSERT_NE(top<QuestionDialog>(), nullptr) << "the working copy is not written";
+  click(top<QuestionDialog>()->okButton());
   chooseLanguage("zh");
   auto* confirmation = top<ResetDialog>();
+  ASSERT_NE(confirmation, nullptr);
   EXPECT_EQ(confirmation->titleLabel()->text(), "确定还原为出厂配置？");
   EXPECT_EQ(confirmation->cancelButton()->labelText(), "取消");
   click(confirmation->cancelButton());

@@ -25,6 +25,7 @@
 #include "app/ui/connection/import_dialog.h"
 #include "app/ui/controls/click_button.h"
 #include "app/ui/controls/highlight_button.h"
+#include "app/ui/controls/question_dialog.h"
 #include "app/ui/controls/text_label.h"
 #include "app/ui/home/file_buttons.h"
 #include "app/ui/home/source_mode_write.h"
@@ -53,6 +54,15 @@ class BackupsTest : public HomeUiTest {
     store.savedModes = 0b000111;
     store.inputNames[0] = "Kick";
     store.outputNames[15] = "Sub";
+    store.activeMode = store.modes[store.activeModeIndex];  // written: nothing asks
+  }
+  // Says yes to the question an action asks while the live tuning is not written.
+  void confirmUnwritten() {
+    QWidget* dialog = overlay().topDialog();
+    if (dialog != nullptr && (dialog->objectName() == "UnwrittenReplaceQuestion" ||
+                              dialog->objectName() == "OverwriteModeQuestion")) {
+      click(qobject_cast<QuestionDialog*>(dialog)->okButton());
+    }
   }
   // The backup at `entry` is the preset SAVE would have written from `before`, and reads back
   // into the same stored modes and device-wide values.
@@ -77,6 +87,7 @@ class BackupsTest : public HomeUiTest {
   void importPreset(const QString& path) {
     chooser.answers.push_back(path);
     click(fileButtons()->importButton());
+    confirmUnwritten();
   }
   // A processor that has sent its dump, so the factory reset is offered.
   static void initialise() {
@@ -89,6 +100,7 @@ class BackupsTest : public HomeUiTest {
   }
   void pressFactoryResetOk() {
     click(aboutPage()->resetButton());
+    confirmUnwritten();
     ASSERT_NE(top<ResetDialog>(), nullptr);
     click(top<ResetDialog>()->okButton());
   }
@@ -96,6 +108,7 @@ class BackupsTest : public HomeUiTest {
     click(sourceModeWrite()->writeButton());
     ASSERT_NE(top<WriteDialog>(), nullptr);
     click(top<WriteDialog>()->modeButton(mode));
+    confirmUnwritten();
   }
   // Puts a regular file where the backups folder belongs, so no backup can be written there.
   void blockBackupsFolder() const { std::ofstream(backups.folder()) << "in the way"; }
@@ -118,10 +131,14 @@ TEST_F(BackupsTest, ImportBacksUpTheStoredModesBeforeTheFileIsRead) {
   finishFileWork();
 
   std::vector<BackupEntry> entries = backups.list();
-  ASSERT_EQ(entries.size(), 1u);
+  ASSERT_EQ(entries.size(), 2u) << "the stored modes, and what played beside them";
   EXPECT_EQ(entries[0].path.filename().string(), "2024-03-05_07-08-09_import.tuner");
   EXPECT_EQ(entries[0].reason.action, BackupAction::kImport);
   expectBackupOf(entries[0], before);
+  EXPECT_EQ(entries[1].path.filename().string(), "2024-03-05_07-08-09_import-live.tuner");
+  EXPECT_TRUE(entries[1].live);
+  EXPECT_EQ(readWholeFile(entries[1].path.string()).bytes,
+            PresetCodec::encode(before, PresetContent::kWhatPlays));
   EXPECT_EQ(store.modes, preset.modes) << "then the file was imported";
   EXPECT_EQ(sentHex(), std::vector{frameHex(ImportMessage(0))});
 }
@@ -153,7 +170,8 @@ TEST_F(BackupsTest, WriteOverAStoredModeBacksItUpFirstAndIntoAnEmptyModeDoesNot)
   scheduler.runAll();
 
   std::vector<BackupEntry> entries = backups.list();
-  ASSERT_EQ(entries.size(), 1u);
+  ASSERT_EQ(entries.size(), 2u) << "the working copy was not written: what played goes beside";
+  EXPECT_TRUE(entries[1].live);
   EXPECT_EQ(entries[0].reason, (BackupReason{BackupAction::kWrite, 1}));
   EXPECT_EQ(entries[0].path.filename().string(), "2024-03-05_07-08-09_write-mode2.tuner");
   expectBackupOf(entries[0], before);
@@ -163,7 +181,7 @@ TEST_F(BackupsTest, WriteOverAStoredModeBacksItUpFirstAndIntoAnEmptyModeDoesNot)
 
   pressWrite(4);  // MODE 5 holds no tuning: nothing to lose
   scheduler.runAll();
-  EXPECT_EQ(backups.list().size(), 1u);
+  EXPECT_EQ(backups.list().size(), 2u);
   EXPECT_TRUE(Effect::instance().isSaved(4));
 }
 

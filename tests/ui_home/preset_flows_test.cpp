@@ -32,6 +32,7 @@
 #include "app/ui/controls/click_button.h"
 #include "app/ui/controls/question_dialog.h"
 #include "app/ui/controls/text_label.h"
+#include "app/ui/controls/three_way_question.h"
 #include "app/ui/controls/tuning_digit_box.h"
 #include "app/ui/delay/delay_phase_page.h"
 #include "app/ui/home/choice_box.h"
@@ -60,6 +61,13 @@ class PresetFlowsTest : public HomeUiTest {
     scheduler.runAll();
   }
   void pressImport() { click(fileButtons()->importButton()); }
+  // Answers SAVE's question about a working copy that is not written.
+  void saveStoredModesOnly() {
+    auto* question = top<ThreeWayQuestion>();
+    ASSERT_NE(question, nullptr);
+    click(question->secondButton());
+    scheduler.runAll();
+  }
   QString toastText() const { return overlay().toast()->text(); }
   // Writes a version 6 preset of `store` to the test's folder.
   QString writePreset(const QString& name, const DataCenter& store) {
@@ -104,6 +112,7 @@ TEST_F(PresetFlowsTest, SavedFileHoldsTheStoredModesAndTheFolderIsOfferedAgain) 
   store.activeMode.delays[2] = 999;  // an unsaved edit of the working copy
   chooser.answers.push_back(pathOf("first"));
   pressSave();
+  saveStoredModesOnly();
   FileBytes file = readWholeFile(pathOf("first.tuner").toStdString());
   ASSERT_TRUE(file.status.ok());
   EXPECT_EQ(file.bytes, PresetCodec::encode(store));
@@ -113,8 +122,10 @@ TEST_F(PresetFlowsTest, SavedFileHoldsTheStoredModesAndTheFolderIsOfferedAgain) 
   EXPECT_EQ(read.modes[0].delays[2], 0);
   EXPECT_TRUE(transport.frames.empty()) << "a save sends nothing";
 
-  pressImport();  // cancelled
-  pressSave();    // cancelled
+  pressImport();
+  click(top<QuestionDialog>()->okButton());  // the live tuning is kept only in the backup
+  pressSave();
+  saveStoredModesOnly();  // and the file dialogs are cancelled
   ASSERT_EQ(chooser.requests.size(), 3u);
   EXPECT_EQ(chooser.requests[0].folder,
             QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))

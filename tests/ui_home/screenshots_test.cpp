@@ -1,5 +1,7 @@
-// Pictures of the delay page, the control strip with each drop-down open, the WRITE dialog, the
-// settings page with its backups list and the question after a failed backup, in both languages,
+// Pictures of the delay page, the control strip with each drop-down open and with its mark of a
+// live tuning not written, the WRITE dialog with its question before overwriting a mode, the
+// questions before closing, DISCONNECT, SAVE, IMPORT and the factory reset, the settings page with
+// its backups list and the question after a failed backup, in both languages,
 // for looking at. They go to $ORLIVO_SCREENSHOT_DIR when it is set (the screenshots script sets
 // it), otherwise to a temporary folder that is removed afterwards. Each picture is checked for what
 // it must show: the window's size, and something drawn where each named widget sits.
@@ -15,6 +17,7 @@
 #include <set>
 #include <utility>
 
+#include "app/device/device.h"
 #include "app/presets/backup_store.h"
 #include "app/presets/preset_codec.h"
 #include "app/store/data_center.h"
@@ -23,10 +26,14 @@
 #include "app/ui/backups/backup_row.h"
 #include "app/ui/backups/backups_dialog.h"
 #include "app/ui/bilingual.h"
+#include "app/ui/connection/connection_control.h"
 #include "app/ui/control_strip.h"
 #include "app/ui/controls/check_button.h"
 #include "app/ui/controls/click_button.h"
 #include "app/ui/controls/highlight_button.h"
+#include "app/ui/controls/question_dialog.h"
+#include "app/ui/controls/text_label.h"
+#include "app/ui/controls/three_way_question.h"
 #include "app/ui/controls/tuning_digit_box.h"
 #include "app/ui/delay/delay_phase_page.h"
 #include "app/ui/delay/group_tick_box.h"
@@ -34,8 +41,10 @@
 #include "app/ui/home/file_buttons.h"
 #include "app/ui/home/qt_file_chooser.h"
 #include "app/ui/home/source_mode_write.h"
+#include "app/ui/home/unwritten_mark.h"
 #include "app/ui/home/write_dialog.h"
 #include "app/ui/my_home_page.h"
+#include "app/ui/top_bar.h"
 #include "tests/ui_home/home_fixture.h"
 
 namespace orlivo::testkit {
@@ -132,7 +141,57 @@ TEST_P(HomeScreenshots, WriteDialog) {
   click(sourceModeWrite()->writeButton());
   auto* dialog = top<orlivo::WriteDialog>();
   ASSERT_NE(dialog, nullptr);
-  shoot("write_dialog", picture(), {dialog, dialog->modeButton(0), dialog->modeButton(5)});
+  shoot("write_dialog", picture(),
+        {dialog, dialog->modeButton(0), dialog->modeButton(5), dialog->storedLine()});
+  click(dialog->modeButton(1));
+  auto* question = top<QuestionDialog>();
+  ASSERT_NE(question, nullptr);
+  shoot("write_overwrite_question", picture(),
+        {question, question->okButton(), question->cancelButton()});
+}
+
+// The working copy of SetUp differs from MODE 1: the strip says so beside MODE and on WRITE.
+TEST_P(HomeScreenshots, UnwrittenMarkAndQuestions) {
+  UnwrittenMark* words = sourceModeWrite()->unwrittenMark();
+  UnwrittenMark* dot = sourceModeWrite()->writeButton()->findChild<UnwrittenMark*>();
+  ASSERT_TRUE(words->isVisible());
+  shoot("strip_not_written", picture(), {words, dot, sourceModeWrite()->modeBox()});
+
+  app->close();
+  auto* offline = top<ThreeWayQuestion>();
+  ASSERT_NE(offline, nullptr);
+  shoot("close_question_offline", picture(),
+        {offline, offline->firstButton(), offline->secondButton(), offline->cancelButton()});
+  clickOutside();
+
+  Device::instance().connect();
+  Device::instance().init();
+  app->close();
+  auto* close = top<ThreeWayQuestion>();
+  ASSERT_NE(close, nullptr);
+  shoot("close_question", picture(),
+        {close, close->firstButton(), close->secondButton(), close->cancelButton()});
+  clickOutside();
+
+  click(fileButtons()->saveButton());
+  auto* save = top<ThreeWayQuestion>();
+  ASSERT_NE(save, nullptr);
+  shoot("save_question", picture(),
+        {save, save->firstButton(), save->secondButton(), save->cancelButton()});
+  clickOutside();
+
+  click(app->homePage()->topBar()->findChild<ConnectionControl*>()->connectButton());
+  auto* disconnect = top<ThreeWayQuestion>();
+  ASSERT_NE(disconnect, nullptr);
+  shoot("disconnect_question", picture(),
+        {disconnect, disconnect->firstButton(), disconnect->secondButton()});
+  clickOutside();
+
+  click(app->homePage()->controlStrip()->pageButton(MyHomePage::kAbout));
+  click(qobject_cast<AboutPage*>(app->homePage()->page(MyHomePage::kAbout))->resetButton());
+  auto* reset = top<QuestionDialog>();
+  ASSERT_NE(reset, nullptr);
+  shoot("reset_question", picture(), {reset, reset->okButton(), reset->cancelButton()});
 }
 
 TEST_P(HomeScreenshots, BackupsOnTheSettingsPage) {
@@ -160,6 +219,11 @@ TEST_P(HomeScreenshots, BackupFailedQuestion) {
   std::ofstream(backups.folder()) << "in the way";
   chooser.answers.push_back(pathOf("missing.tuner"));
   click(fileButtons()->importButton());
+  auto* unwritten = top<QuestionDialog>();
+  ASSERT_NE(unwritten, nullptr);
+  shoot("unwritten_import_question", picture(),
+        {unwritten, unwritten->okButton(), unwritten->cancelButton()});
+  click(unwritten->okButton());
   scheduler.runAll();
   auto* question = top<BackupFailedDialog>();
   ASSERT_NE(question, nullptr);

@@ -18,6 +18,7 @@
 #include "app/ui/controls/highlight_button.h"
 #include "app/ui/controls/label_button.h"
 #include "app/ui/home/preset_flows.h"
+#include "app/ui/home/unwritten_questions.h"
 #include "app/ui/locale_setting.h"
 #include "app/ui/overlay_host.h"
 #include "app/ui/path_text.h"
@@ -136,7 +137,7 @@ void AboutPage::redraw() {
   _activation->setLabel(captioned("Activation Date: ", "激活日期: ", date));
   if (_device.initialized()) {
     _password->setAction([this] { openDialog(new ChangePasswordDialog(_device)); });
-    _reset->setAction([this] { openDialog(new ResetDialog(_device, &_guard)); });
+    _reset->setAction([this] { askThenReset(); });
   } else {
     _password->setAction(nullptr);
     _reset->setAction(nullptr);
@@ -179,6 +180,16 @@ void AboutPage::openBackups() {
   dialog->openOn(*overlay, /*dismissible=*/true, [self, dialog](const QVariant& result) {
     if (self && result.isValid()) {
       self->_flows.importFile(pathText(dialog->entry(result.toInt()).path));
+    }
+  });
+}
+
+void AboutPage::askThenReset() {
+  // The question about a live tuning not written comes before the reset's own confirmation.
+  QPointer<AboutPage> self(this);
+  _flows.unwritten().beforeReplacingModes([self] {
+    if (self) {
+      self->openDialog(new ResetDialog(self->_device, &self->_guard));
     }
   });
 }

@@ -59,6 +59,8 @@ class AboutPage : public QWidget {
   void chooseLanguage(const char* language, const char* country);
   void toggleReserve(int index, bool checked);
   void openDialog(DialogPanel* dialog);
+  // Factory reset: the question about an unwritten live tuning first, then the confirmation.
+  void askThenReset();
   // The backups, newest first; choosing one imports it as IMPORT would.
   void openBackups();
 

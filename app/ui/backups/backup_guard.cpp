@@ -6,7 +6,6 @@
 #include "app/platform/clock.h"
 #include "app/platform/log.h"
 #include "app/platform/task_runner.h"
-#include "app/presets/preset_codec.h"
 #include "app/store/data_center.h"
 #include "app/ui/backups/backup_failed_dialog.h"
 #include "app/ui/bilingual.h"
@@ -47,13 +46,14 @@ bool BackupGuard::backUpThen(const BackupReason& reason, QWidget* anchor, Then t
     return false;
   }
   _busy = true;
-  // The state before the action is taken now, on this thread; only the bytes travel.
-  Bytes preset = PresetCodec::encode(DataCenter::instance());
+  // The state before the action is taken now, on this thread; only the bytes travel. What plays
+  // goes with it while it is not written: the backup is then its only copy.
+  BackupContents contents = BackupContents::of(DataCenter::instance());
   LocalDateTime now = Clock::current().now();
   BackupStore store = _store;
   TaskRunner::instance().run<BackupSaved>(
-      [store, preset = std::move(preset), reason, now, spare] {
-        return store.save(preset, reason, now, spare);
+      [store, contents = std::move(contents), reason, now, spare] {
+        return store.save(contents, reason, now, spare);
       },
       [this, anchor = QPointer<QWidget>(anchor), then = std::move(then)](const BackupSaved& saved) {
         _busy = false;
@@ -76,6 +76,7 @@ void BackupGuard::finish(const BackupSaved& saved, const QPointer<QWidget>& anch
                          const Then& then) {
   if (saved.status.ok()) {
     uiLog().info("backup saved: " + utf8Of(saved.path) +
+                 (saved.livePath.empty() ? "" : ", live: " + utf8Of(saved.livePath)) +
                  (saved.removed > 0 ? ", oldest removed: " + std::to_string(saved.removed) : ""));
   } else {
     uiLog().warning("backup not saved in " + utf8Of(_store.folder()) + ": " +

@@ -12,7 +12,8 @@ namespace orlivo {
 class AppContext;
 
 // Keeps a backup of the six stored modes and the device-wide values, as a preset file, before an
-// action replaces them (IMPORT, factory reset, WRITE over a stored mode). The backup is written
+// action replaces them (IMPORT, factory reset, WRITE over a stored mode); while the live tuning is
+// not written, a live companion beside it holds what plays. The backup is written
 // away from the user-interface thread; the action goes ahead once it is on disk. When it cannot
 // be written, a toast says so and the user is asked whether to go on without it.
 class BackupGuard {

@@ -4,6 +4,7 @@
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPointer>
 
 #include "app/device/bluetooth.h"
 #include "app/device/device.h"
@@ -182,11 +183,35 @@ void ConnectionControl::paintEvent(QPaintEvent* /*event*/) {
 }
 
 void ConnectionControl::connectOrDisconnect() {
-  if (_device.connected()) {
-    _link.disconnect();
-  } else {
+  if (!_device.connected()) {
     openDeviceList();
+    return;
   }
+  if (!_askBeforeDisconnect) {
+    _link.disconnect();
+    return;
+  }
+  QPointer<ConnectionControl> self(this);
+  _askBeforeDisconnect([self] {
+    if (self && self->_device.connected()) {
+      self->disconnectWhenWritten(0);
+    }
+  });
+}
+
+void ConnectionControl::disconnectWhenWritten(int waitedMs) {
+  // Going down drops what the link still holds: a WRITE asked for just before must reach the
+  // processor first.
+  if (_link.everythingWritten() || waitedMs >= kWrittenWaitMs) {
+    _link.disconnect();
+    return;
+  }
+  QPointer<ConnectionControl> self(this);
+  _scheduler.after(kWrittenPollMs, [self, waitedMs] {
+    if (self) {
+      self->disconnectWhenWritten(waitedMs + kWrittenPollMs);
+    }
+  });
 }
 
 void ConnectionControl::openDeviceList() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QWidget>
+#include <functional>
 
 #include "app/ui/accessible_control.h"
 #include "app/ui/bilingual.h"
@@ -34,6 +35,14 @@ class ConnectionControl : public QWidget {
     return {"Bluetooth is off or unavailable", "蓝牙未开启或不可用"};
   }
 
+  // Asks the user before DISCONNECT; calls its argument when the link may go down.
+  using AskBeforeDisconnect = std::function<void(std::function<void()> disconnect)>;
+  static constexpr int kWrittenPollMs = 20;
+  static constexpr int kWrittenWaitMs = 2000;
+
+  // DISCONNECT asks through `ask` first; without it, it disconnects at once.
+  void setAskBeforeDisconnect(AskBeforeDisconnect ask) { _askBeforeDisconnect = std::move(ask); }
+
   // What the symbol shows now.
   Status status() const { return _status; }
   ClickButton* connectButton() const { return _button; }
@@ -48,6 +57,9 @@ class ConnectionControl : public QWidget {
   // `askAgain`: while unavailable, ask the Bluetooth model for a fresh check.
   void redraw(bool askAgain = true);
   void connectOrDisconnect();
+  // Disconnects once the link has written what it was given (a WRITE the question asked for), or
+  // after kWrittenWaitMs when it cannot.
+  void disconnectWhenWritten(int waitedMs);
   void openDeviceList();
 
   Bluetooth& _bluetooth;
@@ -57,6 +69,7 @@ class ConnectionControl : public QWidget {
   Status _status = Status::kUnavailable;
   QWidget* _symbol;
   ClickButton* _button;
+  AskBeforeDisconnect _askBeforeDisconnect;
 };
 
 }  // namespace orlivo

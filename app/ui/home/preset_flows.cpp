@@ -7,6 +7,7 @@
 #include "app/device/device.h"
 #include "app/model/effect.h"
 #include "app/model/import_transfer.h"
+#include "app/model/written_state.h"
 #include "app/platform/app_context.h"
 #include "app/platform/log.h"
 #include "app/presets/config.h"
@@ -17,7 +18,9 @@
 #include "app/ui/bilingual.h"
 #include "app/ui/connection/import_dialog.h"
 #include "app/ui/controls/question_dialog.h"
+#include "app/ui/controls/three_way_question.h"
 #include "app/ui/home/file_chooser.h"
+#include "app/ui/home/unwritten_questions.h"
 #include "app/ui/home/write_dialog.h"
 #include "app/ui/input_output/slave_mode_dialog.h"
 #include "app/ui/overlay_host.h"
@@ -39,7 +42,9 @@ PresetFlows::PresetFlows(AppContext& context, QWidget* anchor)
       _device(context.get<Device>()),
       _bus(context.get<BroadcastReceiver>()),
       _guard(BackupGuard::of(context)),
-      _anchor(anchor) {}
+      _written(context.get<WrittenState>()),
+      _anchor(anchor),
+      _unwritten(new UnwrittenQuestions(context, *this, anchor, this)) {}
 
 QString PresetFlows::withPresetExtension(const QString& path) {
   const QString suffix = QStringLiteral(".") + kExtension;
@@ -51,23 +56,61 @@ OverlayHost* PresetFlows::overlay() const { return OverlayHost::of(_anchor); }
 void PresetFlows::remember(const QString& path) { _folder.remember(path); }
 
 void PresetFlows::save() {
+  OverlayHost* overlay = this->overlay();
+  if (_written.written() || overlay == nullptr) {
+    chooseAndSave(PresetContent::kStoredModes, nullptr);
+    return;
+  }
+  const QString n = QString::number(_effect.activeModeIndex() + 1);
+  auto* question = new ThreeWayQuestion(
+      kChoiceWidth, kChoiceHeight,
+      {"The live tuning is not written. Save what plays (in MODE " + n +
+           "'s place) or the stored modes only?",
+       "当前调音尚未写入。保存正在播放的调音（放在模式" + n + "的位置），还是只保存已存的模式？"},
+      {"WHAT PLAYS", "当前调音"}, {"STORED MODES", "已存模式"});
+  question->setObjectName("SaveWhatQuestion");
+  QPointer<PresetFlows> self(this);
+  question->openOn(*overlay, /*dismissible=*/true, [self](const QVariant& r) {
+    if (!self) {
+      return;
+    }
+    switch (ThreeWayQuestion::answerOf(r)) {
+      case ThreeWayQuestion::Answer::kFirst:
+        self->chooseAndSave(PresetContent::kWhatPlays, nullptr);
+        break;
+      case ThreeWayQuestion::Answer::kSecond:
+        self->chooseAndSave(PresetContent::kStoredModes, nullptr);
+        break;
+      case ThreeWayQuestion::Answer::kCancel:
+        break;
+    }
+  });
+}
+
+void PresetFlows::saveWhatPlays(const Done& done) {
+  chooseAndSave(PresetContent::kWhatPlays, done);
+}
+
+void PresetFlows::chooseAndSave(PresetContent content, const Done& done) {
   QPointer<PresetFlows> self(this);
   _chooser.chooseSaveFile(tr2("Please select an output file:", "请选择输出文件："),
-                          _folder.folder(), kExtension, [self](const QString& path) {
+                          _folder.folder(), kExtension, [self, content, done](const QString& path) {
                             if (self && !path.isEmpty()) {
                               self->remember(path);
-                              self->saveAfterAsking(path);
+                              self->saveAfterAsking(path, content, done);
+                            } else if (done) {
+                              done(false);
                             }
                           });
 }
 
-void PresetFlows::saveAfterAsking(const QString& chosen) {
+void PresetFlows::saveAfterAsking(const QString& chosen, PresetContent content, const Done& done) {
   const QString path = withPresetExtension(chosen);
   OverlayHost* overlay = this->overlay();
   // A dialog that knows the suffix has asked already; one that did not (some native dialogs)
   // asked about a name without it, if at all.
   if (path == chosen || !QFileInfo::exists(path) || overlay == nullptr) {
-    saveTo(path);
+    saveTo(path, content, done);
     return;
   }
   const QString name = QFileInfo(path).fileName();
@@ -76,16 +119,19 @@ void PresetFlows::saveAfterAsking(const QString& chosen) {
                          {name + " already exists. Replace it?", name + " 已存在。要替换吗？"});
   question->setObjectName("ReplaceFileQuestion");
   QPointer<PresetFlows> self(this);
-  question->openOn(*overlay, /*dismissible=*/true, [self, path](const QVariant& result) {
-    if (self && DialogPanel::isTrue(result)) {
-      self->saveTo(path);
-    }
-  });
+  question->openOn(*overlay, /*dismissible=*/true,
+                   [self, path, content, done](const QVariant& result) {
+                     if (self && DialogPanel::isTrue(result)) {
+                       self->saveTo(path, content, done);
+                     } else if (done) {
+                       done(false);
+                     }
+                   });
 }
 
-void PresetFlows::saveTo(const QString& path) {
+void PresetFlows::saveTo(const QString& path, PresetContent content, const Done& done) {
   QPointer<PresetFlows> self(this);
-  Config6::save(path.toStdString(), [self, path](const Status& status) {
+  auto saved = [self, path, done](const Status& status) {
     if (!self) {
       return;
     }
@@ -96,27 +142,52 @@ void PresetFlows::saveTo(const QString& path) {
       if (overlay != nullptr) {
         overlay->showToast(tr2("Saved " + name, "已保存 " + name));
       }
+    } else {
+      uiLog().warning("preset not saved to " + path.toStdString() + ": " + status.describe());
+      if (overlay != nullptr) {
+        overlay->showToast(tr2("Save failed", "保存失败"));
+      }
+    }
+    if (done) {
+      done(status.ok());
+    }
+  };
+  Config6::save(path.toStdString(), saved, content);
+}
+
+void PresetFlows::import() {
+  if (_guard.refusesWhileBusy(_anchor)) {
+    return;
+  }
+  // The question about an unwritten live tuning comes before the file is even chosen.
+  QPointer<PresetFlows> self(this);
+  _unwritten->beforeReplacingModes([self] {
+    if (!self) {
       return;
     }
-    uiLog().warning("preset not saved to " + path.toStdString() + ": " + status.describe());
-    if (overlay != nullptr) {
-      overlay->showToast(tr2("Save failed", "保存失败"));
+    self->_chooser.chooseOpenFile(tr2("Please select a preset file:", "请选择预设文件："),
+                                  self->_folder.folder(), kExtension, [self](const QString& path) {
+                                    if (self && !path.isEmpty()) {
+                                      self->remember(path);
+                                      self->startImport(path);
+                                    }
+                                  });
+  });
+}
+
+void PresetFlows::importFile(const QString& path) {
+  if (_guard.refusesWhileBusy(_anchor)) {
+    return;
+  }
+  QPointer<PresetFlows> self(this);
+  _unwritten->beforeReplacingModes([self, path] {
+    if (self) {
+      self->startImport(path);
     }
   });
 }
 
-void PresetFlows::import() {
-  QPointer<PresetFlows> self(this);
-  _chooser.chooseOpenFile(tr2("Please select a preset file:", "请选择预设文件："), _folder.folder(),
-                          kExtension, [self](const QString& path) {
-                            if (self && !path.isEmpty()) {
-                              self->remember(path);
-                              self->importFile(path);
-                            }
-                          });
-}
-
-void PresetFlows::importFile(const QString& path) {
+void PresetFlows::startImport(const QString& path) {
   OverlayHost* overlay = this->overlay();
   if (overlay == nullptr || _guard.refusesWhileBusy(_anchor)) {
     return;
@@ -245,6 +316,31 @@ void PresetFlows::write() {
           self->_effect.requestStore(r.toInt());
         }
       });
+}
+
+void PresetFlows::writeInto(int mode, const Done& done) {
+  auto store = [this, mode, done] {
+    _effect.saveTo(mode);
+    _effect.requestStore(mode);
+    done(true);
+  };
+  if (!_effect.isSaved(mode)) {
+    store();
+    return;
+  }
+  QPointer<PresetFlows> self(this);
+  if (!_guard.backUpThen({BackupAction::kWrite, mode}, _anchor, [self, store, done](bool goOn) {
+        if (!self) {
+          return;
+        }
+        if (goOn) {
+          store();
+        } else {
+          done(false);
+        }
+      })) {
+    done(false);
+  }
 }
 
 }  // namespace orlivo

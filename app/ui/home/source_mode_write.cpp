@@ -4,6 +4,7 @@
 
 #include "app/model/effect.h"
 #include "app/model/source.h"
+#include "app/model/written_state.h"
 #include "app/platform/app_context.h"
 #include "app/store/numbering.h"
 #include "app/ui/controls/click_button.h"
@@ -11,6 +12,7 @@
 #include "app/ui/home/choice_box.h"
 #include "app/ui/home/mode_names.h"
 #include "app/ui/home/preset_flows.h"
+#include "app/ui/home/unwritten_mark.h"
 #include "app/ui/theme.h"
 #include "app/ui/watch.h"
 
@@ -48,7 +50,9 @@ SourceModeWrite::SourceModeWrite(AppContext& context, PresetFlows& flows, QWidge
       _modeBox(new ChoiceBox(
           modeNames(), {"Mode", "模式"}, [this](int m) { _effect.set(m); }, this)),
       _write(new ClickButton(
-          {"WRITE", "写入DSP"}, [&flows] { flows.write(); }, this)) {
+          {"WRITE", "写入DSP"}, [&flows] { flows.write(); }, this)),
+      _unwritten(
+          new UnwrittenMark(context.get<WrittenState>(), UnwrittenMark::Face::kWords, this)) {
   setObjectName("SourceModeWrite");
   _sourceBox->setObjectName("SourceBox");
   _modeBox->setObjectName("ModeBox");
@@ -61,7 +65,9 @@ SourceModeWrite::SourceModeWrite(AppContext& context, PresetFlows& flows, QWidge
   layout->addSpacing(kGroupGap - theme::kButtonSpacing);
   layout->addWidget(caption({"MODE", "模式"}, this));
   layout->addWidget(_modeBox);
+  layout->addWidget(_unwritten);
   layout->addWidget(_write);
+  UnwrittenMark::onButton(context.get<WrittenState>(), _write);
   watch(_source, this, [this] { redrawSource(); });
   watch(_effect, this, [this] { redrawMode(); });
   redrawSource();

@@ -10,11 +10,12 @@ class ClickButton;
 class Effect;
 class PresetFlows;
 class Source;
+class UnwrittenMark;
 
 // The right group of the control strip: the input-source drop-down (items enabled by the
 // processor's source mask), the mode drop-down (items enabled for the modes that hold a stored
-// tuning) and WRITE. The drop-downs redraw when Source or Effect notifies and report a choice to
-// their model.
+// tuning), the mark that the live tuning is not written, and WRITE with that mark too. The
+// drop-downs redraw when Source or Effect notifies and report a choice to their model.
 class SourceModeWrite : public QWidget {
   Q_OBJECT
 
@@ -27,6 +28,8 @@ class SourceModeWrite : public QWidget {
   ChoiceBox* sourceBox() const { return _sourceBox; }
   ChoiceBox* modeBox() const { return _modeBox; }
   ClickButton* writeButton() const { return _write; }
+  // "not written" beside the mode drop-down.
+  UnwrittenMark* unwrittenMark() const { return _unwritten; }
 
  private:
   void redrawSource();
@@ -37,6 +40,7 @@ class SourceModeWrite : public QWidget {
   ChoiceBox* _sourceBox;
   ChoiceBox* _modeBox;
   ClickButton* _write;
+  UnwrittenMark* _unwritten;
 };
 
 }  // namespace orlivo
