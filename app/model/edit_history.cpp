@@ -174,16 +174,38 @@ bool EditHistory::travel(std::deque<Step>& from, std::deque<Step>& to) {
   from.pop_back();
   std::shared_ptr<const Tuning> now = currentState();
   to.push_back(Step{now, step.label});
+  moveStore(now, step.state);
+  notify();
+  return true;
+}
+
+bool EditHistory::restoreTo(const Tuning& target, const EditLabel& label) {
+  endStep();
+  _pendingEdits.flushAll();
+  if (target.matches(_store)) {
+    return false;
+  }
+  std::shared_ptr<const Tuning> now = currentState();
+  _undo.push_back(Step{now, label});
+  _redo.clear();
+  while (_undo.size() > kMaxSteps) {
+    _undo.pop_front();
+  }
+  moveStore(now, std::make_shared<const Tuning>(target));
+  notify();
+  return true;
+}
+
+void EditHistory::moveStore(const std::shared_ptr<const Tuning>& now,
+                            std::shared_ptr<const Tuning> target) {
   _restoring = true;
   std::size_t sent =
-      TuningSync::moveTo(*now, *step.state, _store, _messages, _deviceState.protocolVersion);
-  _known = step.state;
+      TuningSync::moveTo(*now, *target, _store, _messages, _deviceState.protocolVersion);
+  _known = std::move(target);
   _device.refresh();
   _topics.publish(topics::kDataUpdated);
   _restoring = false;
   _log.debug("history: " + std::to_string(sent) + " messages restore the tuning");
-  notify();
-  return true;
 }
 
 void EditHistory::storeReplaced() { clear(); }

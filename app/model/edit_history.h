@@ -77,6 +77,9 @@ class EditHistory : public Observable, private EditRecorder {
   bool undo();
   // Applies the last undone step again. False when there is nothing to redo.
   bool redo();
+  // Moves the store and the processor to `target` as one step labelled `label`, which undo takes
+  // back like any other (a journal restored). False, changing nothing, when the store holds it.
+  bool restoreTo(const Tuning& target, const EditLabel& label);
   // Ends the step being made, so the next edit starts a new one (a released pointer, say).
   void endStep();
   // Forgets every step.
@@ -102,6 +105,8 @@ class EditHistory : public Observable, private EditRecorder {
   std::shared_ptr<const Tuning> currentState();
   // Moves the top of `from` onto `to`, leaving the store in its state. False when `from` is empty.
   bool travel(std::deque<Step>& from, std::deque<Step>& to);
+  // Sends what moves the store from `now` to `target` and redraws every page.
+  void moveStore(const std::shared_ptr<const Tuning>& now, std::shared_ptr<const Tuning> target);
 
   Device& _device;
   DataCenter& _store;

@@ -39,6 +39,7 @@ enum class EditKind {
   kOutputName,
   kBluetoothSlave,
   kSuggestedEqualizer,  // a suggested equalizer applied to the bands it sets
+  kJournalRestore,      // the live tuning brought back from the journal
 };
 
 // How an edit stands within the user's gesture; it decides where one undo step ends.

@@ -93,6 +93,8 @@ BiText plainPlace(EditKind kind) {
       return {"Bluetooth slave", "蓝牙从机"};
     case EditKind::kSuggestedEqualizer:
       return {"suggested EQ", "建议均衡"};
+    case EditKind::kJournalRestore:
+      return {"restored tuning", "恢复的调音"};
     default:
       return {"edit", "编辑"};
   }

@@ -7,6 +7,7 @@
 #include "app/platform/device_link.h"
 #include "app/store/broadcast_receiver.h"
 #include "app/ui/about/about_page.h"
+#include "app/ui/backups/journal_keeper.h"
 #include "app/ui/connection/connection_control.h"
 #include "app/ui/connection/init_dialog.h"
 #include "app/ui/control_strip.h"
@@ -70,6 +71,7 @@ MyHomePage::MyHomePage(AppContext& context, QString title, QWidget* parent)
   setPage(kDelayPhase, new DelayPhasePage(context));
   setPage(kInputOutput, new InputOutputPage(context));
   setPage(kAbout, new AboutPage(context, flows));
+  new JournalKeeper(context, this);
 }
 
 MyHomePage::~MyHomePage() {

@@ -340,6 +340,36 @@ TEST_F(EditHistoryTest, ANewEditDropsTheRedoStepsAndTheOldestStepsGoFirst) {
   EXPECT_EQ(history.undoCount(), EditHistory::kMaxSteps - 1);
 }
 
+// A journal brought back is one step whatever it changes; undo returns to what the processor
+// played.
+TEST_F(EditHistoryTest, ARestoredTuningIsOneStepThatUndoTakesBack) {
+  EditHistory& history = EditHistory::instance();
+  Volume::instance().setOutput(3, -10.25);  // still waiting in its timer
+  scheduler.advance(0);
+  const Tuning before = Tuning::of(store);
+  DataCenter journalled = store;
+  journalled.activeMode.delays[5] = 321;
+  journalled.activeMode.phases[9] = 1;
+  journalled.outputNames[2] = "Tweeter";
+  const Tuning target = Tuning::of(journalled);
+  transport.frames.clear();
+  const std::size_t stepsBefore = history.undoCount();
+
+  EXPECT_TRUE(history.restoreTo(target, {.kind = EditKind::kJournalRestore}));
+  EXPECT_TRUE(target.matches(store));
+  EXPECT_EQ(history.undoCount(), stepsBefore + 1);
+  EXPECT_EQ(history.undoLabel()->kind, EditKind::kJournalRestore);
+  EXPECT_GE(sentCount(), 3u) << "the waiting level, then each changed parameter";
+  EXPECT_EQ(sentHex().front(), appFrame(0x13, "d7"));
+  EXPECT_FALSE(history.restoreTo(target, {.kind = EditKind::kJournalRestore})) << "nothing to move";
+  EXPECT_EQ(history.undoCount(), stepsBefore + 1);
+
+  EXPECT_TRUE(history.undo());
+  EXPECT_TRUE(before.matches(store));
+  EXPECT_TRUE(history.redo());
+  EXPECT_TRUE(target.matches(store));
+}
+
 TEST_F(EditHistoryTest, AStepThatChangedNothingIsPassedOver) {
   EditHistory& history = EditHistory::instance();
   Phase::instance().set({4}, true);

@@ -2,13 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <QTemporaryDir>
+
 #include "app/ble/ble_device_link.h"
 #include "app/ble/bluetooth_le_communicator.h"
 #include "app/model/equalizer.h"
 #include "app/platform/channel_messenger.h"
+#include "app/platform/task_runner.h"
+#include "app/presets/tuning_journal.h"
 #include "app/protocol/import_message.h"
 #include "app/protocol/message_center.h"
 #include "app/store/broadcast_receiver.h"
+#include "app/store/data_center.h"
 #include "tests/ble/fake_ble_plugin.h"
 #include "tests/support/core_fixture.h"
 
@@ -56,6 +61,27 @@ TEST_F(QuitGuardTest, GivesUpWaitingAfterTheLimit) {
   scheduler.advance(QuitGuard::kPollMs);
   EXPECT_EQ(quits, 1);
   EXPECT_TRUE(log.capturedContains("quitting with frames still unwritten"));
+}
+
+TEST_F(QuitGuardTest, WaitsForTheJournalOfTheLastEdit) {
+  QTemporaryDir folder;
+  TuningJournal& journal = context.emplace<TuningJournal>(
+      std::filesystem::path(folder.filePath("journal").toStdString()), context.get<DataCenter>(),
+      scheduler, TaskRunner::instance(), clock, log);
+  const ProcessorIdentity processor{"DEV", "Amp", "DSP-16", "V1.1"};
+  journal.follow(processor);
+  scheduler.advance(0);
+  DataCenter::instance().activeMode.delays[6] = 321;
+  journal.noteChanged();  // written only once the changes rest
+  guard.begin();
+  EXPECT_EQ(quits, 0) << "the journal is being written";
+  scheduler.advance(0);
+  EXPECT_EQ(quits, 0);
+  scheduler.advance(QuitGuard::kPollMs);
+  EXPECT_EQ(quits, 1);
+  JournalRead last = journal.read(processor);
+  ASSERT_TRUE(last.status.ok()) << last.status.describe();
+  EXPECT_FALSE(last.entry.differsFrom(DataCenter::instance())) << "the last edit is in it";
 }
 
 }  // namespace

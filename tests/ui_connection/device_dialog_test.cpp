@@ -6,6 +6,7 @@
 #include "app/device/device.h"
 #include "app/protocol/device_messages.h"
 #include "app/store/broadcast_receiver.h"
+#include "app/ui/connection/chosen_device.h"
 #include "app/ui/connection/connection_control.h"
 #include "app/ui/connection/device_row.h"
 #include "app/ui/controls/click_button.h"
@@ -80,6 +81,7 @@ TEST_F(DeviceDialogTest, TapConnectsAndASecondTapWithinTenSecondsIsIgnored) {
   EXPECT_EQ(requestCount("stopScan"), 1u);
   ASSERT_EQ(requestCount("connect"), 1u);
   EXPECT_EQ(plugin.requestsOf("connect")[0].arguments.at("deviceId").asString(), "AA:01");
+  EXPECT_EQ(context.get<ChosenDevice>().deviceId, "AA:01") << "what the journal tells apart";
 
   scheduler.advance(DeviceDialog::kConnectGuardMs - 1);
   click(dialog->row(1));
@@ -90,6 +92,8 @@ TEST_F(DeviceDialogTest, TapConnectsAndASecondTapWithinTenSecondsIsIgnored) {
   click(dialog->row(1));
   ASSERT_EQ(requestCount("connect"), 2u);
   EXPECT_EQ(plugin.requestsOf("connect")[1].arguments.at("deviceId").asString(), "BB:02");
+  EXPECT_EQ(context.get<ChosenDevice>().deviceId, "BB:02");
+  EXPECT_EQ(context.get<ChosenDevice>().name, "Other");
 }
 
 TEST_F(DeviceDialogTest, PasswordFieldShowsFocusedWithItsHint) {

@@ -24,9 +24,11 @@
 #include "app/model/mix.h"
 #include "app/platform/app_context.h"
 #include "app/platform/log.h"
+#include "app/platform/task_runner.h"
 #include "app/presets/backup_store.h"
 #include "app/presets/file_bytes.h"
 #include "app/presets/preset_codec.h"
+#include "app/presets/tuning_journal.h"
 #include "app/store/data_center.h"
 #include "app/ui/about/about_page.h"
 #include "app/ui/about/reset_dialog.h"
@@ -40,6 +42,8 @@
 #include "app/ui/controls/gain_box.h"
 #include "app/ui/controls/highlight_button.h"
 #include "app/ui/controls/password_field.h"
+#include "app/ui/controls/question_dialog.h"
+#include "app/ui/controls/three_way_question.h"
 #include "app/ui/controls/tuning_digit_box.h"
 #include "app/ui/delay/delay_phase_page.h"
 #include "app/ui/equalizer/band_box_rows.h"
@@ -193,6 +197,14 @@ class Session {
   T* top() const {
     return qobject_cast<T*>(overlay().topDialog());
   }
+  // Says OK to the question named `name` when it is the one asked (the working copy may differ
+  // from its stored mode here, and a mode may hold a tuning).
+  void confirm(const char* name) {
+    auto* question = top<orlivo::QuestionDialog>();
+    if (question != nullptr && question->objectName() == name) {
+      click(question->okButton());
+    }
+  }
 
   bool connect() {
     auto* control = _view.findChild<orlivo::ConnectionControl*>();
@@ -253,7 +265,8 @@ class Session {
       return false;
     }
     click(dialog->modeButton(kWrittenMode));
-    // A mode that already holds a tuning is backed up first.
+    // A mode that already holds a tuning is asked about and backed up first.
+    confirm("OverwriteModeQuestion");
     if (!waitFor("WRITE dialog closed", [&] { return overlay().dialogCount() == 0; })) {
       return false;
     }
@@ -267,6 +280,10 @@ class Session {
   bool save() {
     _chooser.answer = _answer;
     click(_view.findChild<orlivo::FileButtons*>()->saveButton());
+    // MODE 1 still plays the edits written into MODE 3: SAVE asks what to save.
+    if (auto* what = top<orlivo::ThreeWayQuestion>()) {
+      click(what->secondButton());  // the stored modes only
+    }
     if (!waitFor("preset saved", [&] {
           return overlay().toast()->text() == "Saved " + QFileInfo(_preset).fileName();
         })) {
@@ -286,6 +303,7 @@ class Session {
     _home.setCurrentPage(orlivo::MyHomePage::kAbout);
     auto* about = qobject_cast<orlivo::AboutPage*>(_home.page(orlivo::MyHomePage::kAbout));
     click(about->resetButton());
+    confirm("UnwrittenReplaceQuestion");
     auto* confirm = top<orlivo::ResetDialog>();
     if (!report("reset dialog open", confirm != nullptr)) {
       return false;
@@ -312,6 +330,7 @@ class Session {
   bool import() {
     _chooser.answer = _preset;
     click(_view.findChild<orlivo::FileButtons*>()->importButton());
+    confirm("UnwrittenReplaceQuestion");
     if (!report("import dialog open", top<orlivo::ImportDialog>() != nullptr)) {
       return false;
     }
@@ -386,6 +405,12 @@ int main(int argc, char** argv) {
   // Backups go to the session's folder, not to the user's application data.
   auto& backups = app.context().emplace<orlivo::BackupStore>(
       std::filesystem::path(QDir(folder.path()).filePath("backups").toStdString()));
+  // And so does the journal of the live tuning.
+  orlivo::AppContext& context = app.context();
+  context.emplace<orlivo::TuningJournal>(
+      std::filesystem::path(QDir(folder.path()).filePath("journal").toStdString()),
+      context.get<DataCenter>(), orlivo::Scheduler::current(), orlivo::TaskRunner::instance(),
+      orlivo::Clock::current(), orlivo::Log::instance());
   auto* view = qobject_cast<orlivo::VeltraneApp*>(app.createView());
   if (view == nullptr) {
     return 2;

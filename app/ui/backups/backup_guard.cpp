@@ -22,12 +22,12 @@ std::string utf8Of(const std::filesystem::path& path) { return pathText(path).to
 
 }  // namespace
 
-std::filesystem::path BackupGuard::defaultFolder() {
+std::filesystem::path BackupGuard::dataFolder(const char* name) {
   QString base = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
   if (base.isEmpty()) {
     return {};
   }
-  return pathOf(base) / "backups";
+  return pathOf(base) / name;
 }
 
 BackupGuard& BackupGuard::of(AppContext& context) {

@@ -27,7 +27,10 @@ class BackupGuard {
   // "backups" under the platform's application-data location when none was provided.
   static BackupGuard& of(AppContext& context);
   // "backups" under the platform's application-data location; empty when the platform has none.
-  static std::filesystem::path defaultFolder();
+  static std::filesystem::path defaultFolder() { return dataFolder("backups"); }
+  // The folder `name` under the platform's application-data location, where the backups are kept
+  // too; empty when the platform has none.
+  static std::filesystem::path dataFolder(const char* name);
 
   const BackupStore& store() const { return _store; }
 

@@ -3,8 +3,10 @@
 #include <algorithm>
 
 #include "app/device/device.h"
+#include "app/platform/app_context.h"
 #include "app/platform/device_link.h"
 #include "app/store/broadcast_receiver.h"
+#include "app/ui/connection/chosen_device.h"
 #include "app/ui/connection/device_row.h"
 #include "app/ui/controls/password_field.h"
 #include "app/ui/controls/text_label.h"
@@ -90,6 +92,7 @@ void DeviceDialog::tapRow(int index) {
   _scanning = false;
   cancelTimer(_scanTimer);
   _link.stopScan();
+  AppContext::current().get<ChosenDevice>() = {_results[index].deviceId, _results[index].name};
   _link.connect(_results[index].deviceId);
   // The guard only frees the rows again; a late connection still goes ahead.
   _secondsLeft = kConnectGuardMs / kCountdownStepMs;

@@ -9,6 +9,8 @@
 #include <QTest>
 #include <QWheelEvent>
 
+#include "app/platform/task_runner.h"
+#include "app/store/data_center.h"
 #include "app/ui/accessible_control.h"
 #include "app/ui/active_language.h"
 #include "app/ui/locale_setting.h"
@@ -30,7 +32,11 @@ QApplication& application() {
 
 UiTest::UiTest()
     : backups(context.emplace<BackupStore>(
-          std::filesystem::path(backupsRoot.filePath("backups").toStdString()))) {
+          std::filesystem::path(backupsRoot.filePath("backups").toStdString()))),
+      journal(context.emplace<TuningJournal>(
+          std::filesystem::path(backupsRoot.filePath("journal").toStdString()),
+          context.get<DataCenter>(), Scheduler::current(), TaskRunner::instance(), Clock::current(),
+          Log::instance())) {
   application();
   QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsRoot.path());
   QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsRoot.path());

@@ -11,14 +11,15 @@
 #include <vector>
 
 #include "app/presets/backup_store.h"
+#include "app/presets/tuning_journal.h"
 #include "tests/support/core_fixture.h"
 
 namespace orlivo::testkit {
 
 // A fresh application context with an English operating system, on the one QApplication of the
 // test process (offscreen platform), with the accessibility factory installed. Automatic backups
-// go to a temporary folder of the test's own, never to the user's application data, and so do the
-// settings the application remembers (QSettings).
+// and the journal of the live tuning go to a temporary folder of the test's own, never to the
+// user's application data, and so do the settings the application remembers (QSettings).
 class UiTest : public CoreTest {
  protected:
   UiTest();
@@ -41,6 +42,8 @@ class UiTest : public CoreTest {
   QTemporaryDir settingsRoot;
   // The backups folder of this test (inside backupsRoot, not yet created).
   BackupStore& backups;
+  // The journal of the live tuning, in "journal" beside the backups folder.
+  TuningJournal& journal;
 };
 
 // The widget as it is painted now.
