@@ -17,7 +17,7 @@ import desktop as d
 
 PASSWORD = "123456"
 GAIN_FIELD = "Band 1 gain, output 1"
-RESTORE_QUESTION = "The processor plays another tuning than the one journalled at"
+RESTORE_QUESTION = "This processor plays another tuning than its journal of"
 
 
 def expect(condition, message):

@@ -83,8 +83,8 @@ TEST_F(JournalRestoreTest, AJournalThatDiffersIsOfferedAndRestoredAsOneUndoStep)
   QuestionDialog* question = restoreQuestion();
   ASSERT_NE(question, nullptr);
   EXPECT_EQ(question->titleLabel()->text(),
-            "The processor plays another tuning than the one journalled at 2024-03-04 18:30, when "
-            "the application last worked with it. Restore the journalled tuning?");
+            "This processor plays another tuning than its journal of 2024-03-04 18:30. Restore "
+            "the journalled tuning?");
   EXPECT_FALSE(journal.following()) << "the old journal stays until the answer";
 
   click(question->okButton());

@@ -1,6 +1,7 @@
 // Pictures of the delay page, the control strip with each drop-down open and with its mark of a
 // live tuning not written, the WRITE dialog with its question before overwriting a mode, the
-// questions before closing, DISCONNECT, SAVE, IMPORT and the factory reset, the settings page with
+// questions before closing, DISCONNECT, SAVE, IMPORT and the factory reset, the offer of a journal
+// that differs from what the processor plays after a connection, the settings page with
 // its backups list and the question after a failed backup, in both languages,
 // for looking at. They go to $ORLIVO_SCREENSHOT_DIR when it is set (the screenshots script sets
 // it), otherwise to a temporary folder that is removed afterwards. Each picture is checked for what
@@ -19,13 +20,17 @@
 
 #include "app/device/device.h"
 #include "app/presets/backup_store.h"
+#include "app/presets/file_bytes.h"
 #include "app/presets/preset_codec.h"
 #include "app/store/data_center.h"
+#include "app/store/device_state.h"
+#include "app/store/processor_identity.h"
 #include "app/ui/about/about_page.h"
 #include "app/ui/backups/backup_failed_dialog.h"
 #include "app/ui/backups/backup_row.h"
 #include "app/ui/backups/backups_dialog.h"
 #include "app/ui/bilingual.h"
+#include "app/ui/connection/chosen_device.h"
 #include "app/ui/connection/connection_control.h"
 #include "app/ui/control_strip.h"
 #include "app/ui/controls/check_button.h"
@@ -213,6 +218,26 @@ TEST_P(HomeScreenshots, BackupsOnTheSettingsPage) {
   auto* list = top<BackupsDialog>();
   ASSERT_NE(list, nullptr);
   shoot("backups_dialog", picture(), {list, list->row(0), list->row(3)});
+}
+
+TEST_P(HomeScreenshots, JournalRestoreQuestion) {
+  DeviceState::instance().model = "DSP-16";
+  DeviceState::instance().firmware = "V1.1";
+  context.get<ChosenDevice>() = {"AA:01", "Amp"};
+  const ProcessorIdentity processor =
+      ProcessorIdentity::of("AA:01", "Amp", DeviceState::instance());
+  DataCenter then = DataCenter::instance();
+  then.activeMode.delays[5] = 777;
+  std::filesystem::create_directories(journal.folder());
+  ASSERT_TRUE(replaceFile(journal.pathFor(processor).string(),
+                          JournalEntry::of(then, processor, {2024, 3, 4, 18, 30, 0}).encode())
+                  .ok());
+  Device::instance().connect();
+  Device::instance().init();
+  auto* question = top<QuestionDialog>();
+  ASSERT_NE(question, nullptr);
+  shoot("journal_restore_question", picture(),
+        {question, question->okButton(), question->cancelButton()});
 }
 
 TEST_P(HomeScreenshots, BackupFailedQuestion) {

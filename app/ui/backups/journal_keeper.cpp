@@ -84,11 +84,11 @@ void JournalKeeper::afterDump() {
 
 void JournalKeeper::offerRestore(const JournalEntry& entry, const ProcessorIdentity& processor) {
   const QString when = shownTime(entry.time);
-  auto* question = new QuestionDialog(
-      kQuestionWidth, kQuestionHeight,
-      {"The processor plays another tuning than the one journalled at " + when +
-           ", when the application last worked with it. Restore the journalled tuning?",
-       "处理器正在播放的调音与 " + when + " 记录在日志中的上次调音不同。要恢复日志中的调音吗？"});
+  auto* question =
+      new QuestionDialog(kQuestionWidth, kQuestionHeight,
+                         {"This processor plays another tuning than its journal of " + when +
+                              ". Restore the journalled tuning?",
+                          "此处理器播放的调音与 " + when + " 的日志不同。要恢复日志中的调音吗？"});
   question->setObjectName("JournalRestoreQuestion");
   QPointer<JournalKeeper> self(this);
   question->openOn(*OverlayHost::of(_anchor), /*dismissible=*/true,
