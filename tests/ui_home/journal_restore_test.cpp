@@ -4,11 +4,14 @@
 // question is answered, and stops when the link goes down.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "app/device/device.h"
 #include "app/model/delay.h"
 #include "app/model/edit_history.h"
 #include "app/presets/file_bytes.h"
 #include "app/presets/tuning_journal.h"
+#include "app/protocol/routing_messages.h"
 #include "app/store/data_center.h"
 #include "app/store/device_state.h"
 #include "app/store/processor_identity.h"
@@ -75,6 +78,10 @@ class JournalRestoreTest : public HomeUiTest {
     EXPECT_FALSE(last.entry.differsFrom(DataCenter::instance()));
   }
   int playedDelay() const { return DataCenter::instance().activeMode.delays[3]; }
+  std::size_t framesOf(const Message& message) const {
+    const std::vector<std::string> sent = sentHex();
+    return static_cast<std::size_t>(std::count(sent.begin(), sent.end(), frameHex(message)));
+  }
 };
 
 TEST_F(JournalRestoreTest, AJournalThatDiffersIsOfferedAndRestoredAsOneUndoStep) {
@@ -101,6 +108,26 @@ TEST_F(JournalRestoreTest, AJournalThatDiffersIsOfferedAndRestoredAsOneUndoStep)
 
   ASSERT_TRUE(EditHistory::instance().undo());
   EXPECT_EQ(playedDelay(), kStoredDelay);
+}
+
+TEST_F(JournalRestoreTest, AJournalOfAnotherModeSwitchesToItBeforeRestoring) {
+  DataCenter then = DataCenter::instance();
+  then.activeModeIndex = 1;
+  then.activeMode = then.modes[1];
+  then.activeMode.delays[3] = kJournalledDelay;
+  std::filesystem::create_directories(journal.folder());
+  ASSERT_TRUE(replaceFile(journal.pathFor(processor()).string(),
+                          JournalEntry::of(then, processor(), kJournalTime).encode())
+                  .ok());
+  dumpArrives();
+  ASSERT_NE(restoreQuestion(), nullptr);
+  click(restoreQuestion()->okButton());
+  EXPECT_EQ(DataCenter::instance().activeModeIndex, 1);
+  EXPECT_EQ(playedDelay(), kJournalledDelay);
+  EXPECT_EQ(framesOf(EffectMessage()), 1u) << "the processor plays MODE 2 first";
+  ASSERT_TRUE(EditHistory::instance().undo());
+  EXPECT_EQ(DataCenter::instance().activeModeIndex, 1);
+  EXPECT_EQ(playedDelay(), DataCenter::instance().modes[1].delays[3]);
 }
 
 TEST_F(JournalRestoreTest, CancelKeepsWhatPlaysAndJournalsItFromNowOn) {
