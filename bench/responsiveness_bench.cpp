@@ -12,6 +12,7 @@
 // repaint of the whole window (a dialog opening or closing over the page, the page showing new
 // values), so the bench also reports what one render of the whole window costs.
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QImage>
@@ -21,15 +22,23 @@
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "app/device/device.h"
 #include "app/model/import_transfer.h"
+#include "app/platform/app_context.h"
+#include "app/platform/clock.h"
+#include "app/platform/log.h"
+#include "app/platform/scheduler.h"
 #include "app/platform/status.h"
+#include "app/platform/task_runner.h"
 #include "app/presets/config.h"
 #include "app/presets/config6.h"
+#include "app/presets/tuning_journal.h"
+#include "app/store/data_center.h"
 #include "app/ui/application.h"
 #include "app/ui/connection/connection_control.h"
 #include "app/ui/connection/device_dialog.h"
@@ -228,12 +237,19 @@ int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   std::vector<std::string> arguments = {"--simulator", "--lang", "en"};
   orlivo::Application app(argc, argv, arguments);
+  QTemporaryDir folder;
+  // The journal of the live tuning goes to the run's folder: one left by an earlier run would be
+  // offered back after the dump, and the user's own stays untouched.
+  orlivo::AppContext& context = app.context();
+  context.emplace<orlivo::TuningJournal>(
+      std::filesystem::path(QDir(folder.path()).filePath("journal").toStdString()),
+      context.get<orlivo::DataCenter>(), orlivo::Scheduler::current(),
+      orlivo::TaskRunner::instance(), orlivo::Clock::current(), orlivo::Log::instance());
   auto* view = qobject_cast<orlivo::VeltraneApp*>(app.createView());
   if (view == nullptr) {
     return 2;
   }
   app.registerPlugin("BluetoothlePlugin", &BluetoothlePluginRegisterWithRegistrar);
-  QTemporaryDir folder;
   Probe probe;
   bool allReached = false;
   QTimer::singleShot(0, [&] {
