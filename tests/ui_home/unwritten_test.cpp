@@ -329,6 +329,10 @@ TEST_F(UnwrittenTest, FactoryResetAsksAboutTheLiveTuningBeforeItsOwnConfirmation
   EXPECT_EQ(replaceQuestion()->titleLabel()->text(),
             "The live tuning is not written. All six modes will be replaced; the live tuning "
             "will be kept only in the backup. Continue?");
+  EXPECT_EQ(replaceQuestion()->okButton()->labelText(), "CONTINUE");
+  EXPECT_EQ(replaceQuestion()->cancelButton()->labelText(), "CANCEL");
+  EXPECT_EQ(QApplication::focusWidget(), replaceQuestion()->cancelButton())
+      << "the keyboard starts safe";
   click(replaceQuestion()->cancelButton());
   EXPECT_EQ(overlay().dialogCount(), 0);
 

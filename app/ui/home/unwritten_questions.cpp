@@ -6,6 +6,7 @@
 #include "app/model/effect.h"
 #include "app/model/written_state.h"
 #include "app/platform/app_context.h"
+#include "app/ui/controls/click_button.h"
 #include "app/ui/controls/question_dialog.h"
 #include "app/ui/controls/three_way_question.h"
 #include "app/ui/home/preset_flows.h"
@@ -118,6 +119,7 @@ void UnwrittenQuestions::beforeReplacingModes(const std::function<void()>& proce
        "kept only in the backup. Continue?",
        "当前调音尚未写入。六个模式都将被替换，当前调音只会保存在备份中。要继续吗？"});
   question->setObjectName("UnwrittenReplaceQuestion");
+  question->okButton()->setLabel({"CONTINUE", "继续"});
   question->openOn(*overlay, /*dismissible=*/true, [proceed](const QVariant& r) {
     if (DialogPanel::isTrue(r)) {
       proceed();
