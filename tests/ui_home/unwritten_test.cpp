@@ -39,6 +39,9 @@
 namespace orlivo::testkit {
 namespace {
 
+// How the user answers the question with three answers (first, Enter, second, CANCEL, Esc).
+enum class Answer { kWriteButton, kEnter, kDiscard, kCancelButton, kEscape };
+
 class UnwrittenTest : public HomeUiTest {
  protected:
   void SetUp() override {
@@ -84,6 +87,27 @@ class UnwrittenTest : public HomeUiTest {
   AboutPage* aboutPage() const {
     app->homePage()->setCurrentPage(MyHomePage::kAbout);
     return qobject_cast<AboutPage*>(app->homePage()->page(MyHomePage::kAbout));
+  }
+  void answer(ThreeWayQuestion* question, Answer how) {
+    switch (how) {
+      case Answer::kWriteButton:
+        click(question->firstButton());
+        break;
+      case Answer::kEnter:
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        break;
+      case Answer::kDiscard:
+        click(question->secondButton());
+        break;
+      case Answer::kCancelButton:
+        click(question->cancelButton());
+        break;
+      case Answer::kEscape:
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        break;
+    }
+    QCoreApplication::processEvents();
+    scheduler.runAll();
   }
   void pressDisconnect() {
     click(app->homePage()->topBar()->findChild<ConnectionControl*>()->connectButton());
@@ -170,9 +194,6 @@ TEST_F(UnwrittenTest, WritingOverAModeThatHoldsATuningAsksFirst) {
   EXPECT_EQ(framesOf(SaveMessage(4)), 1u);
 }
 
-// How the user answers the question before leaving a live tuning that is not written.
-enum class Answer { kWriteButton, kEnter, kDiscard, kCancelButton, kEscape };
-
 struct LeaveCase {
   const char* name;
   bool disconnecting;
@@ -194,27 +215,6 @@ class LeaveQuestion : public UnwrittenTest, public ::testing::WithParamInterface
   bool left() const {
     return GetParam().disconnecting ? requestCount("disconnect") == 1 : !app->isVisible();
   }
-  void answer(ThreeWayQuestion* question) {
-    switch (GetParam().answer) {
-      case Answer::kWriteButton:
-        click(question->firstButton());
-        break;
-      case Answer::kEnter:
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-        break;
-      case Answer::kDiscard:
-        click(question->secondButton());
-        break;
-      case Answer::kCancelButton:
-        click(question->cancelButton());
-        break;
-      case Answer::kEscape:
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
-        break;
-    }
-    QCoreApplication::processEvents();
-    scheduler.runAll();
-  }
 };
 
 TEST_P(LeaveQuestion, AsksWriteDiscardOrCancel) {
@@ -228,7 +228,7 @@ TEST_P(LeaveQuestion, AsksWriteDiscardOrCancel) {
   EXPECT_EQ(question->secondButton()->labelText(), "DISCARD");
   EXPECT_EQ(question->cancelButton()->labelText(), "CANCEL");
   EXPECT_EQ(QApplication::focusWidget(), question->firstButton());
-  answer(question);
+  answer(question, GetParam().answer);
 
   EXPECT_EQ(overlay().dialogCount(), 0);
   EXPECT_EQ(left(), GetParam().leaves);
@@ -262,27 +262,53 @@ TEST_F(UnwrittenTest, NothingAsksWhenEverythingIsWritten) {
   EXPECT_FALSE(app->isVisible());
 }
 
-TEST_F(UnwrittenTest, ClosingWithoutAProcessorOffersToSaveWhatPlays) {
+// Without a processor nothing can be written: the first answer saves what plays to a file.
+struct OfflineCase {
+  const char* name;
+  Answer answer;
+  bool fileChosen;  // the file dialog is answered, not cancelled
+  bool closes;
+};
+
+class OfflineCloseQuestion : public UnwrittenTest,
+                             public ::testing::WithParamInterface<OfflineCase> {};
+
+TEST_P(OfflineCloseQuestion, OffersToSaveWhatPlays) {
   edit();
   const Bytes whatPlays = PresetCodec::encode(DataCenter::instance(), PresetContent::kWhatPlays);
+  if (GetParam().fileChosen) {
+    chooser.answers.push_back(pathOf("live"));
+  }
   EXPECT_FALSE(app->close());
   ThreeWayQuestion* question = leaveQuestion();
   ASSERT_NE(question, nullptr);
   EXPECT_EQ(question->firstButton()->labelText(), "SAVE…");
   EXPECT_EQ(question->secondButton()->labelText(), "DISCARD");
-
-  click(question->firstButton());  // and the file dialog is cancelled
-  ASSERT_EQ(chooser.requests.size(), 1u);
-  EXPECT_TRUE(chooser.requests[0].save);
-  EXPECT_TRUE(app->isVisible()) << "nothing saved, nothing closed";
-
-  chooser.answers.push_back(pathOf("live"));
-  EXPECT_FALSE(app->close());
-  click(leaveQuestion()->firstButton());
+  answer(question, GetParam().answer);
   finishFileWork();
-  EXPECT_EQ(readWholeFile(pathOf("live.tuner").toStdString()).bytes, whatPlays);
-  EXPECT_FALSE(app->isVisible());
+
+  const bool saving =
+      GetParam().answer == Answer::kWriteButton || GetParam().answer == Answer::kEnter;
+  EXPECT_EQ(chooser.requests.size(), saving ? 1u : 0u);
+  FileBytes file = readWholeFile(pathOf("live.tuner").toStdString());
+  EXPECT_EQ(file.status.ok(), saving && GetParam().fileChosen);
+  if (file.status.ok()) {
+    EXPECT_EQ(file.bytes, whatPlays);
+  }
+  EXPECT_EQ(app->isVisible(), !GetParam().closes);
+  EXPECT_EQ(framesOf(SaveMessage(0)), 0u) << "nothing writes without a processor";
 }
+
+INSTANTIATE_TEST_SUITE_P(Answers, OfflineCloseQuestion,
+                         ::testing::Values(OfflineCase{"Save", Answer::kWriteButton, true, true},
+                                           OfflineCase{"SaveCancelledInTheFileDialog",
+                                                       Answer::kWriteButton, false, false},
+                                           OfflineCase{"Enter", Answer::kEnter, true, true},
+                                           OfflineCase{"Discard", Answer::kDiscard, false, true},
+                                           OfflineCase{"Cancel", Answer::kCancelButton, false,
+                                                       false},
+                                           OfflineCase{"Escape", Answer::kEscape, false, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(UnwrittenTest, TheQuestionSpeaksChinese) {
   chooseLanguage("zh");
