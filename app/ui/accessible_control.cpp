@@ -64,7 +64,7 @@ class PartAccessible : public QAccessibleInterface {
   int _index;
 };
 
-class ControlAccessible : public QAccessibleWidget {
+class ControlAccessible : public QAccessibleWidget, public QAccessibleValueInterface {
  public:
   ControlAccessible(QWidget* widget, AccessibleControl* control)
       : QAccessibleWidget(widget, control->accessibleRole()), _control(control) {}
@@ -106,16 +106,38 @@ class ControlAccessible : public QAccessibleWidget {
     return -1;
   }
 
+  void* interface_cast(QAccessible::InterfaceType type) override {
+    if (type == QAccessible::ValueInterface && _control->accessibleNumber()) {
+      return static_cast<QAccessibleValueInterface*>(this);
+    }
+    return QAccessibleWidget::interface_cast(type);
+  }
+
   QString text(QAccessible::Text t) const override {
     switch (t) {
       case QAccessible::Name:
         return _control->accessibleText();
       case QAccessible::Value:
         return _control->accessibleValue();
+      case QAccessible::Description: {
+        const QString description = _control->accessibleDescription();
+        return description.isEmpty() ? QAccessibleWidget::text(t) : description;
+      }
       default:
         return QAccessibleWidget::text(t);
     }
   }
+
+  // Value.
+  QVariant currentValue() const override { return number(&AccessibleNumber::value); }
+  void setCurrentValue(const QVariant& value) override {
+    if (widget()->isEnabled() && value.canConvert<double>()) {
+      _control->setAccessibleNumber(value.toDouble());
+    }
+  }
+  QVariant maximumValue() const override { return number(&AccessibleNumber::maximum); }
+  QVariant minimumValue() const override { return number(&AccessibleNumber::minimum); }
+  QVariant minimumStepSize() const override { return number(&AccessibleNumber::step); }
 
   QAccessible::Role role() const override { return _control->accessibleRole(); }
 
@@ -148,6 +170,11 @@ class ControlAccessible : public QAccessibleWidget {
   }
 
  private:
+  QVariant number(double AccessibleNumber::*part) const {
+    std::optional<AccessibleNumber> shown = _control->accessibleNumber();
+    return shown ? QVariant((*shown).*part) : QVariant();
+  }
+
   AccessibleControl* _control;
   // The interfaces made for the parts so far, by index; they live as long as this one.
   mutable std::vector<QAccessible::Id> _parts;
@@ -156,11 +183,10 @@ class ControlAccessible : public QAccessibleWidget {
 // A value field: a line edit whose text and number assistive technology reads and edits.
 class FieldAccessible : public ControlAccessible,
                         public QAccessibleTextInterface,
-                        public QAccessibleEditableTextInterface,
-                        public QAccessibleValueInterface {
+                        public QAccessibleEditableTextInterface {
  public:
   FieldAccessible(QLineEdit* edit, AccessibleField* field)
-      : ControlAccessible(edit, field), _edit(edit), _field(field) {}
+      : ControlAccessible(edit, field), _edit(edit) {}
 
   void* interface_cast(QAccessible::InterfaceType type) override {
     switch (type) {
@@ -169,6 +195,7 @@ class FieldAccessible : public ControlAccessible,
       case QAccessible::EditableTextInterface:
         return static_cast<QAccessibleEditableTextInterface*>(this);
       case QAccessible::ValueInterface:
+        // Always, also while the text is not a number: the interface must not come and go.
         return static_cast<QAccessibleValueInterface*>(this);
       default:
         return ControlAccessible::interface_cast(type);
@@ -218,25 +245,8 @@ class FieldAccessible : public ControlAccessible,
     _edit->setCursorPosition(position);
   }
 
-  // Value.
-  QVariant currentValue() const override { return number(&AccessibleNumber::value); }
-  void setCurrentValue(const QVariant& value) override {
-    if (_edit->isEnabled() && value.canConvert<double>()) {
-      _field->setAccessibleNumber(value.toDouble());
-    }
-  }
-  QVariant maximumValue() const override { return number(&AccessibleNumber::maximum); }
-  QVariant minimumValue() const override { return number(&AccessibleNumber::minimum); }
-  QVariant minimumStepSize() const override { return number(&AccessibleNumber::step); }
-
  private:
-  QVariant number(double AccessibleNumber::*part) const {
-    std::optional<AccessibleNumber> shown = _field->accessibleNumber();
-    return shown ? QVariant((*shown).*part) : QVariant();
-  }
-
   QLineEdit* _edit;
-  AccessibleField* _field;
 };
 
 QAccessibleInterface* controlFactory(const QString& /*key*/, QObject* object) {
@@ -253,7 +263,37 @@ QAccessibleInterface* controlFactory(const QString& /*key*/, QObject* object) {
   return new ControlAccessible(widget, control);
 }
 
+std::function<void(QWidget*, QAccessible::Event)>& announcementWitness() {
+  static std::function<void(QWidget*, QAccessible::Event)> witness;
+  return witness;
+}
+
+void announce(QAccessibleEvent& change, QWidget* control) {
+  if (announcementWitness()) {
+    announcementWitness()(control, change.type());
+  }
+  QAccessible::updateAccessibility(&change);
+}
+
 }  // namespace
+
+void announceValueChange(QWidget* control) {
+  QAccessibleInterface* node = QAccessible::queryAccessibleInterface(control);
+  if (node == nullptr || node->valueInterface() == nullptr) {
+    return;  // the platform bridge drops value events of objects without a number
+  }
+  QAccessibleValueChangeEvent change(control, node->valueInterface()->currentValue());
+  announce(change, control);
+}
+
+void announceDescriptionChange(QWidget* control) {
+  QAccessibleEvent change(control, QAccessible::DescriptionChanged);
+  announce(change, control);
+}
+
+void witnessAnnouncements(std::function<void(QWidget*, QAccessible::Event)> witness) {
+  announcementWitness() = std::move(witness);
+}
 
 void installAccessibility() {
   static bool installed = false;

@@ -3,7 +3,10 @@
 #include <QAccessible>
 #include <QRect>
 #include <QString>
+#include <functional>
 #include <optional>
+
+class QWidget;
 
 namespace orlivo {
 
@@ -13,6 +16,14 @@ struct AccessiblePart {
   QAccessible::Role role = QAccessible::NoRole;
   QString name;
   QRect rect;  // in the control's coordinates
+};
+
+// A number as assistive technology reads and sets it.
+struct AccessibleNumber {
+  double value = 0.0;
+  double minimum = 0.0;
+  double maximum = 0.0;
+  double step = 0.0;
 };
 
 // Implemented by every custom-painted control so assistive technology sees it: its role, its name
@@ -25,6 +36,13 @@ class AccessibleControl {
   virtual QAccessible::Role accessibleRole() const = 0;
   virtual QString accessibleText() const = 0;
   virtual QString accessibleValue() const { return {}; }
+  // What the control says about its state beyond its value (a chart: the band it is on).
+  virtual QString accessibleDescription() const { return {}; }
+  // The number shown and its range, for controls that hold one; none otherwise, or while the
+  // shown text is not a number.
+  virtual std::optional<AccessibleNumber> accessibleNumber() const { return std::nullopt; }
+  // Sets the number as if the user had chosen it and let go.
+  virtual void setAccessibleNumber(double /*value*/) {}
   // Checked state for toggles; none for controls that are not toggles.
   virtual std::optional<bool> accessibleChecked() const { return std::nullopt; }
   // The default action ("press"); controls without one ignore it.
@@ -34,23 +52,22 @@ class AccessibleControl {
   virtual AccessiblePart accessiblePart(int /*index*/) const { return {}; }
 };
 
-// A value field's number as assistive technology reads and sets it.
-struct AccessibleNumber {
-  double value = 0.0;
-  double minimum = 0.0;
-  double maximum = 0.0;
-  double step = 0.0;
-};
-
 // Implemented by the text fields of value controls (line edits): their text is read, selected and
 // edited through the text interfaces, their number through the value interface.
 class AccessibleField : public AccessibleControl {
  public:
-  // The number shown and its range; none while the text is not a number.
-  virtual std::optional<AccessibleNumber> accessibleNumber() const = 0;
-  // Sets the number as if typed and committed by the user.
-  virtual void setAccessibleNumber(double value) = 0;
+  std::optional<AccessibleNumber> accessibleNumber() const override = 0;
+  void setAccessibleNumber(double value) override = 0;
 };
+
+// Tells assistive technology that a control's value (or, for controls without a number, its
+// description) changed. Called once per change the user commits (a key, the end of a drag), never
+// for each step of a drag, so a screen reader speaks the result and not the way there.
+void announceValueChange(QWidget* control);
+void announceDescriptionChange(QWidget* control);
+// Lets `witness` hear every announcement too (none to stop): the offscreen platform that the
+// widget tests run on has no bridge that would pass them on.
+void witnessAnnouncements(std::function<void(QWidget*, QAccessible::Event)> witness);
 
 // Registers the accessibility factory for AccessibleControl widgets (once per process) and turns
 // the platform's accessibility bridge on.

@@ -40,6 +40,7 @@ ControlStrip::ControlStrip(const std::function<void(int)>& onPageChosen, QWidget
     _pageButtons[i] = new CheckButton(
         i == 0, [onPageChosen, i](bool) { onPageChosen(i); }, kPageNames[i], {}, this);
     _pageButtons[i]->setObjectName(QString("PageButton%1").arg(i));
+    _pageButtons[i]->setFocusPolicy(Qt::NoFocus);
     pages->addWidget(_pageButtons[i]);
   }
   auto* layout = new QHBoxLayout(this);
@@ -56,6 +57,16 @@ void ControlStrip::showCurrentPage(int page) {
   for (int i = 0; i < kPageCount; ++i) {
     _pageButtons[i]->setChecked(i == page);
   }
+}
+
+void ControlStrip::showEvent(QShowEvent* event) {
+  for (QWidget* control : findChildren<QWidget*>()) {
+    // A drop-down's list is a window of its own and keeps the keyboard while it is open.
+    if (control->window() == window()) {
+      control->setFocusPolicy(Qt::NoFocus);
+    }
+  }
+  QWidget::showEvent(event);
 }
 
 }  // namespace orlivo

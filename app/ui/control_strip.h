@@ -26,6 +26,11 @@ class ControlStrip : public QWidget {
   QHBoxLayout* leftGroup() const { return _left; }
   QHBoxLayout* rightGroup() const { return _right; }
 
+ protected:
+  // The strip stays out of the keyboard's way (Tab goes through the page), including the controls
+  // other parts of the window put in it.
+  void showEvent(QShowEvent* event) override;
+
  private:
   std::array<CheckButton*, kPageCount> _pageButtons{};
   QHBoxLayout* _left;

@@ -9,6 +9,7 @@
 #include "app/platform/scheduler.h"
 #include "app/ui/active_language.h"
 #include "app/ui/bilingual.h"
+#include "app/ui/focus_ring.h"
 #include "app/ui/locale_setting.h"
 #include "app/ui/my_home_page.h"
 #include "app/ui/overlay_host.h"
@@ -34,6 +35,7 @@ VeltraneApp::VeltraneApp(AppContext& context, QWidget* parent)
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(_home);
   _overlay = new OverlayHost(this, context.get<Scheduler>());
+  new FocusRing(this);
   watch(context.get<LocaleSetting>(), this, [this] { redrawTexts(); });
   _qtTexts.showChinese(ActiveLanguage::instance().isChinese());
   // Edits that could not reach the processor before the link went down are worth a word: the

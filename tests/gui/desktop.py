@@ -32,6 +32,8 @@ def wait_for(what, probe, timeout=20.0):
         pump()
         try:
             result = probe()
+        except Failure:
+            raise
         except Exception:  # an object that went away between two calls
             result = None
         if result:
@@ -41,10 +43,14 @@ def wait_for(what, probe, timeout=20.0):
         time.sleep(0.05)
 
 
-def application(name, timeout=60.0):
+def application(name, process, timeout=60.0):
+    """The application named `name` once it is on the accessibility bus; fails at once when its
+    process (a subprocess.Popen) ends first."""
     desktop = pyatspi.Registry.getDesktop(0)
 
     def probe():
+        if process.poll() is not None:
+            raise Failure("the application ended (exit code %s) before it showed its window" % process.returncode)
         for i in range(desktop.childCount):
             candidate = desktop.getChildAtIndex(i)
             if candidate is not None and candidate.name == name:

@@ -83,8 +83,14 @@ def marker(app, band):
 def drag_marker(app):
     gain, frequency, node = marker(app, 10)
     x, y = d.centre(node)
+    heard = d.EventLog("object:property-change:accessible-description")
     d.drag((x, y), (x + 40, y - 30))
     moved = d.wait_for("the marker of band 10 to move", lambda: marker(app, 10)[:2] != (gain, frequency), 5)
+    d.pump(0.5)
+    heard.close()
+    told = [e[4].description for e in heard.events if e[1] == "chart"]
+    expect(len(told) == 1 and told[0].startswith("Band 10, "),
+           "the drag was announced %d times (once when it ends is right): %r" % (len(told), told))
     new_gain, new_frequency, _ = marker(app, 10)
     expect(new_gain > gain and new_frequency > frequency,
            "band 10 went from %s dB %s Hz to %s dB %s Hz" % (gain, frequency, new_gain, new_frequency))
@@ -147,7 +153,7 @@ def main():
     process = subprocess.Popen([executable, "--simulator", "--lang", "en", "--simulator-state",
                                 os.path.join(work, "amplifier.state")], env=environment, stdout=log, stderr=log)
     try:
-        app = d.application("Orlivo")
+        app = d.application("Orlivo", process)
         connect(app)
         type_band_gain(app)
         drag_marker(app)
@@ -160,6 +166,12 @@ def main():
         except FileNotFoundError:
             pass  # ImageMagick is optional: the log still says what failed
         print("FAILED: %s (picture and log in %s)" % (failure, work), flush=True)
+        log.flush()
+        try:
+            with open(os.path.join(work, "orlivo.log"), errors="replace") as output:
+                print("the application's last words:\n" + "".join(output.readlines()[-15:]), flush=True)
+        except OSError as error:
+            print("no output of the application to show: %s" % error, flush=True)
         return 1
     finally:
         process.terminate()

@@ -7,12 +7,15 @@
 #include <QAccessibleInterface>
 #include <QApplication>
 #include <QHelpEvent>
+#include <QTest>
 #include <QToolTip>
 #include <functional>
 #include <set>
 #include <utility>
 
+#include "app/ui/controls/numeric_field.h"
 #include "app/ui/controls_gallery.h"
+#include "app/ui/focus_ring.h"
 #include "app/ui/my_home_page.h"
 #include "app/ui/theme.h"
 #include "app/ui/veltrane_app.h"
@@ -212,6 +215,120 @@ TEST_F(Accessibility, ValueFieldsReadAndEditLikeLineEdits) {
   ASSERT_NE(frequency, nullptr);
   ASSERT_NE(frequency->valueInterface(), nullptr);
   EXPECT_EQ(frequency->valueInterface()->maximumValue().toDouble(), 20000.0);
+}
+
+}  // namespace
+}  // namespace orlivo
+
+namespace orlivo {
+namespace {
+
+// Tab and Shift+Tab, and the Left/Right keys of the value fields, as a keyboard user meets them.
+class KeyboardOrder : public testkit::UiTest {
+ protected:
+  KeyboardOrder() : app(context) { app.resize(1280, 720); }
+
+  static QString nameOf(QWidget* widget) {
+    QAccessibleInterface* node = QAccessible::queryAccessibleInterface(widget);
+    return node != nullptr ? node->text(QAccessible::Name) : QString();
+  }
+  // The names of the stops Tab visits from `start` until it comes back (at most `limit`).
+  QStringList tabStopsFrom(QWidget* start, int limit = 400) {
+    start->setFocus(Qt::TabFocusReason);
+    QStringList names{nameOf(start)};
+    for (int i = 0; i < limit; ++i) {
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+      if (QApplication::focusWidget() == start) {
+        break;
+      }
+      names << nameOf(QApplication::focusWidget());
+    }
+    return names;
+  }
+
+  VeltraneApp app;
+};
+
+TEST_F(KeyboardOrder, TabVisitsTheEqualizerPageRowByRowAndNeverTheStrip) {
+  showAndWait(&app);
+  app.homePage()->setCurrentPage(MyHomePage::kEqualizer);
+  auto* linked = app.findChild<QWidget*>("EqLinked");
+  ASSERT_NE(linked, nullptr);
+  const QStringList stops = tabStopsFrom(linked);
+  // Each row begins with its button on the left.
+  const qsizetype reset = stops.indexOf("RESET");
+  ASSERT_NE(reset, -1) << stops.join(" | ").toStdString();
+  EXPECT_EQ(stops.value(reset + 1), "Mute, output 1");
+  EXPECT_LT(stops.indexOf("Level, output 16"), reset);
+  EXPECT_GT(stops.indexOf("Band 1 gain, output 1"), reset);
+  for (const char* strip : {"IMPORT", "SAVE", "WRITE", "EQ/XOVER", "CONNECT", "Close", "Undo"}) {
+    EXPECT_FALSE(stops.contains(strip)) << strip << " is in the control strip or the top bar";
+  }
+}
+
+TEST_F(KeyboardOrder, RightGoesFromFieldToFieldPastTheButtonsTabStopsAt) {
+  showAndWait(&app);
+  app.homePage()->setCurrentPage(MyHomePage::kEqualizer);
+  QWidget* lastLevel = nullptr;
+  for (auto* field : app.findChildren<NumericField*>()) {
+    if (nameOf(field) == "Level, output 16") {
+      lastLevel = field;
+    }
+  }
+  ASSERT_NE(lastLevel, nullptr);
+  lastLevel->setFocus(Qt::TabFocusReason);
+  QTest::keyClick(lastLevel, Qt::Key_Right);
+  QWidget* next = QApplication::focusWidget();
+  EXPECT_NE(qobject_cast<NumericField*>(next), nullptr)
+      << "Right landed on " << nameOf(next).toStdString();
+}
+
+TEST_F(KeyboardOrder, TheDelayAndRoutingPagesLetTabReachTheirTicksTagsAndBoxes) {
+  showAndWait(&app);
+  struct Case {
+    MyHomePage::Page page;
+    QAccessible::Role role;
+  };
+  // Each row: a page, and a kind of control that only the mouse could reach before.
+  for (Case c : {Case{MyHomePage::kDelayPhase, QAccessible::CheckBox},
+                 Case{MyHomePage::kInputOutput, QAccessible::CheckBox}}) {
+    app.homePage()->setCurrentPage(c.page);
+    QWidget* first = nullptr;
+    for (QWidget* w : app.homePage()->page(c.page)->findChildren<QWidget*>()) {
+      if (w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus) != 0) {
+        first = w;
+        break;
+      }
+    }
+    ASSERT_NE(first, nullptr);
+    first->setFocus(Qt::TabFocusReason);
+    bool reached = false;
+    for (int i = 0; i < 400 && !reached; ++i) {
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+      QAccessibleInterface* node =
+          QAccessible::queryAccessibleInterface(QApplication::focusWidget());
+      reached = node != nullptr && node->role() == c.role;
+    }
+    EXPECT_TRUE(reached) << "page " << c.page;
+  }
+}
+
+TEST_F(KeyboardOrder, TheFocusRingFollowsTheKeyboardAndAClickPutsItAway) {
+  showAndWait(&app);
+  app.homePage()->setCurrentPage(MyHomePage::kEqualizer);
+  auto* ring = app.findChild<FocusRing*>("FocusRing");
+  ASSERT_NE(ring, nullptr);
+  auto* linked = app.findChild<QWidget*>("EqLinked");
+  linked->setFocus(Qt::TabFocusReason);
+  EXPECT_EQ(ring->target(), nullptr) << "no key pressed yet";
+  QTest::keyClick(linked, Qt::Key_Tab);
+  QWidget* focused = QApplication::focusWidget();
+  ASSERT_NE(focused, linked);
+  EXPECT_EQ(ring->target(), focused);
+  const QRect around(focused->mapTo(&app, QPoint(0, 0)), focused->size());
+  EXPECT_TRUE(ring->geometry().contains(around)) << "the ring goes around the control";
+  QTest::mouseClick(focused, Qt::LeftButton);
+  EXPECT_EQ(ring->target(), nullptr);
 }
 
 }  // namespace

@@ -21,6 +21,7 @@
 #include "app/ui/controls/q_value_box.h"
 #include "app/ui/controls/rich_slider.h"
 #include "app/ui/controls/tuning_digit_box.h"
+#include "tests/ui/support/heard_announcements.h"
 #include "tests/ui/support/ui_fixture.h"
 
 namespace orlivo {
@@ -370,6 +371,32 @@ TEST_F(ValueEntry, RichSliderAtZeroIgnoresMinusAndReportsRoundedDrags) {
   EXPECT_EQ(slider->valueText(), "100");
 }
 
+TEST_F(ValueEntry, SliderSaysItsNumberAndAnnouncesADragOnceWhenItEnds) {
+  auto* slider = place(new RichSlider(40, record(), {"front mix", "前置混音"}));
+  SliderTrack* track = slider->track();
+  QAccessibleInterface* node = QAccessible::queryAccessibleInterface(track);
+  ASSERT_NE(node, nullptr);
+  ASSERT_NE(node->valueInterface(), nullptr);
+  EXPECT_EQ(node->valueInterface()->currentValue().toDouble(), 40.0);
+  EXPECT_EQ(node->valueInterface()->maximumValue().toDouble(), 100.0);
+
+  testkit::HeardAnnouncements heard;
+  const int y = track->height() / 2;
+  QTest::mousePress(track, Qt::LeftButton, Qt::NoModifier, QPoint(qRound(track->xOf(40)), y));
+  for (double at : {45.0, 50.0, 55.0}) {
+    const QPointF to(track->xOf(at), y);
+    QMouseEvent move(QEvent::MouseMove, to, track->mapToGlobal(to), Qt::NoButton, Qt::LeftButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(track, &move);
+  }
+  EXPECT_EQ(heard.count(QAccessible::ValueChanged, track), 0) << "not while the drag goes on";
+  QTest::mouseRelease(track, Qt::LeftButton, Qt::NoModifier, QPoint(qRound(track->xOf(55)), y));
+  EXPECT_EQ(heard.count(QAccessible::ValueChanged, track), 1);
+
+  node->valueInterface()->setCurrentValue(70.0);
+  EXPECT_EQ(reports.back(), 70) << "a screen reader sets it as a user would";
+}
+
 // --- Keyboard and wheel on the slider. ---
 
 struct SliderKeyCase {
@@ -492,7 +519,7 @@ TEST_F(ValueEntry, DelayBoxStepsFromATypedValueItCommitsFirst) {
 
 // --- A typed value reaches the model before any click action. ---
 
-TEST_F(ValueEntry, PressingANoFocusButtonCommitsTheTypedValueFirst) {
+TEST_F(ValueEntry, ClickingAButtonCommitsTheTypedValueFirst) {
   auto* box = place(new GainBox(-3, true, record(), {"band 1 gain", "频段1增益"}));
   Reports seenByAction;
   bool acted = false;
@@ -500,7 +527,8 @@ TEST_F(ValueEntry, PressingANoFocusButtonCommitsTheTypedValueFirst) {
     acted = true;
     seenByAction = reports;
   }));
-  ASSERT_EQ(write->focusPolicy(), Qt::NoFocus);
+  ASSERT_EQ(write->focusPolicy() & Qt::ClickFocus, 0)
+      << "Tab reaches it, a click does not focus it";
   type(box, "2.5");
   QTest::mouseClick(write, Qt::LeftButton);
   EXPECT_TRUE(acted);

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "app/ui/equalizer/curve_geometry.h"
+#include "tests/ui/support/heard_announcements.h"
 #include "tests/ui_equalizer/curve_fixture.h"
 
 namespace orlivo::testkit {
@@ -239,6 +240,30 @@ TEST_F(CurveTest, EachMarkerIsAChildOfTheChartWhereItIsDrawn) {
   ASSERT_NE(marker, nullptr);
   EXPECT_EQ(marker->text(QAccessible::Name), "Band 6, -3.0 dB, 2000 Hz, Q 0.7")
       << "a part reads the marker as it is drawn now";
+}
+
+TEST_F(CurveTest, ADragIsAnnouncedOnceWhenItEndsAndEachKeyOnce) {
+  onChange = [this](int band, double gainDb, int frequencyHz, bool send) {
+    wireLikeThePage({band, gainDb, frequencyHz, send}, equalizer, response);
+  };
+  setBand(5, 1000, 6.0, 0.7);
+  paint();
+  focus(curve.get());
+  curve->setFocusedBand(5);  // grabbing another band is a change of its own, announced
+  testkit::HeardAnnouncements heard;
+  const QPoint press = pointOf(5);
+  drag(press, {press + QPoint(0, -10), press + QPoint(10, -20), press + QPoint(20, -30)});
+  QCoreApplication::processEvents();
+  EXPECT_EQ(heard.count(QAccessible::DescriptionChanged, curve.get()), 1)
+      << "the end of the drag, not each step on the way";
+  QAccessibleInterface* node = QAccessible::queryAccessibleInterface(curve.get());
+  EXPECT_TRUE(node->text(QAccessible::Description).startsWith("Band 6, "));
+  heard.clear();
+  QTest::keyClick(curve.get(), Qt::Key_Up);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(heard.count(QAccessible::DescriptionChanged, curve.get()), 1);
+  EXPECT_EQ(heard.count(QAccessible::ValueChanged, curve.get()), 0)
+      << "a chart has no number: the bridge would drop a value event";
 }
 
 TEST_F(CurveTest, ArrowKeysMoveTheFocusedMarkerAndReportLikeTheEndOfADrag) {

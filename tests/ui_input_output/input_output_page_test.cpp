@@ -189,19 +189,23 @@ TEST_F(InputOutputPageTest, GateControlsFollowTheView) {
   EXPECT_EQ(page().thresholdBox()->text(), "-70");
 }
 
-TEST_F(InputOutputPageTest, OnlyTheValueBoxesTakeTheKeyboardFocus) {
-  EXPECT_EQ(page().viewButton(0)->focusPolicy(), Qt::NoFocus);
-  EXPECT_EQ(page().mixingButton()->focusPolicy(), Qt::NoFocus);
-  for (QWidget* box :
-       {static_cast<QWidget*>(page().slaveBox()), static_cast<QWidget*>(page().gateBox()),
-        static_cast<QWidget*>(page().standbyBox())}) {
-    EXPECT_EQ(box->focusPolicy(), Qt::NoFocus);
-  }
+TEST_F(InputOutputPageTest, TabStopsAtEveryControlOfTheBarAndRightAtTheValueBoxesOnly) {
+  EXPECT_NE(page().viewButton(0)->focusPolicy() & Qt::TabFocus, 0);
+  EXPECT_NE(page().mixingButton()->focusPolicy() & Qt::TabFocus, 0);
+  // The bottom bar left to right: the value boxes with the check box in front of their group.
   focus(page().masterBox()->field());
   QTest::keyClick(page().masterBox()->field(), Qt::Key_Tab);
+  EXPECT_TRUE(page().gateBox()->hasFocus());
+  QTest::keyClick(page().gateBox(), Qt::Key_Tab);
   EXPECT_TRUE(page().thresholdBox()->field()->hasFocus());
   QTest::keyClick(page().thresholdBox()->field(), Qt::Key_Tab);
   EXPECT_TRUE(page().timeBox()->field()->hasFocus());
+  QTest::keyClick(page().timeBox()->field(), Qt::Key_Tab);
+  EXPECT_TRUE(page().standbyBox()->hasFocus());
+
+  focus(page().masterBox()->field());
+  QTest::keyClick(page().masterBox()->field(), Qt::Key_Right);
+  EXPECT_TRUE(page().thresholdBox()->field()->hasFocus()) << "Right passes the check box";
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <QStyleOptionFrame>
 #include <QToolTip>
 
+#include "app/ui/overlay_host.h"
 #include "app/ui/shared_drawing.h"
 #include "app/ui/theme.h"
 
@@ -134,7 +135,26 @@ void NumericField::rebuildText(const QString& text) {
   selectAll();
 }
 
-void NumericField::moveFocus(bool next) { focusNextPrevChild(next); }
+void NumericField::moveFocus(bool next) {
+  // Left and Right go from field to field along the keyboard's order, past the buttons and ticks
+  // that Tab also stops at; within an open dialog they stay in it.
+  const QWidget* dialog = nullptr;
+  if (OverlayHost* overlay = OverlayHost::of(this)) {
+    QWidget* top = overlay->topDialog();
+    dialog = top != nullptr && top->isAncestorOf(this) ? top : nullptr;
+  }
+  QWidget* candidate = this;
+  do {
+    candidate = next ? candidate->nextInFocusChain() : candidate->previousInFocusChain();
+    auto* field = qobject_cast<QLineEdit*>(candidate);
+    if (field != nullptr && field->isVisible() && field->isEnabled() &&
+        (field->focusPolicy() & Qt::TabFocus) != 0 &&
+        (dialog == nullptr || dialog->isAncestorOf(field))) {
+      field->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+      return;
+    }
+  } while (candidate != this);
+}
 
 int NumericField::stepsOf(int key) {
   switch (key) {

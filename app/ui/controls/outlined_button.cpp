@@ -15,8 +15,9 @@ constexpr qreal kRadius = 4.0;
 
 OutlinedButton::OutlinedButton(BiText label, QWidget* parent)
     : QAbstractButton(parent), _label(std::move(label)), _font(theme::buttonFont()) {
-  // Buttons stay out of keyboard traversal: the arrow keys move between the value boxes only.
-  setFocusPolicy(Qt::NoFocus);
+  // Tab reaches a button (and Space presses it); a click does not take the focus from the value
+  // box being edited, and the arrow keys move between the value boxes only.
+  setFocusPolicy(Qt::TabFocus);
   setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }
 

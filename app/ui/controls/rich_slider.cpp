@@ -49,6 +49,15 @@ qreal SliderTrack::xOf(double position) const {
 
 QString SliderTrack::accessibleValue() const { return NumericRules::formatFixed(_value, 0); }
 
+std::optional<AccessibleNumber> SliderTrack::accessibleNumber() const {
+  return AccessibleNumber{_value, kMin, kMax, 1.0};
+}
+
+void SliderTrack::setAccessibleNumber(double value) {
+  moveTo(value);
+  announceValueChange(this);
+}
+
 void SliderTrack::paintEvent(QPaintEvent* /*event*/) {
   QPainter painter(this);
   painter.setRenderHint(QPainter::Antialiasing);
@@ -95,6 +104,7 @@ void SliderTrack::keyPressEvent(QKeyEvent* event) {
       QWidget::keyPressEvent(event);
       return;
   }
+  announceValueChange(this);
   event->accept();
 }
 
@@ -105,6 +115,7 @@ void SliderTrack::wheelEvent(QWheelEvent* event) {
     return;
   }
   moveTo(_value + (delta > 0 ? 1 : -1));
+  announceValueChange(this);
   event->accept();
 }
 
@@ -137,6 +148,12 @@ void SliderTrack::mousePressEvent(QMouseEvent* event) {
 void SliderTrack::mouseMoveEvent(QMouseEvent* event) {
   if (event->buttons() & Qt::LeftButton) {
     drag(event->position().x());
+  }
+}
+
+void SliderTrack::mouseReleaseEvent(QMouseEvent* event) {
+  if (event->button() == Qt::LeftButton) {
+    announceValueChange(this);
   }
 }
 

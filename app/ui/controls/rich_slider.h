@@ -34,11 +34,15 @@ class SliderTrack : public QWidget, public AccessibleControl {
   QAccessible::Role accessibleRole() const override { return QAccessible::Slider; }
   QString accessibleText() const override { return _name.text(); }
   QString accessibleValue() const override;
+  std::optional<AccessibleNumber> accessibleNumber() const override;
+  void setAccessibleNumber(double value) override;
 
  protected:
   void paintEvent(QPaintEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
+  // The end of a press or a drag: the one moment a screen reader hears the new value.
+  void mouseReleaseEvent(QMouseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void wheelEvent(QWheelEvent* event) override;
   void focusInEvent(QFocusEvent* event) override;

@@ -13,7 +13,7 @@ RoundedCheckButton::RoundedCheckButton(bool checked, std::function<void(bool)> o
     : QAbstractButton(parent), _onChanged(std::move(onChanged)) {
   setCheckable(true);
   setChecked(checked);
-  setFocusPolicy(Qt::NoFocus);
+  setFocusPolicy(Qt::TabFocus);
   setMinimumSize(kDiameter, kDiameter);
   connect(this, &QAbstractButton::clicked, this, [this] {
     if (std::function<void(bool)> onChanged = _onChanged) {

@@ -10,7 +10,7 @@ namespace orlivo {
 GroupTickBox::GroupTickBox(std::function<void(bool)> onChanged, BiText name, QWidget* parent)
     : QAbstractButton(parent), _onChanged(std::move(onChanged)), _name(std::move(name)) {
   setCheckable(true);
-  setFocusPolicy(Qt::NoFocus);
+  setFocusPolicy(Qt::TabFocus);
   setFixedSize(kSide, kSide);
   connect(this, &QAbstractButton::clicked, this, [this] {
     if (std::function<void(bool)> onChanged = _onChanged) {

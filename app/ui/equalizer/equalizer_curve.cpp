@@ -206,9 +206,14 @@ void EqualizerCurve::finishDrag() {
     return;
   }
   const int band = std::exchange(_selectedBand, -1);
+  // The report itself announces nothing; the one announcement of the press (the band grabbed,
+  // and where a drag took it) follows it.
   if (std::exchange(_dragMoved, false) && _onBandChange) {
+    _reportingDrag = true;
     _onBandChange(band, _dragGainDb, _dragFrequencyHz, true);
+    _reportingDrag = false;
   }
+  announceFocusedBand();
 }
 
 void EqualizerCurve::leaveEvent(QEvent* event) {
@@ -314,8 +319,9 @@ void EqualizerCurve::keyPressEvent(QKeyEvent* event) {
 }
 
 void EqualizerCurve::focusInEvent(QFocusEvent* event) {
+  // Taking the focus announces the chart with its description already; telling the description
+  // again would read the band twice.
   update();
-  announceFocusedBand();
   QWidget::focusInEvent(event);
 }
 
@@ -374,18 +380,34 @@ int EqualizerCurve::labelledBand() const {
 }
 
 void EqualizerCurve::announceFocusedBand() {
-  if (!hasFocus()) {
+  // A press on a marker announces when it ends, not each step of its drag on the way.
+  if (!hasFocus() || _reportingDrag || _selectedBand != -1 ||
+      std::exchange(_announcementDue, true)) {
     return;
   }
-  // The marker table is that of the last paint; the announcement reads the model's values now.
+  // One change can move the model several times (gain, then the filter it feeds): the
+  // announcement waits for the event to be handled and then tells the result once.
+  QMetaObject::invokeMethod(
+      this,
+      [this] {
+        _announcementDue = false;
+        announceDescriptionChange(this);
+      },
+      Qt::QueuedConnection);
+}
+
+QString EqualizerCurve::accessibleDescription() const {
+  if (!hasFocus() || _focusedBand < 0) {
+    return {};
+  }
+  // The marker table is that of the last paint; the description reads the model's values now.
   const int output = _equalizer.currentChannel();
   const CurveMarker now{_focusedBand,
                         {},
                         _equalizer.gainDb(output, _focusedBand),
                         _equalizer.frequencyHz(output, _focusedBand),
                         _equalizer.qValue(output, _focusedBand)};
-  QAccessibleValueChangeEvent change(this, bandDescription(now));
-  QAccessible::updateAccessibility(&change);
+  return bandDescription(now);
 }
 
 bool EqualizerCurve::laidOut() const {

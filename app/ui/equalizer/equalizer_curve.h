@@ -70,6 +70,9 @@ class EqualizerCurve : public QWidget, public AccessibleControl {
   QString accessibleText() const override;
   // The values of the hovered band, or else of the focused band while the chart has the focus.
   QString accessibleValue() const override;
+  // The focused band's values while the chart has the focus; told again when a key or the end of
+  // a drag changes them.
+  QString accessibleDescription() const override;
   // "Band 4, 6.0 dB, 1000 Hz, Q 0.7", as assistive technology announces the focused band.
   static QString bandDescription(const CurveMarker& marker);
   // The markers of the last paint, each described as bandDescription does.
@@ -124,6 +127,10 @@ class EqualizerCurve : public QWidget, public AccessibleControl {
   int _focusedBand = 0;
   // Whether the current drag moved, so a press and release in place (a tap) changes nothing.
   bool _dragMoved = false;
+  // While the end of a drag is being reported: its announcement comes after.
+  bool _reportingDrag = false;
+  // An announcement of the focused band is waiting for the current event to end.
+  bool _announcementDue = false;
   double _dragGainDb = 0.0;
   int _dragFrequencyHz = 20;
   // Wheel turn (eighths of a degree) short of a whole notch, from fine-grained wheels.

@@ -69,8 +69,13 @@ void OutputStrip::chainColumnsByRow() {
     icons.push_back(column->muteButton());
     icons.push_back(column->soloButton());
   }
-  std::vector<QWidget*> rows = tiles;
+  // Each row starts with its button on the left: LINKED before the tiles, the idle VOLUME before
+  // the levels, RESET before the mute and solo icons.
+  std::vector<QWidget*> rows{_linked};
+  rows.insert(rows.end(), tiles.begin(), tiles.end());
+  rows.push_back(_volume);
   rows.insert(rows.end(), levels.begin(), levels.end());
+  rows.push_back(_reset);
   rows.insert(rows.end(), icons.begin(), icons.end());
   chainTabOrder(rows);
 }

@@ -96,11 +96,9 @@ QWidget* InputOutputPage::makeHeader() {
   for (int i = 0; i < kViewCount; ++i) {
     _viewButtons[i] = new CheckButton(
         i == _tabController, [this, i](bool) { changeTab(i); }, kViewTitles[i], {}, header);
-    _viewButtons[i]->setFocusPolicy(Qt::NoFocus);
     buttons->addWidget(_viewButtons[i]);
   }
   _mixingButton = new ClickButton({"MIXING", "混频"}, nullptr, header);
-  _mixingButton->setFocusPolicy(Qt::NoFocus);
   // As wide as the MIXING button on the right, so the view buttons sit in the middle.
   auto* balance = new QWidget(header);
   balance->setFixedWidth(_mixingButton->sizeHint().width());

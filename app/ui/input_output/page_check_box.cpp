@@ -8,7 +8,7 @@ namespace orlivo {
 
 PageCheckBox::PageCheckBox(BiText text, std::function<void(bool)> onChanged, QWidget* parent)
     : QCheckBox(text.text(), parent), _text(std::move(text)) {
-  setFocusPolicy(Qt::NoFocus);
+  setFocusPolicy(Qt::TabFocus);
   setFont(theme::font(theme::kLabelPx, QFont::Light));
   setStyleSheet(
       QStringLiteral("QCheckBox { color: %1; spacing: 6px; }").arg(theme::css(theme::kText)));

@@ -10,7 +10,7 @@ namespace orlivo {
 PolarityTag::PolarityTag(std::function<void(bool)> onToggled, BiText name, QWidget* parent)
     : QAbstractButton(parent), _onToggled(std::move(onToggled)), _name(std::move(name)) {
   setFixedSize(sizeHint());
-  setFocusPolicy(Qt::NoFocus);
+  setFocusPolicy(Qt::TabFocus);
   connect(this, &QAbstractButton::clicked, this, [this] {
     if (!_active) {
       return;
@@ -31,6 +31,8 @@ void PolarityTag::display(bool inverted, bool active) {
   }
   _inverted = inverted;
   _active = active;
+  // Only a tag that can be tapped is a stop of the keyboard.
+  setFocusPolicy(active ? Qt::TabFocus : Qt::NoFocus);
   update();
 }
 

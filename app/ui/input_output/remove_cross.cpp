@@ -10,7 +10,7 @@ namespace orlivo {
 RemoveCross::RemoveCross(std::function<void()> onPressed, BiText name, QWidget* parent)
     : QAbstractButton(parent), _name(std::move(name)) {
   setFixedSize(sizeHint());
-  setFocusPolicy(Qt::NoFocus);
+  setFocusPolicy(Qt::TabFocus);
   setCursor(Qt::PointingHandCursor);
   connect(this, &QAbstractButton::clicked, this, [onPressed = std::move(onPressed)] {
     if (onPressed) {
