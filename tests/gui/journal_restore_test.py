@@ -80,10 +80,11 @@ def first_run(executable, work):
         d.click(field)
         d.key("ctrl+a")
         d.type_text("-3.5")
+        # Before the commit: on a busy machine the journal may be written before the checks below.
+        edited = time.time()
         d.key("Return")
         d.wait_for("the field to show -3.50", lambda: d.text_of(field) == "-3.50", 5)
         d.find(app, "label", "not written", timeout=5)
-        edited = time.time()
         # The journal is written a few seconds after the last change; never on the change itself.
         d.wait_for("the journal to be written after the edit",
                    lambda: any(os.path.getmtime(path) > edited for path in journals(work)), 30)

@@ -136,6 +136,20 @@ def route_through_menu(app):
     expect(d.value_of(card) == 100, "the routed card reads %r percent" % d.value_of(card))
 
 
+@step("empty the first mix slot with its cross, then drag input card 5L into it")
+def drag_into_mix_slot(app):
+    d.click(d.find(app, "push button", "INPUT/OUTPUT"))
+    view = [b for b in d.find_all(app, "push button", "MIXING")
+            if b.getState().contains(d.pyatspi.STATE_ENABLED)]
+    expect(view, "no MIXING view button to press")
+    d.click(view[0])
+    d.click(d.find(app, None, lambda name: name.startswith("Empty Mix slot 1: ")))
+    slot = d.find(app, None, "Mix slot 1: empty", timeout=5)
+    card = d.find(app, "push button", "Input 5L")
+    d.drag(d.centre(card), d.centre(slot))
+    d.wait_for("the first mix slot to hold 5L", lambda: d.find_all(app, None, "Mix slot 1: 5L"), 5)
+
+
 @step("switch to Chinese")
 def switch_to_chinese(app):
     d.click(d.find(app, "push button", "ABOUT"))
@@ -159,6 +173,7 @@ def main():
         drag_marker(app)
         drag_card(app)
         route_through_menu(app)
+        drag_into_mix_slot(app)
         switch_to_chinese(app)
     except (d.Failure, subprocess.CalledProcessError) as failure:
         try:

@@ -121,6 +121,9 @@ void MixFragment::refreshSlots() {
   for (MixSlot* slot : _slots) {
     const int s = slot->slot();
     if (mix().inputOfMix(s) == kEmptyMixSlot) {
+      // Named, so a screen reader (and a pointer driven by one) finds where an input can go.
+      const QString number = QString::number(s + 1);
+      slot->setAccessibleName(tr2("Mix slot " + number + ": empty", "混频槽" + number + "：空"));
       slot->showEmpty(draggingInput());
       continue;
     }
