@@ -2,9 +2,12 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <type_traits>
 #include <vector>
+
+#include "app/platform/subscription.h"
 
 namespace orlivo {
 
@@ -52,10 +55,16 @@ class BroadcastReceiver {
  public:
   using Handler = std::function<void(int)>;
 
+  BroadcastReceiver();
+
   static BroadcastReceiver& instance();
 
-  // Appends the handler to the topic's list (no duplicate check).
+  // Appends the handler to the topic's list (no duplicate check), for as long as the bus lives.
   void subscribe(const std::string& topic, Handler handler);
+  // Appends the handler as subscribe does, until the returned token is destroyed: that removes
+  // this handler alone, and a handler removed while its topic is being delivered is not called
+  // afterwards. The token may outlive the bus.
+  [[nodiscard]] Subscription listen(const std::string& topic, Handler handler);
   // Calls every handler of the topic with the value; nothing when the topic has none.
   void publish(const std::string& topic, int value);
   // Publishes a named value (one of the enums above) as its integer.
@@ -69,7 +78,17 @@ class BroadcastReceiver {
   std::size_t handlerCount(const std::string& topic) const;
 
  private:
-  std::map<std::string, std::vector<Handler>> _handlers;
+  struct Slot {
+    Handler handler;
+    // Its token removed it: a delivery already under way skips it.
+    bool left = false;
+  };
+  using Topics = std::map<std::string, std::vector<std::shared_ptr<Slot>>>;
+
+  static void leave(Topics& handlers, const std::string& topic, const std::shared_ptr<Slot>& slot);
+
+  // Shared with the tokens, which hold it weakly.
+  std::shared_ptr<Topics> _handlers;
 };
 
 }  // namespace orlivo
