@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "app/platform/scheduler.h"
-#include "plugins/bluetoothle/qt_ble_backend.h"
+#include "plugins/bluetoothle/radio_backend.h"
 #include "simulator/processor_settings.h"
 #include "simulator/simulated_ble_backend.h"
 #include "simulator/virtual_processor.h"
@@ -35,7 +35,7 @@ BluetoothlePlugin::BluetoothlePlugin(ChannelMessenger& messenger, Scheduler& sch
                                      const std::vector<std::string>& arguments)
     : _messenger(messenger), _scheduler(scheduler) {
   auto sink = [this](const ChannelValue& e) { sendEvent(e); };
-  _radio = std::make_unique<QtBleBackend>(sink);
+  _radio = makeRadioBackend(sink);
   if (simulatorWanted(arguments)) {
     std::vector<std::string> problems;
     ProcessorSettings settings = ProcessorSettings::fromArguments(arguments, &problems);

@@ -15,13 +15,14 @@
 
 namespace orlivo {
 
-class QtBleBackend;
+class RadioBackend;
 class Scheduler;
 class SimulatedBleBackend;
 class VirtualProcessor;
 
 // The Bluetooth LE plug-in: serves "bluetoothle/method" and sends "bluetoothle/message" events
-// for real radios (Qt Bluetooth) and, when asked for, for the simulated processor beside them.
+// for real radios (the backend this build has for its system) and, when asked for, for the
+// simulated processor beside them.
 class BluetoothlePlugin {
  public:
   BluetoothlePlugin(ChannelMessenger& messenger, Scheduler& scheduler,
@@ -38,7 +39,7 @@ class BluetoothlePlugin {
 
   ChannelMessenger& _messenger;
   Scheduler& _scheduler;
-  std::unique_ptr<QtBleBackend> _radio;
+  std::unique_ptr<RadioBackend> _radio;
   std::unique_ptr<VirtualProcessor> _processor;
   std::unique_ptr<SimulatedBleBackend> _simulator;
   std::shared_ptr<int> _alive = std::make_shared<int>(0);

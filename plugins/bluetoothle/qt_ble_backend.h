@@ -13,6 +13,7 @@
 
 #include "app/platform/channel_messenger.h"
 #include "app/platform/channel_value.h"
+#include "plugins/bluetoothle/radio_backend.h"
 
 namespace orlivo {
 
@@ -20,19 +21,15 @@ namespace orlivo {
 // low-energy discovery, one central connection per device, service discovery, indications on
 // the notify characteristic through its client configuration descriptor, writes without
 // response. Events leave through the sink; every request is answered through its reply.
-class QtBleBackend : public QObject {
+class QtBleBackend : public QObject, public RadioBackend {
   Q_OBJECT
 
  public:
-  using EventSink = std::function<void(const ChannelValue& event)>;
-
   explicit QtBleBackend(EventSink sendEvent, QObject* parent = nullptr);
   ~QtBleBackend() override;
 
-  // True when a local adapter exists and is powered on.
-  bool isAvailable() const;
-  // Answers one request of the method channel; "isAvailable" is answered by the caller.
-  MethodResult handle(const std::string& method, const ChannelValue& arguments);
+  bool isAvailable() const override;
+  MethodResult handle(const std::string& method, const ChannelValue& arguments) override;
 
   // Reactions to the signals of a device's service object. Each looks its link up first: a
   // signal that arrives after the link was given up (erased) does nothing.

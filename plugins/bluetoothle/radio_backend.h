@@ -1,0 +1,30 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "app/platform/channel_messenger.h"
+#include "app/platform/channel_value.h"
+
+namespace orlivo {
+
+// Where the plug-in finds real Bluetooth LE devices: the machine's own stack, or, on a system the
+// build has no stack for, nothing at all. The simulated processor is served beside it either way.
+class RadioBackend {
+ public:
+  using EventSink = std::function<void(const ChannelValue& event)>;
+
+  virtual ~RadioBackend() = default;
+
+  // True when a local adapter exists and is powered on.
+  virtual bool isAvailable() const = 0;
+  // Answers one request of the method channel; "isAvailable" is answered by the caller.
+  virtual MethodResult handle(const std::string& method, const ChannelValue& arguments) = 0;
+};
+
+// The backend this build has: Qt Bluetooth where it was built with it, otherwise one that has no
+// radio and says so. Events leave through `sendEvent`.
+std::unique_ptr<RadioBackend> makeRadioBackend(const RadioBackend::EventSink& sendEvent);
+
+}  // namespace orlivo

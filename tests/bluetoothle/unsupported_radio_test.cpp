@@ -1,0 +1,22 @@
+// The radio of a build without a Bluetooth LE stack: never available, and every request of the
+// method channel fails with the reason the application shows.
+#include <gtest/gtest.h>
+
+#include "plugins/bluetoothle/unsupported_radio.h"
+
+namespace orlivo {
+namespace {
+
+TEST(UnsupportedRadio, IsNeverAvailableAndRefusesEveryRequestWithTheReason) {
+  UnsupportedRadio radio;
+  EXPECT_FALSE(radio.isAvailable());
+  for (const char* method : {"startScan", "stopScan", "connect", "disconnect", "discoverServices",
+                             "setNotifiable", "writeValue"}) {
+    const MethodResult result = radio.handle(method, ChannelValue(ChannelMap{}));
+    EXPECT_FALSE(result.ok) << method;
+    EXPECT_EQ(result.error, "Bluetooth LE is not available on this system") << method;
+  }
+}
+
+}  // namespace
+}  // namespace orlivo

@@ -1,0 +1,45 @@
+// The plug-in as a build without a Bluetooth LE stack for its system makes it: no radio, the
+// reason given for every request, and the virtual amplifier served as usual.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/ble/bluetooth_le_communicator.h"
+#include "app/device/device.h"
+#include "tests/e2e/plugin_fixture.h"
+
+namespace orlivo {
+namespace {
+
+using RadiolessPluginTest = BluetoothlePluginTest;
+
+TEST_F(RadiolessPluginTest, HasNoRadioAndSaysWhyAScanFindsNothing) {
+  registerPlugin({});
+  EXPECT_EQ(askAvailable(), false);
+  std::vector<std::string> names;
+  BluetoothLECommunicator::instance().startScan(
+      [&](const ScanResult& r) { names.push_back(r.name); });
+  scheduler.runAll();
+  EXPECT_TRUE(names.empty());
+  EXPECT_TRUE(log.capturedContains("Bluetooth LE is not available on this system"));
+}
+
+TEST_F(RadiolessPluginTest, ServesTheVirtualAmplifierAllTheSame) {
+  registerPlugin({"--simulator"});
+  EXPECT_EQ(askAvailable(), true);
+  Device::instance();
+  std::vector<ScanResult> seen;
+  BluetoothLECommunicator& link = BluetoothLECommunicator::instance();
+  link.startScan([&](const ScanResult& r) { seen.push_back(r); });
+  scheduler.runAll();
+  link.stopListen();
+  ASSERT_FALSE(seen.empty());
+  EXPECT_EQ(seen.back().name, "DSP Simulator");
+  link.connect(seen.back().deviceId);
+  scheduler.runAll();
+  EXPECT_TRUE(Device::instance().connected());
+}
+
+}  // namespace
+}  // namespace orlivo
