@@ -11,11 +11,7 @@ namespace orlivo {
 
 ImportTransfer::ImportTransfer() : ImportTransfer(Scheduler::current()) {}
 
-ImportTransfer::~ImportTransfer() {
-  if (_running && AppContext::exists()) {
-    stop();
-  }
-}
+ImportTransfer::~ImportTransfer() { stop(); }
 
 ImportTransfer& ImportTransfer::instance() { return AppContext::current().get<ImportTransfer>(); }
 
@@ -27,8 +23,8 @@ void ImportTransfer::start() {
   _slicesSent = 0;
   _timedOut = false;
   _running = true;
-  BroadcastReceiver::instance().subscribe(topics::kImport,
-                                          [this](int /*value*/) { onAcknowledged(); });
+  _acknowledgements = BroadcastReceiver::instance().listen(
+      topics::kImport, [this](int /*value*/) { onAcknowledged(); });
   sendSlice(0);
   awaitAcknowledgement();
   notify();
@@ -40,7 +36,7 @@ void ImportTransfer::stop() {
   }
   _running = false;
   _scheduler.cancel(_timeout);
-  BroadcastReceiver::instance().unsubscribe(topics::kImport);
+  _acknowledgements.cancel();
 }
 
 void ImportTransfer::onAcknowledged() {

@@ -2,6 +2,7 @@
 
 #include "app/platform/observable.h"
 #include "app/platform/scheduler.h"
+#include "app/platform/subscription.h"
 
 namespace orlivo {
 
@@ -46,6 +47,8 @@ class ImportTransfer : public Observable {
   void onTimeout();
 
   Scheduler& _scheduler;
+  // "quill-topic-import" while running.
+  Subscription _acknowledgements;
   TimerId _timeout = 0;
   int _counter = 0;
   int _slicesSent = 0;

@@ -74,12 +74,6 @@ MyHomePage::MyHomePage(AppContext& context, QString title, QWidget* parent)
   new JournalKeeper(context, this);
 }
 
-MyHomePage::~MyHomePage() {
-  if (AppContext::exists()) {
-    BroadcastReceiver::instance().unsubscribe(topics::kInitStarted);
-  }
-}
-
 void MyHomePage::startConnection(AppContext& context) {
   // The link listens from here on, so no event of the plug-in is missed.
   DeviceLink::current().open();
@@ -87,7 +81,7 @@ void MyHomePage::startConnection(AppContext& context) {
   _topBar->connectionArea()->addWidget(_connection);
   // Only the dump of a new connection must be waited for; one asked for after a factory reset or
   // a stopped import may be waited for optionally.
-  context.get<BroadcastReceiver>().subscribe(topics::kInitStarted, [this](int kind) {
+  _initStarted = context.get<BroadcastReceiver>().listen(topics::kInitStarted, [this](int kind) {
     if (OverlayHost* overlay = OverlayHost::of(this)) {
       InitDialog::open(*overlay,
                        /*dismissible=*/static_cast<InitKind>(kind) != InitKind::kAfterConnection);

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QWidget>
 
+#include "app/platform/subscription.h"
+
 namespace orlivo {
 
 class AppContext;
@@ -21,8 +23,6 @@ class MyHomePage : public QWidget {
 
   // `title` is the application title; the page keeps it but does not show it.
   MyHomePage(AppContext& context, QString title, QWidget* parent = nullptr);
-  // Ends the subscription to "quill-topic-init-started".
-  ~MyHomePage() override;
 
   // Switches the page area to `page` (0..3) and redraws the page buttons.
   void setCurrentPage(int page);
@@ -54,6 +54,8 @@ class MyHomePage : public QWidget {
   QStackedWidget* _pages;
   ConnectionControl* _connection = nullptr;
   PresetFlows* _flows = nullptr;
+  // "quill-topic-init-started", for as long as the page lives.
+  Subscription _initStarted;
 };
 
 }  // namespace orlivo

@@ -3,9 +3,7 @@
 namespace orlivo {
 
 Watch::Watch(Observable& model, QObject* owner, std::function<void()> onChange)
-    : QObject(owner), _model(model), _id(model.addListener(std::move(onChange))) {}
-
-Watch::~Watch() { _model.removeListener(_id); }
+    : QObject(owner), _listening(model.listen(std::move(onChange))) {}
 
 Watch* watch(Observable& model, QObject* owner, std::function<void()> onChange) {
   return new Watch(model, owner, std::move(onChange));

@@ -3,6 +3,7 @@
 #include <QEvent>
 #include <QPointer>
 #include <algorithm>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -13,6 +14,8 @@ namespace {
 // The redraws a widget holds while it is hidden; a child of the widget, made by its first wrapper.
 class HeldRedraws : public QObject {
  public:
+  using Redraw = std::function<void()>;
+
   explicit HeldRedraws(QWidget* owner) : QObject(owner), _owner(owner) {
     owner->installEventFilter(this);
   }
@@ -28,9 +31,9 @@ class HeldRedraws : public QObject {
 
   int nextId() { return _nextId++; }
 
-  void request(int id, const std::function<void()>& redraw) {
+  void request(int id, const std::shared_ptr<const Redraw>& redraw) {
     if (_owner->isVisible() || !_owner->window()->isVisible()) {
-      redraw();
+      (*redraw)();
       return;
     }
     auto same = [id](const Held& held) { return held.id == id; };
@@ -45,16 +48,20 @@ class HeldRedraws : public QObject {
       // A redraw may ask again (a model it touches notifies): take the list first.
       std::vector<Held> held = std::exchange(_held, {});
       for (const Held& h : held) {
-        h.redraw();
+        if (std::shared_ptr<const Redraw> redraw = h.redraw.lock()) {
+          (*redraw)();
+        }
       }
     }
     return false;
   }
 
  private:
+  // Held weakly: when every copy of its wrapper is gone (the model it watched went), the redraw
+  // may read what is gone, so it is dropped.
   struct Held {
     int id;
-    std::function<void()> redraw;
+    std::weak_ptr<const Redraw> redraw;
   };
   QWidget* _owner;
   std::vector<Held> _held;
@@ -65,7 +72,8 @@ class HeldRedraws : public QObject {
 
 std::function<void()> whenShown(QWidget* owner, std::function<void()> redraw) {
   HeldRedraws* held = HeldRedraws::of(owner);
-  return [held = QPointer<HeldRedraws>(held), id = held->nextId(), redraw = std::move(redraw)] {
+  return [held = QPointer<HeldRedraws>(held), id = held->nextId(),
+          redraw = std::make_shared<const HeldRedraws::Redraw>(std::move(redraw))] {
     if (held) {
       held->request(id, redraw);
     }

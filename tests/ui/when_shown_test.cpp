@@ -1,9 +1,11 @@
-// Redraws of a page that is not on screen wait until the page is shown.
+// Redraws of a page that is not on screen wait until the page is shown; a page and the models it
+// watches may go in either order.
 #include "app/ui/when_shown.h"
 
 #include <gtest/gtest.h>
 
 #include <QStackedWidget>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -75,6 +77,40 @@ TEST_F(WhenShownTest, OutsideAWindowOnScreenEveryPageRedrawsAtOnce) {
   drawOn(hidden, "hidden");
   names.notify();
   EXPECT_EQ(log, (std::vector<std::string>{"shown", "hidden"}));
+}
+
+// Under AddressSanitizer, a listener left behind in a dead model or a dead page is a reported
+// use after free, not a silent pass.
+TEST_F(WhenShownTest, APageThatGoesBeforeItsModelsLeavesNoListenerBehind) {
+  showAndWait(&window);
+  drawOn(hidden, "hidden");
+  names.notify();  // held while the page is hidden
+  std::function<void()> kept = whenShown(hidden, [this] { log.emplace_back("kept"); });
+
+  delete hidden;
+  EXPECT_EQ(names.listenerCount(), 0u);
+  EXPECT_EQ(levels.listenerCount(), 0u);
+  names.notify();
+  kept();
+  EXPECT_TRUE(log.empty());
+}
+
+TEST_F(WhenShownTest, AModelThatGoesBeforeItsPageTakesItsRedrawsWithIt) {
+  showAndWait(&window);
+  auto device = std::make_unique<Observable>();
+  Observable* gone = device.get();
+  std::size_t listenersSeen = 0;
+  watch(*device, hidden, whenShown(hidden, [&] { listenersSeen = gone->listenerCount(); }));
+  watch(*device, shown, [&] { log.emplace_back("shown"); });
+  device->notify();
+  EXPECT_EQ(log, std::vector<std::string>{"shown"});
+
+  device.reset();
+  pages->setCurrentWidget(hidden);
+  EXPECT_EQ(listenersSeen, 0u) << "the redraw noted for a dead model must not run";
+  delete shown;  // its watch outlived the model
+  delete hidden;
+  EXPECT_EQ(log, std::vector<std::string>{"shown"});
 }
 
 }  // namespace

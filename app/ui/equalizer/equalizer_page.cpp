@@ -120,15 +120,10 @@ EqualizerPage::EqualizerPage(AppContext& context, QWidget* parent)
   _response.drawWithin(ResponseState::DrawnRanges{
       .minHz = kMinFrequencyHz, .maxHz = kMaxFrequencyHz, .minQ = kMinQ, .maxQ = kMaxQ});
   watchModels();
-  _topics.subscribe(topics::kDataUpdated, [reload = whenShown(this, [this] { reloadData(); })](
-                                              int /*value*/) { reload(); });
+  _dataUpdated = _topics.listen(
+      topics::kDataUpdated,
+      [reload = whenShown(this, [this] { reloadData(); })](int /*value*/) { reload(); });
   reloadData();
-}
-
-EqualizerPage::~EqualizerPage() {
-  if (AppContext::exists()) {
-    _topics.unsubscribe(topics::kDataUpdated);
-  }
 }
 
 void EqualizerPage::watchModels() {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/measure/measurement_overlays.h"
+#include "app/platform/subscription.h"
 
 namespace orlivo {
 
@@ -49,8 +50,6 @@ class EqualizerPage : public QWidget {
 
   // Subscribes to "quill-topic-data-updated" and brings the response up to date.
   explicit EqualizerPage(AppContext& context, QWidget* parent = nullptr);
-  // Drops the page's topic.
-  ~EqualizerPage() override;
 
   // Shows and edits `output` (0..15): every box, the chart and the filters follow.
   void selectChannel(int output);
@@ -110,6 +109,8 @@ class EqualizerPage : public QWidget {
   PassFilterGroup* _highPass;
   PassFilterGroup* _lowPass;
   MeasurementBar* _measurementBar;
+  // "quill-topic-data-updated", for as long as the page lives.
+  Subscription _dataUpdated;
 };
 
 }  // namespace orlivo
