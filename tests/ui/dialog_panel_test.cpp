@@ -9,7 +9,11 @@
 #include <QPainter>
 #include <QTest>
 #include <optional>
+#include <string>
+#include <vector>
 
+#include "app/store/broadcast_receiver.h"
+#include "app/ui/controls/dialog_work.h"
 #include "app/ui/controls/password_field.h"
 #include "app/ui/controls/text_label.h"
 #include "app/ui/overlay_host.h"
@@ -179,6 +183,73 @@ TEST_F(DialogTest, LongTitlesWrapAndThePanelGrowsToHoldThem) {
       overlay.close(panel);
     }
   }
+}
+
+// A dialog with work of its own, as the device list has: a topic, a timer and a scan. It has no
+// destructor: nothing in it remembers to stop anything.
+class WorkingDialog : public DialogPanel {
+ public:
+  WorkingDialog(Scheduler& scheduler, std::vector<std::string>& log)
+      : DialogPanel(300, 200, {"Device List", "设备列表"}),
+        _timer(*this, scheduler),
+        _scan(*this, [&log] {
+          log.push_back(
+              "scan stopped, topic listeners " +
+              std::to_string(BroadcastReceiver::instance().handlerCount(topics::kAuthenticate)));
+        }) {
+    listenTo(topics::kAuthenticate, [&log](int /*verdict*/) { log.emplace_back("verdict"); });
+    _timer.start(1000, [&log] { log.emplace_back("timer"); });
+  }
+
+  void answer() { closeWith(true); }
+
+ private:
+  DialogTimer _timer;
+  DialogWork _scan;
+};
+
+enum class End { kAnswered, kDismissed, kDeletedWhileOpen, kDeletedNeverShown };
+
+class OwnWork : public DialogTest, public ::testing::WithParamInterface<End> {};
+
+TEST_P(OwnWork, StopsOnceWhenTheDialogEndsHoweverItEnds) {
+  std::vector<std::string> log;
+  auto* dialog = new WorkingDialog(scheduler, log);
+  if (GetParam() != End::kDeletedNeverShown) {
+    dialog->openOn(overlay, /*dismissible=*/true);
+  }
+  switch (GetParam()) {
+    case End::kAnswered:
+      dialog->answer();
+      break;
+    case End::kDismissed:
+      QTest::keyClick(dialog, Qt::Key_Escape);
+      break;
+    case End::kDeletedWhileOpen:
+    case End::kDeletedNeverShown:
+      delete dialog;
+      break;
+  }
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+  BroadcastReceiver::instance().publish(topics::kAuthenticate, AuthVerdict::kAccepted);
+  scheduler.advance(5000);
+  EXPECT_EQ(log, std::vector<std::string>{"scan stopped, topic listeners 0"})
+      << "the topic goes first, the work stops once and the timer never fires";
+}
+
+INSTANTIATE_TEST_SUITE_P(Ends, OwnWork,
+                         ::testing::Values(End::kAnswered, End::kDismissed, End::kDeletedWhileOpen,
+                                           End::kDeletedNeverShown));
+
+TEST_F(DialogTest, AnOpenDialogStillHearsItsTopicAndItsTimer) {
+  std::vector<std::string> log;
+  auto* dialog = new WorkingDialog(scheduler, log);
+  dialog->openOn(overlay, /*dismissible=*/false);
+  BroadcastReceiver::instance().publish(topics::kAuthenticate, AuthVerdict::kPasswordNeeded);
+  scheduler.advance(1000);
+  EXPECT_EQ(log, (std::vector<std::string>{"verdict", "timer"}));
+  dialog->answer();
 }
 
 }  // namespace

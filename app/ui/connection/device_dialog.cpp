@@ -19,7 +19,13 @@ DeviceDialog::DeviceDialog(DeviceLink& link, Device& device, Scheduler& schedule
     : DialogPanel(kWidth, kHeight, {"Device List", "设备列表"}, parent),
       _link(link),
       _device(device),
-      _scheduler(scheduler),
+      _connectTimer(*this, scheduler),
+      _scanTimer(*this, scheduler),
+      _scan(*this,
+            [&link] {
+              link.stopScan();
+              link.stopListening();
+            }),
       _status(new TextLabel({}, theme::font(12), theme::kSecondaryText, this, Qt::AlignCenter)),
       _password(new PasswordField({"Please input password", "请输入密码"}, kPasswordDigits, this)),
       _rowList(new QVBoxLayout()) {
@@ -38,12 +44,10 @@ DeviceDialog::DeviceDialog(DeviceLink& link, Device& device, Scheduler& schedule
   connect(_password, &QLineEdit::textChanged, this, &DeviceDialog::onPasswordChanged);
 
   _link.startScan([this](const ScanResult& result) { onScanResult(result); });
-  _scanTimer = _scheduler.after(kScanWindowMs, [this] { onScanWindowEnded(); });
+  _scanTimer.start(kScanWindowMs, [this] { onScanWindowEnded(); });
   listenTo(topics::kAuthenticate, [this](int verdict) { onAuthenticate(verdict); });
   redrawStatus();
 }
-
-DeviceDialog::~DeviceDialog() { finish(); }
 
 DeviceDialog* DeviceDialog::open(OverlayHost& overlay, DeviceLink& link, Device& device,
                                  Scheduler& scheduler, std::function<void(bool)> onClosed) {
@@ -90,21 +94,20 @@ void DeviceDialog::tapRow(int index) {
   _connectingIndex = index;
   _awaitingAnswer = true;
   _scanning = false;
-  cancelTimer(_scanTimer);
+  _scanTimer.cancel();
   _link.stopScan();
   AppContext::current().get<ChosenDevice>() = {_results[index].deviceId, _results[index].name};
   _link.connect(_results[index].deviceId);
   // The guard only frees the rows again; a late connection still goes ahead.
   _secondsLeft = kConnectGuardMs / kCountdownStepMs;
-  _connectTimer = _scheduler.after(kCountdownStepMs, [this] { countDown(); });
+  _connectTimer.start(kCountdownStepMs, [this] { countDown(); });
   redrawRows();
   redrawStatus();
 }
 
 void DeviceDialog::countDown() {
-  _connectTimer.reset();
   if (--_secondsLeft > 0) {
-    _connectTimer = _scheduler.after(kCountdownStepMs, [this] { countDown(); });
+    _connectTimer.start(kCountdownStepMs, [this] { countDown(); });
   } else {
     // The attempt had no answer in time, or its answer was a refusal: rows react again.
     _connectingIndex = -1;
@@ -114,7 +117,6 @@ void DeviceDialog::countDown() {
 }
 
 void DeviceDialog::onScanWindowEnded() {
-  _scanTimer.reset();
   _scanning = false;
   redrawStatus();
 }
@@ -185,20 +187,6 @@ void DeviceDialog::showPassword(bool shown) {
     _password->clear();
     _password->setFocus(Qt::OtherFocusReason);
   }
-}
-
-void DeviceDialog::cancelTimer(std::optional<TimerId>& timer) {
-  if (timer) {
-    _scheduler.cancel(*timer);
-    timer.reset();
-  }
-}
-
-void DeviceDialog::stopOwnWork() {
-  cancelTimer(_connectTimer);
-  cancelTimer(_scanTimer);
-  _link.stopScan();
-  _link.stopListening();
 }
 
 }  // namespace orlivo

@@ -8,6 +8,7 @@
 #include "app/platform/scan_result.h"
 #include "app/platform/scheduler.h"
 #include "app/ui/controls/dialog_panel.h"
+#include "app/ui/controls/dialog_work.h"
 
 namespace orlivo {
 
@@ -40,7 +41,6 @@ class DeviceDialog : public DialogPanel {
   // Starts scanning through `link` and listens for the processor's verdict on
   // "quill-topic-authenticate"; `device` takes the password, `scheduler` runs the timers.
   DeviceDialog(DeviceLink& link, Device& device, Scheduler& scheduler, QWidget* parent = nullptr);
-  ~DeviceDialog() override;
 
   // Opens a list on `overlay`, dismissible by clicking outside; `onClosed` hears true when the
   // processor accepted the connection and false otherwise.
@@ -69,13 +69,9 @@ class DeviceDialog : public DialogPanel {
   // The status line and every row's state, from the dialog's state.
   void redrawStatus();
   void redrawRows();
-  void cancelTimer(std::optional<TimerId>& timer);
-  // Cancels the timers and stops the scan and its subscription.
-  void stopOwnWork() override;
 
   DeviceLink& _link;
   Device& _device;
-  Scheduler& _scheduler;
   std::vector<ScanResult> _results;
   std::vector<DeviceRow*> _rows;
   bool _passwordShown = false;
@@ -84,8 +80,11 @@ class DeviceDialog : public DialogPanel {
   bool _awaitingAnswer = false;
   bool _scanning = true;
   int _secondsLeft = 0;
-  std::optional<TimerId> _connectTimer;
-  std::optional<TimerId> _scanTimer;
+  // Until the dialog goes: the guard's countdown, the scan window, then the scan and its
+  // listener, stopped in this order.
+  DialogTimer _connectTimer;
+  DialogTimer _scanTimer;
+  DialogWork _scan;
   TextLabel* _status;
   PasswordField* _password;
   QVBoxLayout* _rowList;

@@ -10,12 +10,15 @@ namespace orlivo {
 ImportDialog::ImportDialog(ImportTransfer& transfer, QWidget* parent)
     : DialogPanel(kWidth, kHeight, {"Importing", "正在导入"}, parent),
       _transfer(transfer),
-      _bar(addProgressBar()) {
+      _bar(addProgressBar()),
+      _following(*this, [&transfer] {
+        if (!transfer.finished()) {
+          transfer.stop();
+        }
+      }) {
   setObjectName("ImportDialog");
   watch(_transfer, this, [this] { redraw(); });
 }
-
-ImportDialog::~ImportDialog() { finish(); }
 
 ImportDialog* ImportDialog::open(OverlayHost& overlay, ImportTransfer& transfer,
                                  std::function<void(bool)> onClosed) {
@@ -45,12 +48,6 @@ void ImportDialog::redraw() {
     closeWith(true);
   } else if (_transfer.timedOut()) {
     closeWith(false);
-  }
-}
-
-void ImportDialog::stopOwnWork() {
-  if (!_transfer.finished()) {
-    _transfer.stop();
   }
 }
 

@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "app/ui/controls/dialog_panel.h"
+#include "app/ui/controls/dialog_work.h"
 #include "app/ui/controls/progress_bar.h"
 
 namespace orlivo {
@@ -22,7 +23,6 @@ class ImportDialog : public DialogPanel {
 
   // Shows `transfer`; it does not start it.
   explicit ImportDialog(ImportTransfer& transfer, QWidget* parent = nullptr);
-  ~ImportDialog() override;
 
   // Opens the dialog on `overlay`, dismissible by clicking outside (acknowledgements may stop
   // coming), then starts the transfer, which sends slice 0. `onClosed` (optional) hears true when
@@ -38,11 +38,11 @@ class ImportDialog : public DialogPanel {
 
  private:
   void redraw();
-  // Stops the transfer when the dialog goes before it has finished.
-  void stopOwnWork() override;
 
   ImportTransfer& _transfer;
   ProgressBar* _bar;
+  // Stops the transfer when the dialog goes before it has finished.
+  DialogWork _following;
 };
 
 }  // namespace orlivo

@@ -6,8 +6,8 @@
 #include <QScrollArea>
 #include <algorithm>
 
-#include "app/platform/app_context.h"
 #include "app/store/broadcast_receiver.h"
+#include "app/ui/controls/dialog_work.h"
 #include "app/ui/controls/progress_bar.h"
 #include "app/ui/controls/text_label.h"
 #include "app/ui/overlay_host.h"
@@ -57,8 +57,7 @@ void DialogPanel::openOn(OverlayHost& overlay, bool dismissible,
 }
 
 void DialogPanel::listenTo(const char* topic, std::function<void(int)> handler) {
-  _topics.emplace_back(topic);
-  BroadcastReceiver::instance().subscribe(topic, std::move(handler));
+  _subscriptions.push_back(BroadcastReceiver::instance().listen(topic, std::move(handler)));
 }
 
 void DialogPanel::closeWith(const QVariant& result) {
@@ -74,13 +73,12 @@ void DialogPanel::finish() {
     return;
   }
   _finished = true;
-  if (!AppContext::exists()) {
-    return;  // the application is ending: nothing left to stop
+  _subscriptions.clear();
+  // A copy: a stop may make or end other work.
+  std::vector<DialogWork*> work = _work;
+  for (DialogWork* each : work) {
+    each->stop();
   }
-  for (const std::string& topic : _topics) {
-    BroadcastReceiver::instance().unsubscribe(topic);
-  }
-  stopOwnWork();
 }
 
 QScrollArea* DialogPanel::addScrollList(QWidget* content) {

@@ -5,9 +5,9 @@
 #include <QWidget>
 #include <functional>
 #include <initializer_list>
-#include <string>
 #include <vector>
 
+#include "app/platform/subscription.h"
 #include "app/ui/accessible_control.h"
 #include "app/ui/bilingual.h"
 
@@ -15,6 +15,7 @@ class QScrollArea;
 
 namespace orlivo {
 
+class DialogWork;
 class OverlayHost;
 class ProgressBar;
 class TextLabel;
@@ -23,7 +24,8 @@ class TextLabel;
 // in the page colour with its title on top and the dialog's own content below. The title wraps
 // within the panel's width; the panel keeps its documented size unless its content needs more
 // height in the active language, and then grows downwards. It also keeps the topics a dialog
-// listens to while it is open and drops them when it closes.
+// listens to while it is open and drops them when it closes; the dialog's own work (DialogWork,
+// DialogTimer members) stops right after them.
 class DialogPanel : public QWidget, public AccessibleControl {
   Q_OBJECT
 
@@ -64,22 +66,23 @@ class DialogPanel : public QWidget, public AccessibleControl {
   void listenTo(const char* topic, std::function<void(int)> handler);
   // Closes the panel's dialog with `result`; a panel shown nowhere just stops listening.
   void closeWith(const QVariant& result);
-  // Stops listening, once: drops the topics, then calls stopOwnWork. A subclass with own work
-  // calls it from its destructor too, since the base destructor cannot reach the override.
-  void finish();
-  // What a subclass started besides topics (timers, scans).
-  virtual void stopOwnWork() {}
 
   void paintEvent(QPaintEvent* event) override;
   void changeEvent(QEvent* event) override;
   void showEvent(QShowEvent* event) override;
 
  private:
+  friend class DialogWork;
+
+  // Stops listening, once: drops the topics, then ends the work in the order it was made.
+  void finish();
   // Makes the panel as tall as its content needs in the active language, never less than the
   // documented height, and keeps it centred where it is shown.
   void fitHeight();
 
-  std::vector<std::string> _topics;
+  std::vector<Subscription> _subscriptions;
+  // The dialog's work members, which leave this list when they go.
+  std::vector<DialogWork*> _work;
   bool _finished = false;
   int _leastHeight;
   TextLabel* _title;
