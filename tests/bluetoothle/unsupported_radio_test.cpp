@@ -1,8 +1,8 @@
 // The radio of a build without a Bluetooth LE stack: never available, and every request of the
 // method channel fails with the reason the application shows.
-#include <gtest/gtest.h>
-
 #include "plugins/bluetoothle/unsupported_radio.h"
+
+#include <gtest/gtest.h>
 
 namespace orlivo {
 namespace {
