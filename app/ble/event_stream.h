@@ -8,12 +8,25 @@
 
 namespace orlivo {
 
-// A listener's hold on an EventStream; cancelling (or dropping the last copy of the
-// subscription) removes the listener. Safe to cancel after the stream is gone.
+// A listener's hold on an EventStream: cancelling it, dropping it or assigning another
+// subscription over it removes the listener, so a listener never outlives the object that keeps
+// its subscription. Move-only; safe after the stream is gone.
 class StreamSubscription {
  public:
   StreamSubscription() = default;
   explicit StreamSubscription(std::function<void()> cancel) : _cancel(std::move(cancel)) {}
+  ~StreamSubscription() { cancel(); }
+  StreamSubscription(const StreamSubscription&) = delete;
+  StreamSubscription& operator=(const StreamSubscription&) = delete;
+  StreamSubscription(StreamSubscription&& other) noexcept
+      : _cancel(std::exchange(other._cancel, nullptr)) {}
+  StreamSubscription& operator=(StreamSubscription&& other) noexcept {
+    if (this != &other) {
+      cancel();
+      _cancel = std::exchange(other._cancel, nullptr);
+    }
+    return *this;
+  }
 
   // Removes the listener; later calls do nothing.
   void cancel() {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -233,6 +234,29 @@ TEST_F(BluetoothLETest, EmptySlotsAndCancelledStreamsIgnoreEvents) {
   EXPECT_TRUE(calls.empty());
   // No listener: the map is not even converted.
   EXPECT_FALSE(log.capturedContains("ScanResult DSP"));
+}
+
+TEST(StreamSubscriptionTest, ADroppedOrReplacedSubscriptionStopsItsListenerAndAMovedOneKeepsIt) {
+  EventStream<int> stream;
+  std::vector<int> heard;
+  {
+    StreamSubscription held = stream.listen([&heard](int v) { heard.push_back(v); });
+    stream.add(1);
+  }
+  stream.add(2);  // the subscription was dropped with its scope
+  StreamSubscription first = stream.listen([&heard](int v) { heard.push_back(10 + v); });
+  StreamSubscription moved = std::move(first);
+  stream.add(3);  // moving hands the listener on without removing it
+  moved = stream.listen([&heard](int v) { heard.push_back(20 + v); });
+  stream.add(4);  // the listener assigned over is gone, the new one hears
+  EXPECT_EQ(heard, (std::vector<int>{1, 13, 24}));
+  EXPECT_EQ(stream.listenerCount(), 1u);
+  {
+    auto gone = std::make_unique<EventStream<int>>();
+    moved = gone->listen([](int) {});
+  }
+  moved.cancel();  // after its stream: nothing to remove, nothing to crash
+  EXPECT_FALSE(moved.active());
 }
 
 }  // namespace
