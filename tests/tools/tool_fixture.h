@@ -44,8 +44,15 @@ inline std::string shellQuoted(const std::string& word) { return "\"" + word + "
 inline int runShell(const std::string& commandLine) {
 #ifdef _WIN32
   // The wide call keeps names the ANSI code page cannot hold; cmd /c drops the first and the
-  // last quote of a line that starts with one, so an outer pair keeps the inner ones.
-  return _wsystem(wideFromUtf8("\"" + commandLine + "\"").c_str());
+  // last quote of a line that starts with one, so an outer pair keeps the inner ones. -1 means
+  // the shell itself could not be started (the tool exits 0, 1 or 2), which Wine on a busy
+  // machine does now and then: that is tried again rather than taken for the tool's answer.
+  const std::wstring line = wideFromUtf8("\"" + commandLine + "\"");
+  int code = -1;
+  for (int attempt = 0; attempt < 3 && code == -1; ++attempt) {
+    code = _wsystem(line.c_str());
+  }
+  return code;
 #else
   int status = std::system(commandLine.c_str());
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
