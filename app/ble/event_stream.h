@@ -6,41 +6,12 @@
 #include <utility>
 #include <vector>
 
+#include "app/platform/subscription.h"
+
 namespace orlivo {
 
-// A listener's hold on an EventStream: cancelling it, dropping it or assigning another
-// subscription over it removes the listener, so a listener never outlives the object that keeps
-// its subscription. Move-only; safe after the stream is gone.
-class StreamSubscription {
- public:
-  StreamSubscription() = default;
-  explicit StreamSubscription(std::function<void()> cancel) : _cancel(std::move(cancel)) {}
-  ~StreamSubscription() { cancel(); }
-  StreamSubscription(const StreamSubscription&) = delete;
-  StreamSubscription& operator=(const StreamSubscription&) = delete;
-  StreamSubscription(StreamSubscription&& other) noexcept
-      : _cancel(std::exchange(other._cancel, nullptr)) {}
-  StreamSubscription& operator=(StreamSubscription&& other) noexcept {
-    if (this != &other) {
-      cancel();
-      _cancel = std::exchange(other._cancel, nullptr);
-    }
-    return *this;
-  }
-
-  // Removes the listener; later calls do nothing.
-  void cancel() {
-    if (_cancel) {
-      auto fn = std::move(_cancel);
-      _cancel = nullptr;
-      fn();
-    }
-  }
-  bool active() const { return static_cast<bool>(_cancel); }
-
- private:
-  std::function<void()> _cancel;
-};
+// A listener's hold on an EventStream: the token every listener of the application holds.
+using StreamSubscription = Subscription;
 
 // A broadcast stream of events: every listener sees every event added while it listens, in the
 // order the listeners subscribed. A listener cancelled during delivery is not called afterwards.
