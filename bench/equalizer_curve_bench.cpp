@@ -31,6 +31,7 @@
 #include "app/ui/equalizer/equalizer_page.h"
 #include "app/ui/theme.h"
 #include "bench/support/ratio_report.h"
+#include "tests/support/the.h"
 
 namespace orlivo {
 namespace {
@@ -42,8 +43,8 @@ constexpr int kHeight = 455;
 struct Session {
   Session() {
     context.emplace<Scheduler, ManualScheduler>();
-    context.emplace<RecordingCommunicator>();
-    ModeModel& mode = DataCenter::instance().activeMode;
+    context.emplace<RecordingCommunicator>(context.get<CurrentTransport>());
+    ModeModel& mode = the<DataCenter>().activeMode;
     for (int band = 0; band < kBandCount; ++band) {
       const int frequencyHz =
           static_cast<int>(std::lround(20.0 * std::pow(10.0, (band + 0.5) / 12)));
@@ -56,7 +57,7 @@ struct Session {
       mode.eqBands[5][band] = {1, -tuned.gain + 25, tuned.frequency + 7, tuned.qValue + 3};
     }
     mode.crossOvers[5] = {120, -12, 6000, -24};
-    ResponseState::instance().initFilters(0);
+    the<ResponseState>().initFilters(the<DataCenter>().activeMode, 0);
     image.fill(Qt::transparent);
   }
 
@@ -65,8 +66,8 @@ struct Session {
 };
 
 std::unique_ptr<EqualizerCurve> makeCurve(EqualizerCurve::BandChange onChange) {
-  auto curve = std::make_unique<EqualizerCurve>(Equalizer::instance(), CrossOver::instance(),
-                                                ResponseState::instance(), std::move(onChange));
+  auto curve = std::make_unique<EqualizerCurve>(the<Equalizer>(), the<CrossOver>(),
+                                                the<ResponseState>(), std::move(onChange));
   curve->resize(kWidth, kHeight);
   return curve;
 }
@@ -74,7 +75,7 @@ std::unique_ptr<EqualizerCurve> makeCurve(EqualizerCurve::BandChange onChange) {
 void BarePolyline(benchmark::State& state) {
   Session session;
   const QPolygonF points = EqualizerCurvePainter::curvePolygon(
-      CurveGeometry(QSizeF(kWidth, kHeight)), ResponseState::instance().freqGainPairs());
+      CurveGeometry(QSizeF(kWidth, kHeight)), the<ResponseState>().freqGainPairs());
   for (auto _ : state) {
     QPainter painter(&session.image);
     painter.setRenderHint(QPainter::Antialiasing);
@@ -101,7 +102,7 @@ void loadMeasurement(EqualizerCurve& curve) {
   for (double f = 20.0; f <= 20001.0; f *= std::exp2(1.0 / 24.0)) {
     points.push_back({f, 85.0 + 3.0 * std::sin(std::log2(f) * 2.0)});
   }
-  auto& overlays = AppContext::current().get<MeasurementOverlays>();
+  auto& overlays = AppContext::innermostForTests().get<MeasurementOverlays>();
   overlays.load(0, "bench.txt", points);
   overlays.setHouseTarget(0, HouseCurve{});
   curve.showOverlays(overlays);
@@ -134,14 +135,14 @@ BENCHMARK(ChartPaintAfterResize)->MeasureProcessCPUTime();
 
 // What the equalizer page does with each reported move of a drag.
 void applyLikeThePage(int band, double gainDb, int frequencyHz, bool send) {
-  Equalizer& equalizer = Equalizer::instance();
+  Equalizer& equalizer = the<Equalizer>();
   const double roundedDb = std::clamp(std::round(gainDb / 0.25) * 0.25, -30.0, 10.0);
   const int limitedHz = std::clamp(frequencyHz, 20, 20000);
   equalizer.setGain(equalizer.editedChannels(), band, roundedDb, send);
   equalizer.setFrequency(equalizer.editedChannels(), band, limitedHz, send);
   equalizer.linkedSend();
-  ResponseState::instance().changePeekFilter(band, limitedHz, roundedDb,
-                                             Equalizer::currentQValue(band));
+  the<ResponseState>().changePeekFilter(band, limitedHz, roundedDb,
+                                        the<Equalizer>().currentQValue(band));
 }
 
 void sendMouse(QWidget* widget, QEvent::Type type, QPointF at, Qt::MouseButtons buttons) {

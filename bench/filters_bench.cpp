@@ -9,6 +9,7 @@
 #include "app/store/mode_model.h"
 #include "app/store/numbering.h"
 #include "bench/support/ratio_report.h"
+#include "tests/support/the.h"
 
 namespace orlivo {
 namespace {
@@ -47,7 +48,7 @@ std::vector<double> straightforwardCurve(const ModeModel& mode, const ComplexVec
 void Straightforward(benchmark::State& state) {
   AppContext context;
   ModeModel mode = tunedMode();
-  const ComplexVector& w = ResponseState::instance().W();
+  const ComplexVector& w = the<ResponseState>().W();
   int step = 0;
   for (auto _ : state) {
     mode.eqBands[kChannel][12].gain = (++step % 2) * 300;
@@ -58,7 +59,7 @@ BENCHMARK(Straightforward);
 
 void BandEdit(benchmark::State& state) {
   AppContext context;
-  ResponseState& response = ResponseState::instance();
+  ResponseState& response = the<ResponseState>();
   response.initFilters(tunedMode(), kChannel);
   int step = 0;
   for (auto _ : state) {
@@ -70,7 +71,7 @@ BENCHMARK(BandEdit);
 
 void PassFilterEdit(benchmark::State& state) {
   AppContext context;
-  ResponseState& response = ResponseState::instance();
+  ResponseState& response = the<ResponseState>();
   response.initFilters(tunedMode(), kChannel);
   int step = 0;
   for (auto _ : state) {
@@ -82,7 +83,7 @@ BENCHMARK(PassFilterEdit);
 
 void InitFilters(benchmark::State& state) {
   AppContext context;
-  ResponseState& response = ResponseState::instance();
+  ResponseState& response = the<ResponseState>();
   const ModeModel mode = tunedMode();
   for (auto _ : state) {
     response.initFilters(mode, kChannel);

@@ -27,6 +27,7 @@
 #include "bench/support/ratio_report.h"
 #include "simulator/simulated_ble_backend.h"
 #include "simulator/virtual_processor.h"
+#include "tests/support/the.h"
 
 namespace orlivo {
 namespace {
@@ -55,17 +56,17 @@ class Session {
         processor(protocolOne()),
         backend(scheduler, processor, nullptr) {
     backend.serve(context.get<ChannelMessenger>());
-    Device::instance();
+    the<Device>();
     link().connect(SimulatedBleBackend::kDeviceId);
     scheduler.runAll();
-    MessageCenter::instance().sendMessage(AuthenticateMessage(ProcessorSettings::kDefaultPassword));
+    the<MessageCenter>().sendMessage(AuthenticateMessage(ProcessorSettings::kDefaultPassword));
     scheduler.runAll();
   }
 
-  static BluetoothLECommunicator& link() { return BluetoothLECommunicator::instance(); }
+  static BluetoothLECommunicator& link() { return the<BluetoothLECommunicator>(); }
 
   DragFigures drag() {
-    Equalizer& eq = Equalizer::instance();
+    Equalizer& eq = the<Equalizer>();
     eq.setCurrentChannel(0);
     eq.setLinked(true);
     const OutputList pair = eq.editedChannels();
@@ -108,7 +109,7 @@ class Session {
 
 std::int64_t wholeChannelFrameMs() {
   AppContext context;
-  std::size_t bytes = EqualizerGainMessage(0).build().size();
+  std::size_t bytes = EqualizerGainMessage(0).build(the<MessageCenter>().scope()).size();
   std::size_t chunks =
       (bytes + BluetoothLECommunicator::kChunkBytes - 1) / BluetoothLECommunicator::kChunkBytes;
   return static_cast<std::int64_t>(chunks) * BluetoothLECommunicator::kChunkGapMs;

@@ -10,6 +10,7 @@
 #include "app/protocol/message_center.h"
 #include "app/protocol/message_v2.h"
 #include "bench/support/ratio_report.h"
+#include "tests/support/the.h"
 
 namespace orlivo {
 namespace {
@@ -42,9 +43,9 @@ void ReceiveDumpIn20ByteChunks(benchmark::State& state) {
   AppContext context;
   // The stale-frame timer is restarted on every chunk, as in the application.
   context.emplace<Scheduler, ManualScheduler>();
-  Device::instance();  // dump progress is reported on every chunk, as in the application
+  the<Device>();  // dump progress is reported on every chunk, as in the application
   Bytes frame = dumpFrame();
-  MessageCenter& center = MessageCenter::instance();
+  MessageCenter& center = the<MessageCenter>();
   for (auto _ : state) {
     for (std::size_t at = 0; at < frame.size(); at += 20) {
       std::size_t n = std::min<std::size_t>(20, frame.size() - at);

@@ -9,6 +9,7 @@
 #include "app/platform/recording_communicator.h"
 #include "app/store/data_center.h"
 #include "bench/support/ratio_report.h"
+#include "tests/support/the.h"
 
 namespace orlivo {
 namespace {
@@ -19,7 +20,8 @@ constexpr int kMovesPerMessage = 6;
 struct Session {
   AppContext context;
   ManualScheduler& scheduler = context.emplace<Scheduler, ManualScheduler>();
-  RecordingCommunicator& transport = context.emplace<RecordingCommunicator>();
+  RecordingCommunicator& transport =
+      context.emplace<RecordingCommunicator>(context.get<CurrentTransport>());
   int redraws = 0;
 };
 
@@ -27,7 +29,7 @@ void StoreWriteAndNotify(benchmark::State& state) {
   Session session;
   Observable page;
   page.addListener([&session] { ++session.redraws; });
-  DataCenter& store = DataCenter::instance();
+  DataCenter& store = the<DataCenter>();
   int move = 0;
   for (auto _ : state) {
     store.activeMode.eqBands[3][10].gain = -1200 + 20 * (move++ % 120);
@@ -40,7 +42,7 @@ BENCHMARK(StoreWriteAndNotify);
 
 void EqualizerGainDragMove(benchmark::State& state) {
   Session session;
-  Equalizer& eq = Equalizer::instance();
+  Equalizer& eq = the<Equalizer>();
   eq.addListener([&session] { ++session.redraws; });
   const OutputList outputs{3};
   int move = 0;

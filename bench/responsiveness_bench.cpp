@@ -35,8 +35,7 @@
 #include "app/platform/scheduler.h"
 #include "app/platform/status.h"
 #include "app/platform/task_runner.h"
-#include "app/presets/config.h"
-#include "app/presets/config6.h"
+#include "app/presets/preset_files.h"
 #include "app/presets/tuning_journal.h"
 #include "app/store/data_center.h"
 #include "app/ui/application.h"
@@ -49,6 +48,7 @@
 #include "app/ui/overlay_host.h"
 #include "app/ui/veltrane_app.h"
 #include "plugins/bluetoothle/bluetoothle_plugin.h"
+#include "tests/support/the.h"
 
 namespace {
 
@@ -187,8 +187,9 @@ std::vector<Figures> runPhases(orlivo::VeltraneApp& view, Probe& probe, const QS
   }
   probe.begin();
   QTest::keyClicks(list->passwordField(), "123456");
-  bool initialised = runUntil(
-      [&] { return Device::instance().initialized() && view.overlay()->dialogCount() == 0; });
+  bool initialised = runUntil([&] {
+    return orlivo::the<orlivo::Device>().initialized() && view.overlay()->dialogCount() == 0;
+  });
   figures.push_back(summarise("parameter dump", probe.end(), initialised, probe.busy()));
   renderMs = windowRenderMs(*view.window());
   // Rendering lays out and resizes the hidden pages too, which posts work (scroll-bar ranges,
@@ -196,15 +197,15 @@ std::vector<Figures> runPhases(orlivo::VeltraneApp& view, Probe& probe, const QS
   runUntil([] { return false; }, kSettleMs);
 
   const std::string preset = (folder + "/bench.tuner").toStdString();
-  bool saved = orlivo::Config6::saveNow(preset).ok();
+  bool saved = orlivo::the<orlivo::PresetFiles>().saveNow(preset).ok();
   bool imported = false;
   probe.begin();
-  orlivo::Config::load(preset, [&](const orlivo::Status& status) {
+  orlivo::the<orlivo::PresetFiles>().loadAsync(preset, 0, [&](const orlivo::Status& status) {
     if (!status.ok()) {
       return;
     }
-    orlivo::ImportDialog::open(*view.overlay(), orlivo::ImportTransfer::instance(),
-                               [&](bool done) { imported = done; });
+    orlivo::ImportDialog::open(*view.overlay(), orlivo::the<orlivo::ImportTransfer>(),
+                               orlivo::the<orlivo::Log>(), [&](bool done) { imported = done; });
   });
   bool finished = saved && runUntil([&] { return imported; });
   figures.push_back(summarise("preset import", probe.end(), finished, probe.busy()));
@@ -243,8 +244,8 @@ int main(int argc, char** argv) {
   orlivo::AppContext& context = app.context();
   context.emplace<orlivo::TuningJournal>(
       std::filesystem::path(QDir(folder.path()).filePath("journal").toStdString()),
-      context.get<orlivo::DataCenter>(), orlivo::Scheduler::current(),
-      orlivo::TaskRunner::instance(), orlivo::Clock::current(), orlivo::Log::instance());
+      context.get<orlivo::DataCenter>(), orlivo::the<orlivo::Scheduler>(),
+      orlivo::the<orlivo::TaskRunner>(), orlivo::the<orlivo::Clock>(), orlivo::the<orlivo::Log>());
   auto* view = qobject_cast<orlivo::VeltraneApp*>(app.createView());
   if (view == nullptr) {
     return 2;

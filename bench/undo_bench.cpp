@@ -15,6 +15,7 @@
 #include "app/platform/recording_communicator.h"
 #include "app/store/data_center.h"
 #include "bench/support/ratio_report.h"
+#include "tests/support/the.h"
 
 namespace orlivo {
 namespace {
@@ -26,7 +27,8 @@ constexpr int kBand = 10;
 struct Session {
   AppContext context;
   ManualScheduler& scheduler = context.emplace<Scheduler, ManualScheduler>();
-  RecordingCommunicator& transport = context.emplace<RecordingCommunicator>();
+  RecordingCommunicator& transport =
+      context.emplace<RecordingCommunicator>(context.get<CurrentTransport>());
   int redraws = 0;
 };
 
@@ -58,9 +60,9 @@ double gainOf(int step) { return -6.0 + 0.25 * (step % 48); }
 
 void FeatureModelEdit(benchmark::State& state) {
   Session session;
-  populate(DataCenter::instance());
-  EditHistory& history = EditHistory::instance();
-  Equalizer& eq = Equalizer::instance();
+  populate(the<DataCenter>());
+  EditHistory& history = the<EditHistory>();
+  Equalizer& eq = the<Equalizer>();
   int step = 0;
   for (auto _ : state) {
     state.PauseTiming();
@@ -76,9 +78,9 @@ BENCHMARK(FeatureModelEdit);
 
 void UndoOneStep(benchmark::State& state) {
   Session session;
-  populate(DataCenter::instance());
-  EditHistory& history = EditHistory::instance();
-  Equalizer& eq = Equalizer::instance();
+  populate(the<DataCenter>());
+  EditHistory& history = the<EditHistory>();
+  Equalizer& eq = the<Equalizer>();
   eq.addListener([&session] { ++session.redraws; });
   int step = 0;
   for (auto _ : state) {
@@ -94,7 +96,7 @@ void UndoOneStep(benchmark::State& state) {
 BENCHMARK(UndoOneStep);
 
 void dragMoves(benchmark::State& state, Session& session) {
-  Equalizer& eq = Equalizer::instance();
+  Equalizer& eq = the<Equalizer>();
   eq.addListener([&session] { ++session.redraws; });
   const OutputList outputs{kOutput};
   int move = 0;
@@ -110,15 +112,15 @@ void dragMoves(benchmark::State& state, Session& session) {
 
 void DragMoveWithoutHistory(benchmark::State& state) {
   Session session;
-  populate(DataCenter::instance());
+  populate(the<DataCenter>());
   dragMoves(state, session);
 }
 BENCHMARK(DragMoveWithoutHistory);
 
 void DragMoveWithHistory(benchmark::State& state) {
   Session session;
-  populate(DataCenter::instance());
-  EditHistory::instance();
+  populate(the<DataCenter>());
+  the<EditHistory>();
   dragMoves(state, session);
 }
 BENCHMARK(DragMoveWithHistory);

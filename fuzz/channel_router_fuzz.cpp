@@ -8,6 +8,7 @@
 #include "app/protocol/message_v2.h"
 #include "fuzz/channel_value_codec.h"
 #include "fuzz/fuzz_support.h"
+#include "tests/support/the.h"
 
 namespace orlivo::fuzz {
 namespace {
@@ -17,12 +18,12 @@ constexpr const char* kDevice = "AA:BB:CC:DD:EE:FF";
 void run(const std::uint8_t* data, std::size_t size) {
   Harness harness;
   provideFactoryStore(harness.context);
-  ChannelMessenger& messenger = AppContext::current().get<ChannelMessenger>();
+  ChannelMessenger& messenger = AppContext::innermostForTests().get<ChannelMessenger>();
   messenger.setMethodCallHandler("bluetoothle/method",
                                  [](const std::string&, const ChannelValue&, MethodReply reply) {
                                    reply(MethodResult::success(true));
                                  });
-  BluetoothLECommunicator& link = BluetoothLECommunicator::instance();
+  BluetoothLECommunicator& link = the<BluetoothLECommunicator>();
   link.connect(kDevice);
 
   ByteReader in(ByteView(data, size));
@@ -31,11 +32,10 @@ void run(const std::uint8_t* data, std::size_t size) {
     messenger.sendMessage("bluetoothle/message", event);
     int step = in.u8();
     if ((step & 1) != 0) {
-      MessageCenter::instance().sendMessage(EqualizerGainMessage(step % 16));
+      the<MessageCenter>().sendMessage(EqualizerGainMessage(step % 16));
     }
     harness.scheduler.advance(step % 32);
-    FUZZ_CHECK(MessageCenter::instance().bufferedBytes() <
-               static_cast<std::size_t>(kMaxV2FrameLength));
+    FUZZ_CHECK(the<MessageCenter>().bufferedBytes() < static_cast<std::size_t>(kMaxV2FrameLength));
   }
   // Whatever happened, every queued frame is written or dropped once time passes.
   harness.scheduler.advance(60000);

@@ -10,7 +10,7 @@ namespace orlivo::fuzz {
 
 Harness::Harness()
     : scheduler(context.emplace<Scheduler, ManualScheduler>()),
-      transport(context.emplace<RecordingCommunicator>()) {}
+      transport(context.emplace<RecordingCommunicator>(context.get<CurrentTransport>())) {}
 
 void provideFactoryStore(AppContext& context) {
   static const DataCenter factory;

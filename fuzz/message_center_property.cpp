@@ -5,6 +5,7 @@
 #include "app/protocol/message_v2.h"
 #include "app/store/broadcast_receiver.h"
 #include "fuzz/fuzz_support.h"
+#include "tests/support/the.h"
 
 namespace orlivo::fuzz {
 
@@ -21,8 +22,8 @@ Bytes passwordAccepted() {
 void runMessageCenter(const std::uint8_t* data, std::size_t size) {
   Harness harness;
   provideFactoryStore(harness.context);
-  Device::instance();
-  MessageCenter& center = MessageCenter::instance();
+  the<Device>();
+  MessageCenter& center = the<MessageCenter>();
   for (ByteView chunk : chunksOf(data, size)) {
     center.onReceive(chunk);
     // Complete frames are always consumed, so at most one partial frame is left over.
@@ -36,8 +37,8 @@ void runMessageCenter(const std::uint8_t* data, std::size_t size) {
     harness.scheduler.advance(kStaleFrameTimeoutMs);
   }
   int accepted = 0;
-  BroadcastReceiver::instance().subscribe(topics::kAuthenticate,
-                                          [&](int v) { accepted += v == 1 ? 1 : 0; });
+  the<BroadcastReceiver>().subscribe(topics::kAuthenticate,
+                                     [&](int v) { accepted += v == 1 ? 1 : 0; });
   center.onReceive(passwordAccepted());
   FUZZ_CHECK(accepted == 1);
 }

@@ -14,11 +14,13 @@
 #include "app/protocol/device_messages.h"
 #include "app/protocol/import_message.h"
 #include "app/protocol/message.h"
+#include "app/protocol/message_center.h"
 #include "app/protocol/outgoing_catalogue.h"
 #include "app/store/data_center.h"
 #include "app/store/device_state.h"
 #include "fuzz/channel_value_codec.h"
 #include "simulator/virtual_processor.h"
+#include "tests/support/the.h"
 
 namespace fs = std::filesystem;
 using namespace orlivo;
@@ -46,8 +48,9 @@ Bytes processorSession(int protocolVersion) {
   Bytes stream;
   processor.setOutput(
       [&](const Bytes& frame) { stream.insert(stream.end(), frame.begin(), frame.end()); });
-  processor.receive(InitMessage().build());
-  processor.receive(AuthenticateMessage(ProcessorSettings::kDefaultPassword).build());
+  processor.receive(InitMessage().build(the<MessageCenter>().scope()));
+  processor.receive(
+      AuthenticateMessage(ProcessorSettings::kDefaultPassword).build(the<MessageCenter>().scope()));
   return stream;
 }
 
@@ -147,19 +150,20 @@ int main(int argc, char** argv) {
     write(root / ("channel_router/event_" + std::to_string(i)), eventSequence({connection[i]}));
   }
 
-  Bytes appFrames = InitMessage().build();
-  Bytes login = AuthenticateMessage(ProcessorSettings::kDefaultPassword).build();
+  Bytes appFrames = InitMessage().build(the<MessageCenter>().scope());
+  Bytes login =
+      AuthenticateMessage(ProcessorSettings::kDefaultPassword).build(the<MessageCenter>().scope());
   appFrames.insert(appFrames.end(), login.begin(), login.end());
   const MessageAddress address = addressForEveryMessage();
   for (const std::string& name : outgoingMessageNames()) {
     std::string error;
-    Bytes frame = makeOutgoingMessage(name, address, error)->build();
+    Bytes frame = makeOutgoingMessage(name, address, error)->build(the<MessageCenter>().scope());
     appFrames.insert(appFrames.end(), frame.begin(), frame.end());
   }
   write(root / "virtual_processor/session", steered(appFrames));
   Bytes import = login;
   for (int slice = 0; slice < ImportMessage::kSliceCount; ++slice) {
-    Bytes frame = ImportMessage(slice).build();
+    Bytes frame = ImportMessage(slice).build(the<MessageCenter>().scope());
     import.insert(import.end(), frame.begin(), frame.end());
   }
   write(root / "virtual_processor/import", steered(import));

@@ -12,7 +12,7 @@
 #include "app/model/channel_copy.h"
 #include "app/model/time_alignment.h"
 #include "app/platform/app_context.h"
-#include "app/presets/config6.h"
+#include "app/presets/preset_files.h"
 #include "app/store/data_center.h"
 #include "tools/commands.h"
 #include "tools/preset_input.h"
@@ -114,14 +114,14 @@ void runCopy(const CopyOptions& options) {
   if (!choice) {
     return;
   }
-  AppContext context;
-  if (!loadPresetOrFail(options.file)) {
+  ToolContext context;
+  if (!loadPresetOrFail(context, options.file)) {
     return;
   }
-  DataCenter& store = DataCenter::instance();
+  DataCenter& store = context.get<DataCenter>();
   CopyOutcome outcome =
       copyInMode(store, store.modes[options.mode], options.from, options.to, *choice);
-  Status status = Config6::saveNow(options.out);
+  Status status = context.get<PresetFiles>().saveNow(options.out);
   if (!status.ok()) {
     fail(options.out + ": " + status.message());
     return;

@@ -20,12 +20,12 @@ struct CurveOptions {
 };
 
 void runCurve(const CurveOptions& options) {
-  AppContext context;
-  if (!loadPresetOrFail(options.file)) {
+  ToolContext context;
+  if (!loadPresetOrFail(context, options.file)) {
     return;
   }
-  ResponseState& response = ResponseState::instance();
-  response.initFilters(DataCenter::instance().modes[options.mode], options.output);
+  ResponseState& response = context.get<ResponseState>();
+  response.initFilters(context.get<DataCenter>().modes[options.mode], options.output);
   std::printf("frequency_hz,level_db\n");
   for (const FrequencyLevel& point : response.freqGainPairs()) {
     std::printf("%.9f,%.9f\n", point.frequencyHz, point.levelDb);

@@ -25,21 +25,23 @@ struct FrameOptions {
 };
 
 void runFrame(const FrameOptions& options) {
-  AppContext context;
+  ToolContext context;
   if (!options.preset.empty()) {
-    if (!loadPresetOrFail(options.preset)) {
+    if (!loadPresetOrFail(context, options.preset)) {
       return;
     }
-    DataCenter::instance().selectMode(options.mode);  // the working copy the message reads
+    context.get<DataCenter>().selectMode(options.mode);  // the working copy the message reads
   }
-  DeviceState::instance().protocolVersion = options.protocolVersion;
+  context.get<DeviceState>().protocolVersion = options.protocolVersion;
+  MessageAddress address = options.address;
+  address.protocolVersion = options.protocolVersion;
   std::string error;
-  std::unique_ptr<Message> message = makeOutgoingMessage(options.name, options.address, error);
+  std::unique_ptr<Message> message = makeOutgoingMessage(options.name, address, error);
   if (!message) {
     fail(error);
     return;
   }
-  std::cout << toHex(message->build()) << "\n";
+  std::cout << toHex(message->build(context.messageScope())) << "\n";
 }
 
 }  // namespace

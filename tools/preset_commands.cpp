@@ -8,9 +8,9 @@
 
 #include "app/platform/app_context.h"
 #include "app/platform/native_text.h"
-#include "app/presets/config6.h"
 #include "app/presets/file_bytes.h"
 #include "app/presets/preset_codec.h"
+#include "app/presets/preset_files.h"
 #include "app/store/data_center.h"
 #include "tools/commands.h"
 #include "tools/preset_diff.h"
@@ -26,8 +26,8 @@ using nlohmann::json;
 // The document `show` prints for the file at path, read by the app's reader into a fresh store;
 // none (after one line on stderr) when the file cannot be read as a preset.
 std::optional<json> presetDocument(const std::string& path) {
-  AppContext context;
-  if (!loadPresetOrFail(path)) {
+  ToolContext context;
+  if (!loadPresetOrFail(context, path)) {
     return std::nullopt;
   }
   // The load succeeded, so the file is there and its header is valid.
@@ -36,7 +36,7 @@ std::optional<json> presetDocument(const std::string& path) {
     fail(path + ": the file changed while it was read");
     return std::nullopt;
   }
-  return presetToJson(DataCenter::instance(), *header);
+  return presetToJson(context.get<DataCenter>(), *header);
 }
 
 void runShow(const std::string& path) {
@@ -56,14 +56,14 @@ void runPack(const std::string& in, const std::string& out) {
     fail(in + ": not a JSON document");
     return;
   }
-  AppContext context;
-  DataCenter& store = DataCenter::instance();
+  ToolContext context;
+  DataCenter& store = context.get<DataCenter>();
   Status status = presetFromJson(document, store);
   if (!status.ok()) {
     fail(in + ": " + status.message());
     return;
   }
-  status = Config6::saveNow(out);
+  status = context.get<PresetFiles>().saveNow(out);
   if (!status.ok()) {
     fail(out + ": " + status.message());
   }

@@ -1,13 +1,13 @@
 #include "tools/preset_input.h"
 
 #include "app/platform/status.h"
-#include "app/presets/config.h"
+#include "app/presets/preset_files.h"
 #include "tools/commands.h"
 
 namespace orlivo::tool {
 
-bool loadPresetOrFail(const std::string& path) {
-  Status status = Config::loadNow(path);
+bool loadPresetOrFail(ToolContext& context, const std::string& path) {
+  Status status = context.get<PresetFiles>().load(path, 0);
   if (!status.ok()) {
     const std::string where =
         status.offset() > 0 ? " at byte " + std::to_string(status.offset()) : "";

@@ -11,7 +11,6 @@
 #include "app/device/device.h"
 #include "app/platform/app_context.h"
 #include "app/platform/bytes.h"
-#include "app/platform/manual_scheduler.h"
 #include "app/platform/native_text.h"
 #include "app/platform/recording_communicator.h"
 #include "app/protocol/message_center.h"
@@ -19,6 +18,7 @@
 #include "app/store/data_center.h"
 #include "tools/commands.h"
 #include "tools/store_json.h"
+#include "tools/tool_context.h"
 
 namespace orlivo::tool {
 
@@ -65,21 +65,21 @@ void runReplay(const ReplayOptions& options) {
     fail("cannot read " + options.path);
     return;
   }
-  AppContext context;
-  context.emplace<Scheduler, ManualScheduler>();
-  RecordingCommunicator& transport = context.emplace<RecordingCommunicator>();
-  Device& device = Device::instance();
+  ToolContext context;
+  RecordingCommunicator& transport =
+      context.context().emplace<RecordingCommunicator>(context.get<CurrentTransport>());
+  Device& device = context.get<Device>();
 
   json topicsSeen = json::array();
   for (const char* topic : {topics::kConnection, topics::kInitStarted, topics::kInitFinished,
                             topics::kDataUpdated, topics::kAuthenticate, topics::kImport}) {
     std::string name = topic;
-    BroadcastReceiver::instance().subscribe(name, [&topicsSeen, name](int value) {
+    context.get<BroadcastReceiver>().subscribe(name, [&topicsSeen, name](int value) {
       topicsSeen.push_back({name, value});
     });
   }
 
-  MessageCenter& center = MessageCenter::instance();
+  MessageCenter& center = context.get<MessageCenter>();
   std::size_t chunk = static_cast<std::size_t>(options.chunk);
   for (std::size_t at = 0; at < capture.size(); at += chunk) {
     center.onReceive(ByteView(capture).subspan(at, std::min(chunk, capture.size() - at)));
@@ -90,7 +90,7 @@ void runReplay(const ReplayOptions& options) {
     sent.push_back(toHex(frame));
   }
   json document = {{"device", deviceToJson(device)},
-                   {"store", storeToJson(DataCenter::instance())},
+                   {"store", storeToJson(context.get<DataCenter>())},
                    {"sent", std::move(sent)},
                    {"topics", std::move(topicsSeen)}};
   std::cout << dumpJson(document) << "\n";

@@ -19,13 +19,14 @@ struct SlicesOptions {
 };
 
 void runSlices(const SlicesOptions& options) {
-  AppContext context;
-  if (!options.preset.empty() && !loadPresetOrFail(options.preset)) {
+  ToolContext context;
+  if (!options.preset.empty() && !loadPresetOrFail(context, options.preset)) {
     return;
   }
-  DeviceState::instance().protocolVersion = options.protocolVersion;
+  context.get<DeviceState>().protocolVersion = options.protocolVersion;
   for (int slice = 0; slice < ImportMessage::kSliceCount; ++slice) {
-    std::cout << toHex(ImportMessage(slice).build()) << "\n";
+    std::cout << toHex(ImportMessage(slice, options.protocolVersion).build(context.messageScope()))
+              << "\n";
   }
 }
 

@@ -1,43 +1,25 @@
 #include "app/ble/ble_device_link.h"
 
-#include "app/ble/bluetooth_le.h"
-#include "app/ble/bluetooth_le_communicator.h"
-#include "app/platform/app_context.h"
-
 namespace orlivo {
 
-void BleDeviceLink::open() { BluetoothLECommunicator::instance(); }
-
 void BleDeviceLink::queryAvailability(AvailabilityAnswer onAnswer, Failure onFailure) {
-  BluetoothLE::instance().isAvailable(std::move(onAnswer),
-                                      [onFailure = std::move(onFailure)](const std::string&) {
-                                        if (onFailure) {
-                                          onFailure();
-                                        }
-                                      });
+  _ble.isAvailable(std::move(onAnswer), [onFailure = std::move(onFailure)](const std::string&) {
+    if (onFailure) {
+      onFailure();
+    }
+  });
 }
 
-void BleDeviceLink::startScan(ScanListener onResult) {
-  BluetoothLECommunicator::instance().startScan(std::move(onResult));
-}
+void BleDeviceLink::startScan(ScanListener onResult) { _link.startScan(std::move(onResult)); }
 
-void BleDeviceLink::stopScan() { BluetoothLE::instance().stopScan(); }
+void BleDeviceLink::stopScan() { _ble.stopScan(); }
 
-void BleDeviceLink::stopListening() { BluetoothLECommunicator::instance().stopListen(); }
+void BleDeviceLink::stopListening() { _link.stopListen(); }
 
-void BleDeviceLink::connect(const std::string& deviceId) {
-  BluetoothLECommunicator::instance().connect(deviceId);
-}
+void BleDeviceLink::connect(const std::string& deviceId) { _link.connect(deviceId); }
 
-void BleDeviceLink::disconnect() { BluetoothLECommunicator::instance().disconnect(); }
+void BleDeviceLink::disconnect() { _link.disconnect(); }
 
-bool BleDeviceLink::everythingWritten() const {
-  AppContext& context = AppContext::current();
-  if (!context.has<BluetoothLECommunicator>()) {
-    return true;
-  }
-  const BluetoothLECommunicator& link = context.get<BluetoothLECommunicator>();
-  return !link.busy() && link.queuedFrames() == 0;
-}
+bool BleDeviceLink::everythingWritten() const { return !_link.busy() && _link.queuedFrames() == 0; }
 
 }  // namespace orlivo

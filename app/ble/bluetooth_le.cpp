@@ -2,7 +2,6 @@
 
 #include <exception>
 
-#include "app/platform/app_context.h"
 #include "app/platform/channel_messenger.h"
 #include "app/platform/log.h"
 
@@ -25,7 +24,8 @@ Bytes byteListToBytes(const ChannelList& list) {
 
 }  // namespace
 
-BluetoothLE::BluetoothLE() : _messenger(AppContext::current().get<ChannelMessenger>()) {
+BluetoothLE::BluetoothLE(ChannelMessenger& messenger, Log& log)
+    : _messenger(messenger), _log(log, LogModule::kLink) {
   _messenger.setMessageHandler(ble::kMessageChannel,
                                [this](const ChannelValue& message) { handleMessage(message); });
   // The conversion (and its log line) happens once per raw map, only while someone listens.
@@ -34,49 +34,46 @@ BluetoothLE::BluetoothLE() : _messenger(AppContext::current().get<ChannelMesseng
       return;
     }
     ScanResult result = ScanResult::fromMap(map);
-    moduleLog(LogModule::kLink).debug("ScanResult " + result.name);
+    _log.debug("ScanResult " + result.name);
     _scanResults.add(result);
   });
 }
 
 BluetoothLE::~BluetoothLE() { _messenger.setMessageHandler(ble::kMessageChannel, nullptr); }
 
-BluetoothLE& BluetoothLE::instance() { return AppContext::current().get<BluetoothLE>(); }
-
 void BluetoothLE::request(const std::string& method, ChannelMap arguments) {
-  _messenger.invokeMethod(
-      ble::kMethodChannel, method, ChannelValue(std::move(arguments)),
-      [method](const MethodResult& result) {
-        if (result.ok) {
-          moduleLog(LogModule::kLink).debug(method + " invokeMethod success");
-        } else {
-          moduleLog(LogModule::kLink).warning("unhandled error: " + method + ": " + result.error);
-        }
-      });
+  _messenger.invokeMethod(ble::kMethodChannel, method, ChannelValue(std::move(arguments)),
+                          [method, log = _log](const MethodResult& result) {
+                            if (result.ok) {
+                              log.debug(method + " invokeMethod success");
+                            } else {
+                              log.warning("unhandled error: " + method + ": " + result.error);
+                            }
+                          });
 }
 
 void BluetoothLE::isAvailable(AvailabilityAnswer onAnswer, FailureAnswer onFailure) {
-  _messenger.invokeMethod(
-      ble::kMethodChannel, "isAvailable", ChannelValue(),
-      [onAnswer = std::move(onAnswer), onFailure = std::move(onFailure)](const MethodResult& r) {
-        if (!r.ok) {
-          moduleLog(LogModule::kLink).warning("isAvailable failed: " + r.error);
-          if (onFailure) {
-            onFailure(r.error);
-          }
-          return;
-        }
-        if (r.value.isNull()) {
-          onAnswer(false);
-        } else if (r.value.isBool()) {
-          onAnswer(r.value.asBool());
-        } else {
-          moduleLog(LogModule::kLink).warning("isAvailable failed: answer is not a boolean");
-          if (onFailure) {
-            onFailure("answer is not a boolean");
-          }
-        }
-      });
+  _messenger.invokeMethod(ble::kMethodChannel, "isAvailable", ChannelValue(),
+                          [onAnswer = std::move(onAnswer), onFailure = std::move(onFailure),
+                           log = _log](const MethodResult& r) {
+                            if (!r.ok) {
+                              log.warning("isAvailable failed: " + r.error);
+                              if (onFailure) {
+                                onFailure(r.error);
+                              }
+                              return;
+                            }
+                            if (r.value.isNull()) {
+                              onAnswer(false);
+                            } else if (r.value.isBool()) {
+                              onAnswer(r.value.asBool());
+                            } else {
+                              log.warning("isAvailable failed: answer is not a boolean");
+                              if (onFailure) {
+                                onFailure("answer is not a boolean");
+                              }
+                            }
+                          });
 }
 
 void BluetoothLE::startScan() { request("startScan"); }
@@ -110,9 +107,8 @@ void BluetoothLE::writeValue(const std::string& deviceId, const Bytes& value) {
                        {"bleOutputProperty", "withoutResponse"}};
   // Not awaited: a failure is only reported, the writer goes on with the next chunk.
   _messenger.invokeMethod(ble::kMethodChannel, "writeValue", ChannelValue(std::move(arguments)),
-                          [](const MethodResult& result) {
+                          [log = _log](const MethodResult& result) {
                             if (!result.ok) {
-                              Logger log = moduleLog(LogModule::kLink);
                               log.warning("writeValue catchError");
                               log.warning("unhandled error: writeValue: " + result.error);
                             }
@@ -120,12 +116,12 @@ void BluetoothLE::writeValue(const std::string& deviceId, const Bytes& value) {
 }
 
 void BluetoothLE::handleMessage(const ChannelValue& message) {
-  moduleLog(LogModule::kLink).debugLazily([&] { return "_handleMessage " + message.toString(); });
+  _log.debugLazily([&] { return "_handleMessage " + message.toString(); });
   try {
     routeByType(message);
     routeByContent(message);
   } catch (const std::exception& e) {
-    moduleLog(LogModule::kLink).warning(std::string("_handleMessage failed: ") + e.what());
+    _log.warning(std::string("_handleMessage failed: ") + e.what());
   }
 }
 

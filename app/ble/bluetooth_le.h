@@ -6,13 +6,14 @@
 
 #include "app/ble/blue_connection_state.h"
 #include "app/ble/event_stream.h"
+#include "app/platform/app_context.h"
 #include "app/platform/bytes.h"
+#include "app/platform/channel_messenger.h"
 #include "app/platform/channel_value.h"
+#include "app/platform/log.h"
 #include "app/platform/scan_result.h"
 
 namespace orlivo {
-
-class ChannelMessenger;
 
 // Names and UUIDs of the plug-in boundary.
 namespace ble {
@@ -36,13 +37,13 @@ class BluetoothLE {
   using AvailabilityAnswer = std::function<void(bool available)>;
   using FailureAnswer = std::function<void(const std::string& error)>;
 
-  // Registers the event handler on the message channel of the context's messenger.
-  BluetoothLE();
+  // Registers the event handler on the message channel of `messenger`; lines go to `log`. Both
+  // must outlive the client.
+  using Collaborators = orlivo::Collaborators<ChannelMessenger, Log>;
+  BluetoothLE(ChannelMessenger& messenger, Log& log);
   ~BluetoothLE();
   BluetoothLE(const BluetoothLE&) = delete;
   BluetoothLE& operator=(const BluetoothLE&) = delete;
-
-  static BluetoothLE& instance();
 
   // Asks whether the adapter is usable. A null answer counts as false; a failed request calls
   // onFailure instead (when given).
@@ -77,6 +78,7 @@ class BluetoothLE {
   void handleValue(const ChannelValue& message, const ChannelValue& characteristicValue);
 
   ChannelMessenger& _messenger;
+  Logger _log;
   ConnectionHandler _connectionHandler;
   ServiceHandler _serviceHandler;
   ValueHandler _valueHandler;

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "app/platform/app_context.h"
 #include "app/platform/log.h"
 #include "app/protocol/message_center.h"
 #include "app/protocol/parameter_key.h"
@@ -10,8 +9,14 @@
 
 namespace orlivo {
 
-BluetoothLECommunicator::BluetoothLECommunicator()
-    : _ble(BluetoothLE::instance()), _scheduler(Scheduler::current()) {
+BluetoothLECommunicator::BluetoothLECommunicator(BluetoothLE& ble, Scheduler& scheduler,
+                                                 MessageCenter& messages, BroadcastReceiver& bus,
+                                                 CurrentTransport& transport, Log& log)
+    : _ble(ble),
+      _scheduler(scheduler),
+      _messages(messages),
+      _bus(bus),
+      _log(log, LogModule::kLink) {
   _ble.setConnectionHandler(
       [this](const std::string& id, BlueConnectionState state) { onConnectionChange(id, state); });
   _ble.setServiceHandler(
@@ -21,7 +26,7 @@ BluetoothLECommunicator::BluetoothLECommunicator()
   });
   _ble.setValueHandler([this](const std::string& id, const std::string& characteristic,
                               const Bytes& value) { onValueChange(id, characteristic, value); });
-  setCurrent(this);
+  attachTo(transport);
 }
 
 BluetoothLECommunicator::~BluetoothLECommunicator() {
@@ -32,10 +37,6 @@ BluetoothLECommunicator::~BluetoothLECommunicator() {
   _ble.setServiceHandler(nullptr);
   _ble.setNotifiableHandler(nullptr);
   _ble.setValueHandler(nullptr);
-}
-
-BluetoothLECommunicator& BluetoothLECommunicator::instance() {
-  return AppContext::current().get<BluetoothLECommunicator>();
 }
 
 void BluetoothLECommunicator::startScan(std::function<void(const ScanResult&)> onResult) {
@@ -58,7 +59,7 @@ void BluetoothLECommunicator::disconnect() {
 }
 
 bool BluetoothLECommunicator::sendData(const Bytes& bytes) {
-  moduleLog(LogModule::kLink).debugLazily([&] { return "sendData: " + loggableFrameHex(bytes); });
+  _log.debugLazily([&] { return "sendData: " + loggableFrameHex(bytes); });
   if (!_deviceId) {
     return true;  // no device: dropped, the sender is not told
   }
@@ -114,7 +115,7 @@ void BluetoothLECommunicator::writeNextChunk() {
   std::size_t length = std::min(kChunkBytes, _frame.size() - _offset);
   Bytes chunk(_frame.begin() + static_cast<std::ptrdiff_t>(_offset),
               _frame.begin() + static_cast<std::ptrdiff_t>(_offset + length));
-  moduleLog(LogModule::kLink).debugLazily([&] {
+  _log.debugLazily([&] {
     // A password frame's later chunks hold only payload bytes: hide them as a whole.
     std::string shown = !_frameSecret  ? toHex(chunk)
                         : _offset == 0 ? loggableFrameHex(chunk)
@@ -149,43 +150,42 @@ void BluetoothLECommunicator::abandonWriting() {
 void BluetoothLECommunicator::onConnectionChange(const std::string& deviceId,
                                                  BlueConnectionState state) {
   if (state == BlueConnectionState::kConnected) {
-    BroadcastReceiver::instance().publish(topics::kConnection, ConnectionStage::kLinkUp);
+    _bus.publish(topics::kConnection, ConnectionStage::kLinkUp);
     _ble.discoverServices(deviceId);
     return;
   }
-  moduleLog(LogModule::kLink).info("断开连接：" + deviceId);
+  _log.info("断开连接：" + deviceId);
   _deviceId.reset();
   // Nothing written so far can reach the next connection: the rest of the frame, the queue and
   // any partial frame received are dropped, and the writer is ready again.
   abandonWriting();
-  MessageCenter::instance().clear();
-  BroadcastReceiver::instance().publish(topics::kConnection, ConnectionStage::kDown);
+  _messages.clear();
+  _bus.publish(topics::kConnection, ConnectionStage::kDown);
 }
 
 void BluetoothLECommunicator::onServiceDiscovered(const std::string& deviceId,
                                                   const std::string& uuid) {
-  moduleLog(LogModule::kLink).debug("_handleServiceDiscovery " + deviceId + ", " + uuid);
+  _log.debug("_handleServiceDiscovery " + deviceId + ", " + uuid);
   if (uuid != _serviceUuid) {
     return;
   }
-  moduleLog(LogModule::kLink).info("*** " + uuid);
+  _log.info("*** " + uuid);
   _ble.setNotifiable(deviceId);
 }
 
 void BluetoothLECommunicator::onNotifiableChange(const std::string& characteristic, bool ready) {
-  moduleLog(LogModule::kLink)
-      .debug("_handleNotifiableChange " + characteristic + ", " + (ready ? "true" : "false"));
+  _log.debug("_handleNotifiableChange " + characteristic + ", " + (ready ? "true" : "false"));
   if (ready) {
-    BroadcastReceiver::instance().publish(topics::kConnection, ConnectionStage::kIndicationsReady);
+    _bus.publish(topics::kConnection, ConnectionStage::kIndicationsReady);
   }
 }
 
 void BluetoothLECommunicator::onValueChange(const std::string& deviceId,
                                             const std::string& characteristic, const Bytes& value) {
-  moduleLog(LogModule::kLink).debugLazily([&] {
+  _log.debugLazily([&] {
     return "_handleValueChange " + deviceId + ", " + characteristic + ", " + toHex(value);
   });
-  MessageCenter::instance().onReceive(value);
+  _messages.onReceive(value);
 }
 
 }  // namespace orlivo

@@ -9,7 +9,10 @@
 
 #include "app/ble/bluetooth_le.h"
 #include "app/platform/communicator.h"
+#include "app/platform/log.h"
 #include "app/platform/scheduler.h"
+#include "app/protocol/message_center.h"
+#include "app/store/broadcast_receiver.h"
 
 namespace orlivo {
 
@@ -27,10 +30,14 @@ class BluetoothLECommunicator : public Communicator {
   static constexpr std::size_t kChunkBytes = 20;
   static constexpr int kChunkGapMs = 10;
 
-  BluetoothLECommunicator();
+  // Talks to the processor through the plug-in client `ble`, pacing chunks on `scheduler`; hands
+  // received bytes to `messages`, announces the link's stages on `bus` and takes the frames sent
+  // through `transport`. All must outlive the link.
+  using Collaborators = orlivo::Collaborators<BluetoothLE, Scheduler, MessageCenter,
+                                              BroadcastReceiver, CurrentTransport, Log>;
+  BluetoothLECommunicator(BluetoothLE& ble, Scheduler& scheduler, MessageCenter& messages,
+                          BroadcastReceiver& bus, CurrentTransport& transport, Log& log);
   ~BluetoothLECommunicator() override;
-
-  static BluetoothLECommunicator& instance();
 
   // Subscribes onResult to the scan results, then asks the plug-in to scan.
   void startScan(std::function<void(const ScanResult&)> onResult);
@@ -71,6 +78,9 @@ class BluetoothLECommunicator : public Communicator {
 
   BluetoothLE& _ble;
   Scheduler& _scheduler;
+  MessageCenter& _messages;
+  BroadcastReceiver& _bus;
+  Logger _log;
   std::optional<std::string> _deviceId;
   std::string _serviceUuid = ble::kServiceUuid;
   bool _busy = false;

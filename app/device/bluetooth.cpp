@@ -1,17 +1,12 @@
 #include "app/device/bluetooth.h"
 
-#include "app/platform/app_context.h"
-#include "app/platform/device_link.h"
-
 namespace orlivo {
 
 Bluetooth::~Bluetooth() {
-  if (_recheckTimer && AppContext::exists()) {
-    Scheduler::current().cancel(*_recheckTimer);
+  if (_recheckTimer) {
+    _scheduler.cancel(*_recheckTimer);
   }
 }
-
-Bluetooth& Bluetooth::instance() { return AppContext::current().get<Bluetooth>(); }
 
 void Bluetooth::checkAvailable() {
   // The home page asks on every rebuild; one check (and its one re-check) at a time is enough.
@@ -23,7 +18,7 @@ void Bluetooth::checkAvailable() {
 
 void Bluetooth::query(bool recheckOnFalse) {
   _checking = true;
-  DeviceLink::current().queryAvailability(
+  _link.queryAvailability(
       [this, recheckOnFalse](bool available) { onAnswer(available, recheckOnFalse); },
       [this] { _checking = false; });  // keeps the previous value, no retry
 }
@@ -39,7 +34,7 @@ void Bluetooth::onAnswer(bool available, bool recheckOnFalse) {
     _checking = false;
     return;
   }
-  _recheckTimer = Scheduler::current().after(kRecheckDelayMs, [this] {
+  _recheckTimer = _scheduler.after(kRecheckDelayMs, [this] {
     _recheckTimer.reset();
     query(false);
   });

@@ -2,6 +2,8 @@
 
 #include <optional>
 
+#include "app/platform/app_context.h"
+#include "app/platform/device_link.h"
 #include "app/platform/observable.h"
 #include "app/platform/scheduler.h"
 
@@ -14,10 +16,12 @@ class Bluetooth : public Observable {
  public:
   static constexpr int kRecheckDelayMs = 2000;
 
-  Bluetooth() = default;
+  // Asks `link`; re-checks on `scheduler`. Both must outlive it.
+  using Collaborators = orlivo::Collaborators<DeviceLink, Scheduler>;
+  Bluetooth(DeviceLink& link, Scheduler& scheduler) : _link(link), _scheduler(scheduler) {}
   ~Bluetooth() override;
-
-  static Bluetooth& instance();
+  Bluetooth(const Bluetooth&) = delete;
+  Bluetooth& operator=(const Bluetooth&) = delete;
 
   // The current availability: false while unknown.
   bool isAvailable() const { return _available.value_or(false); }
@@ -30,6 +34,8 @@ class Bluetooth : public Observable {
   void query(bool recheckOnFalse);
   void onAnswer(bool available, bool recheckOnFalse);
 
+  DeviceLink& _link;
+  Scheduler& _scheduler;
   std::optional<bool> _available;
   bool _checking = false;
   std::optional<TimerId> _recheckTimer;

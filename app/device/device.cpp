@@ -2,7 +2,6 @@
 
 #include <cstdio>
 
-#include "app/platform/app_context.h"
 #include "app/platform/utf8.h"
 #include "app/protocol/device_messages.h"
 #include "app/protocol/message_center.h"
@@ -48,14 +47,21 @@ LocalDateTime civilFromDays(long days) {
 
 }  // namespace
 
-Device::Device() {
-  MessageCenter::instance().setInitProgressHandler(
+Device::Device(MessageCenter& messages, BroadcastReceiver& bus, DataCenter& store,
+               DeviceState& deviceState, EditHooks& editHooks, const Clock& clock)
+    : _messages(messages),
+      _bus(bus),
+      _store(store),
+      _deviceState(deviceState),
+      _editHooks(editHooks),
+      _clock(clock) {
+  _messages.setInitProgressHandler(
       [this](int total, int received) { onDumpBytesReceived(total, received); });
-  BroadcastReceiver::instance().subscribe(topics::kConnection,
-                                          [this](int value) { onConnectionTopic(value); });
+  _connectionTopic =
+      _bus.listen(topics::kConnection, [this](int value) { onConnectionTopic(value); });
 }
 
-Device& Device::instance() { return AppContext::current().get<Device>(); }
+Device::~Device() { _messages.setInitProgressHandler(nullptr); }
 
 void Device::onConnectionTopic(int value) {
   switch (static_cast<ConnectionStage>(value)) {
@@ -85,7 +91,7 @@ void Device::onDumpBytesReceived(int totalBytes, int receivedBytes) {
   _initProgress = totalBytes > 0 ? static_cast<double>(receivedBytes) / totalBytes : 0.0;
   _initProgressChanges.notify();
   if (receivedBytes == totalBytes) {
-    BroadcastReceiver::instance().publish(topics::kInitFinished);
+    _bus.publish(topics::kInitFinished);
   }
 }
 
@@ -100,21 +106,21 @@ void Device::disconnect() {
   notify();
 }
 
-void Device::requestParameters() { MessageCenter::instance().sendMessage(InitMessage()); }
+void Device::requestParameters() { _messages.sendMessage(InitMessage()); }
 
 void Device::init() {
   _initialized = true;
   refresh();
 }
 
-const std::string& Device::model() const { return DeviceState::instance().model; }
-const std::string& Device::firmware() const { return DeviceState::instance().firmware; }
-int Device::protocolVersion() const { return DeviceState::instance().protocolVersion; }
+const std::string& Device::model() const { return _deviceState.model; }
+const std::string& Device::firmware() const { return _deviceState.firmware; }
+int Device::protocolVersion() const { return _deviceState.protocolVersion; }
 const std::optional<LocalDateTime>& Device::activationTime() const {
-  return DeviceState::instance().activationTime;
+  return _deviceState.activationTime;
 }
-bool Device::routingEditable() const { return DeviceState::instance().routingEditable; }
-bool Device::channelsLinked() const { return DeviceState::instance().channelsLinked; }
+bool Device::routingEditable() const { return _deviceState.routingEditable; }
+bool Device::channelsLinked() const { return _deviceState.channelsLinked; }
 
 std::string Device::activationDate() const {
   const std::optional<LocalDateTime>& at = activationTime();
@@ -141,7 +147,7 @@ bool Device::expired() const {
   }
   long warrantyEnd = daysFromCivil(year, month, at->day);
   LocalDateTime lastMoment = civilFromDays(warrantyEnd + 1);
-  return Clock::current().now() > lastMoment;
+  return _clock.now() > lastMoment;
 }
 
 std::string Device::defaultLabel(int index) {
@@ -158,12 +164,10 @@ std::string Device::outputName(int index) const {
   return custom.empty() ? defaultLabel(index) : custom;
 }
 
-const std::string& Device::customInputName(int index) const {
-  return DataCenter::instance().inputNames.at(index);
-}
+const std::string& Device::customInputName(int index) const { return _store.inputNames.at(index); }
 
 const std::string& Device::customOutputName(int index) const {
-  return DataCenter::instance().outputNames.at(index);
+  return _store.outputNames.at(index);
 }
 
 bool Device::setInputName(int index, const std::string& text) {
@@ -179,18 +183,18 @@ bool Device::rename(int kind, int index, const std::string& text) {
   if (name.empty()) {
     return false;
   }
-  EditHooks::instance().willEdit(
+  _editHooks.willEdit(
       {.kind = kind == kInputKind ? EditKind::kInputName : EditKind::kOutputName, .index = index},
       EditPhase::kSingle);
-  DataCenter& store = DataCenter::instance();
+  DataCenter& store = _store;
   (kind == kInputKind ? store.inputNames : store.outputNames).at(index) = name;
   notify();
-  MessageCenter::instance().sendMessage(RenameMessage(kind, index));
+  _messages.sendMessage(RenameMessage(kind, index));
   return true;
 }
 
 std::optional<std::string> Device::reserveButtonName(int index) const {
-  const std::string& name = DataCenter::instance().reserveButtons.at(index);
+  const std::string& name = _store.reserveButtons.at(index);
   if (name.empty()) {
     return std::nullopt;
   }
@@ -198,44 +202,42 @@ std::optional<std::string> Device::reserveButtonName(int index) const {
 }
 
 bool Device::reserveButtonEnabled(int index) const {
-  return !DataCenter::instance().reserveButtons.at(index).empty();
+  return !_store.reserveButtons.at(index).empty();
 }
 
-bool Device::reserveButtonChecked(int index) const {
-  return DataCenter::instance().reserveFlags.at(index);
-}
+bool Device::reserveButtonChecked(int index) const { return _store.reserveFlags.at(index); }
 
 void Device::setReserveButtonChecked(int index, bool checked) {
-  DataCenter::instance().reserveFlags.at(index) = checked;
+  _store.reserveFlags.at(index) = checked;
   notify();
 }
 
 void Device::switchReserveButton(int index, bool checked) {
   setReserveButtonChecked(index, checked);
-  MessageCenter::instance().sendMessage(ReserveMessage(index, checked));
+  _messages.sendMessage(ReserveMessage(index, checked));
 }
 
 void Device::authenticate(std::uint32_t password) {
-  MessageCenter::instance().sendMessage(AuthenticateMessage(password));
+  _messages.sendMessage(AuthenticateMessage(password));
 }
 
 void Device::changePassword(std::uint32_t password) {
-  MessageCenter::instance().sendMessage(PasswordMessage(password));
+  _messages.sendMessage(PasswordMessage(password));
 }
 
 void Device::factoryReset() {
-  MessageCenter::instance().sendMessage(ResetMessage());
-  DataCenter::instance().reset();
+  _messages.sendMessage(ResetMessage());
+  _store.reset();
   refresh();
 }
 
-bool Device::bluetoothSlave() const { return DataCenter::instance().bluetoothSlave; }
+bool Device::bluetoothSlave() const { return _store.bluetoothSlave; }
 
 void Device::setBluetoothSlave(bool on) {
-  EditHooks::instance().willEdit({.kind = EditKind::kBluetoothSlave}, EditPhase::kSingle);
-  DataCenter::instance().bluetoothSlave = on;
+  _editHooks.willEdit({.kind = EditKind::kBluetoothSlave}, EditPhase::kSingle);
+  _store.bluetoothSlave = on;
   notify();
-  MessageCenter::instance().sendMessage(BluetoothSlaveMessage());
+  _messages.sendMessage(BluetoothSlaveMessage());
 }
 
 void Device::joinRefresh(Observable& model, RefreshOrder order) {

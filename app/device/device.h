@@ -5,8 +5,15 @@
 #include <string>
 #include <vector>
 
+#include "app/platform/app_context.h"
 #include "app/platform/clock.h"
 #include "app/platform/observable.h"
+#include "app/platform/subscription.h"
+#include "app/protocol/message_center.h"
+#include "app/store/broadcast_receiver.h"
+#include "app/store/data_center.h"
+#include "app/store/device_state.h"
+#include "app/store/edit_hooks.h"
 
 namespace orlivo {
 
@@ -33,11 +40,17 @@ enum class RefreshOrder {
 // DataCenter, so the protocol layer can write them without knowing this class.
 class Device : public Observable {
  public:
-  // Creating the device hooks it to the message center's dump progress and subscribes it to
-  // "quill-topic-connection" for the rest of the context's life.
-  Device();
-
-  static Device& instance();
+  // Creating the device hooks it to the dump progress of `messages` and subscribes it to
+  // "quill-topic-connection" on `bus` for its life; it reads and writes the names and switches
+  // in `store`, shows what `deviceState` holds, announces its edits to `editHooks` and tells
+  // expiry by `clock`. All must outlive the device.
+  using Collaborators = orlivo::Collaborators<MessageCenter, BroadcastReceiver, DataCenter,
+                                              DeviceState, EditHooks, Clock>;
+  Device(MessageCenter& messages, BroadcastReceiver& bus, DataCenter& store,
+         DeviceState& deviceState, EditHooks& editHooks, const Clock& clock);
+  ~Device() override;
+  Device(const Device&) = delete;
+  Device& operator=(const Device&) = delete;
 
   bool connected() const { return _connected; }
   bool initialized() const { return _initialized; }
@@ -127,6 +140,13 @@ class Device : public Observable {
   void onConnectionTopic(int value);
   bool rename(int kind, int index, const std::string& text);
 
+  MessageCenter& _messages;
+  BroadcastReceiver& _bus;
+  DataCenter& _store;
+  DeviceState& _deviceState;
+  EditHooks& _editHooks;
+  const Clock& _clock;
+  Subscription _connectionTopic;
   bool _connected = false;
   bool _initialized = false;
   double _initProgress = 0.0;

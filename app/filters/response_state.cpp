@@ -3,8 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/platform/app_context.h"
-#include "app/store/data_center.h"
+#include "app/store/mode_model.h"
 #include "app/store/numbering.h"
 
 namespace orlivo {
@@ -27,8 +26,6 @@ double ResponseState::drawnQ(double q) const {
   // Not a number compares false both ways; it is drawn as the widest band.
   return q >= _drawnRanges->minQ ? std::min(q, _drawnRanges->maxQ) : _drawnRanges->minQ;
 }
-
-ResponseState& ResponseState::instance() { return AppContext::current().get<ResponseState>(); }
 
 ResponseState::ResponseState()
     : _grid(filters::ResponseGrid::standard()),
@@ -67,10 +64,6 @@ void ResponseState::updateResponse() {
   for (int i = 0; i < kPointCount; ++i) {
     _curve[i].levelDb = sum[i];
   }
-}
-
-void ResponseState::initFilters(int channel) {
-  initFilters(DataCenter::instance().activeMode, channel);
 }
 
 void ResponseState::initFilters(const ModeModel& mode, int channel) {

@@ -39,8 +39,6 @@ class ResponseState {
     double maxQ = 0.0;
   };
 
-  static ResponseState& instance();
-
   // Flat slots and a 0 dB curve.
   ResponseState();
 
@@ -68,8 +66,6 @@ class ResponseState {
   void drawWithin(std::optional<DrawnRanges> ranges) { _drawnRanges = ranges; }
   // Recomputes the curve from the cached slot levels.
   void updateResponse();
-  // Every slot from output `channel` (0..15) of the working copy of DataCenter.
-  void initFilters(int channel);
   // Every slot from output `channel` (0..15) of `mode`.
   void initFilters(const ModeModel& mode, int channel);
 

@@ -8,9 +8,8 @@ namespace orlivo {
 // refresh, so a page can redraw with it.
 class Bass : public FeatureModel {
  public:
-  Bass();
-
-  static Bass& instance();
+  using Collaborators = orlivo::Collaborators<ModelServices>;
+  explicit Bass(ModelServices& services);
 };
 
 }  // namespace orlivo

@@ -52,24 +52,6 @@ void copyCrossOverLive(CrossOver& crossOver, int from, int to) {
   }
 }
 
-// Only the outputs whose value differs are set, so an unchanged output sends nothing.
-void copyLevelsLive(int from, const OutputList& targets, const CopyChoice& choice) {
-  Volume& volume = Volume::instance();
-  Phase& phase = Phase::instance();
-  Delay& delay = Delay::instance();
-  for (int to : targets) {
-    if (choice.level && volume.output(to) != volume.output(from)) {
-      volume.setOutput(to, volume.output(from));
-    }
-    if (choice.phase && phase.get(to) != phase.get(from)) {
-      phase.set({to}, phase.get(from));
-    }
-    if (choice.delay && delay.get(to) != delay.get(from)) {
-      delay.set({to}, delay.get(from));
-    }
-  }
-}
-
 }  // namespace
 
 BandChanges copyBandValues(ModeModel& mode, int from, int to) {
@@ -116,19 +98,34 @@ CopyOutcome copyInMode(const DataCenter& store, ModeModel& mode, int from,
   return outcome;
 }
 
-CopyOutcome copyChannel(int from, const OutputList& targets, const CopyChoice& choice) {
-  const DataCenter& store = DataCenter::instance();
-  CopyOutcome outcome = sortTargets(store, store.activeMode, from, targets, choice);
-  if (choice.bands && !outcome.copied.empty()) {
-    Equalizer::instance().copyBands(from, outcome.copied);
-  }
-  if (choice.crossOver) {
-    CrossOver& crossOver = CrossOver::instance();
-    for (int to : outcome.copied) {
-      copyCrossOverLive(crossOver, from, to);
+void ChannelCopy::copyLevels(int from, const OutputList& targets, const CopyChoice& choice) {
+  Volume& volume = _volume;
+  Phase& phase = _phase;
+  Delay& delay = _delay;
+  for (int to : targets) {
+    if (choice.level && volume.output(to) != volume.output(from)) {
+      volume.setOutput(to, volume.output(from));
+    }
+    if (choice.phase && phase.get(to) != phase.get(from)) {
+      phase.set({to}, phase.get(from));
+    }
+    if (choice.delay && delay.get(to) != delay.get(from)) {
+      delay.set({to}, delay.get(from));
     }
   }
-  copyLevelsLive(from, outcome.copied, choice);
+}
+
+CopyOutcome ChannelCopy::copy(int from, const OutputList& targets, const CopyChoice& choice) {
+  CopyOutcome outcome = sortTargets(_store, _store.activeMode, from, targets, choice);
+  if (choice.bands && !outcome.copied.empty()) {
+    _equalizer.copyBands(from, outcome.copied);
+  }
+  if (choice.crossOver) {
+    for (int to : outcome.copied) {
+      copyCrossOverLive(_crossOver, from, to);
+    }
+  }
+  copyLevels(from, outcome.copied, choice);
   return outcome;
 }
 

@@ -2,11 +2,16 @@
 
 #include <vector>
 
+#include "app/model/cross_over.h"
+#include "app/model/delay.h"
+#include "app/model/equalizer.h"
 #include "app/model/feature_model.h"
+#include "app/model/phase.h"
+#include "app/model/volume.h"
+#include "app/store/data_center.h"
 
 namespace orlivo {
 
-class DataCenter;
 class ModeModel;
 
 // What "copy settings to" carries from one output to others.
@@ -44,8 +49,35 @@ bool copyBlocked(const DataCenter& store, const ModeModel& mode, int from, int t
 CopyOutcome copyInMode(const DataCenter& store, ModeModel& mode, int from,
                        const OutputList& targets, const CopyChoice& choice);
 
-// The same on the working copy, through the feature models: each changed value goes out with its
+// Copies on the working copy, through the feature models: each changed value goes out with its
 // model's message and coalescing, and the models notify.
-CopyOutcome copyChannel(int from, const OutputList& targets, const CopyChoice& choice);
+class ChannelCopy {
+ public:
+  using Collaborators =
+      orlivo::Collaborators<DataCenter, Equalizer, CrossOver, Volume, Phase, Delay>;
+  ChannelCopy(const DataCenter& store, Equalizer& equalizer, CrossOver& crossOver, Volume& volume,
+              Phase& phase, Delay& delay)
+      : _store(store),
+        _equalizer(equalizer),
+        _crossOver(crossOver),
+        _volume(volume),
+        _phase(phase),
+        _delay(delay) {}
+
+  // The chosen values of `from` onto every target; `from` itself and blocked targets are left
+  // alone.
+  CopyOutcome copy(int from, const OutputList& targets, const CopyChoice& choice);
+
+ private:
+  // Only the outputs whose value differs are set, so an unchanged output sends nothing.
+  void copyLevels(int from, const OutputList& targets, const CopyChoice& choice);
+
+  const DataCenter& _store;
+  Equalizer& _equalizer;
+  CrossOver& _crossOver;
+  Volume& _volume;
+  Phase& _phase;
+  Delay& _delay;
+};
 
 }  // namespace orlivo

@@ -1,20 +1,17 @@
 #include "app/model/cross_over.h"
 
-#include "app/platform/app_context.h"
 #include "app/protocol/equalizer_messages.h"
 #include "app/protocol/message_center.h"
 #include "app/store/numbering.h"
 
 namespace orlivo {
 
-CrossOver::CrossOver()
-    : FeatureModel(RefreshOrder::kCrossOver),
-      _highFrequencyTimers(Scheduler::current(), PendingEdits::instance()),
-      _highSlopeTimers(Scheduler::current(), PendingEdits::instance()),
-      _lowFrequencyTimers(Scheduler::current(), PendingEdits::instance()),
-      _lowSlopeTimers(Scheduler::current(), PendingEdits::instance()) {}
-
-CrossOver& CrossOver::instance() { return AppContext::current().get<CrossOver>(); }
+CrossOver::CrossOver(ModelServices& services)
+    : FeatureModel(services, RefreshOrder::kCrossOver),
+      _highFrequencyTimers(services.scheduler, services.pendingEdits),
+      _highSlopeTimers(services.scheduler, services.pendingEdits),
+      _lowFrequencyTimers(services.scheduler, services.pendingEdits),
+      _lowSlopeTimers(services.scheduler, services.pendingEdits) {}
 
 int CrossOver::highFrequency(int output) const {
   return activeMode().crossOvers[output].highFrequency;
@@ -28,13 +25,13 @@ int CrossOver::lowFrequency(int output) const {
 
 int CrossOver::lowSlope(int output) const { return activeMode().crossOvers[output].lowSlope; }
 
-int CrossOver::getHighFrequency(int output) { return instance().highFrequency(output); }
+int CrossOver::getHighFrequency(int output) const { return highFrequency(output); }
 
-int CrossOver::getLowFrequency(int output) { return instance().lowFrequency(output); }
+int CrossOver::getLowFrequency(int output) const { return lowFrequency(output); }
 
-int CrossOver::getHighOrder(int output) { return filterOrderOfSlope(instance().highSlope(output)); }
+int CrossOver::getHighOrder(int output) const { return filterOrderOfSlope(highSlope(output)); }
 
-int CrossOver::getLowOrder(int output) { return filterOrderOfSlope(instance().lowSlope(output)); }
+int CrossOver::getLowOrder(int output) const { return filterOrderOfSlope(lowSlope(output)); }
 
 void CrossOver::setHighFrequency(const OutputList& outputs, int frequencyHz) {
   willEdit({.kind = EditKind::kHighPassFrequency, .output = outputs.front()},
@@ -62,8 +59,7 @@ void CrossOver::setField(const OutputList& outputs, int CrossOverModel::*field, 
                          CoalescingTimers<int>& timers) {
   for (int output : outputs) {
     activeMode().crossOvers[output].*field = value;
-    timers.schedule(output,
-                    [output] { MessageCenter::instance().sendMessage(CrossOverMessage(output)); });
+    timers.schedule(output, [this, output] { messages().sendMessage(CrossOverMessage(output)); });
   }
   notify();
 }

@@ -9,9 +9,8 @@ namespace orlivo {
 // coalescing timers keyed by output; every firing sends the output's complete crossover.
 class CrossOver : public FeatureModel {
  public:
-  CrossOver();
-
-  static CrossOver& instance();
+  using Collaborators = orlivo::Collaborators<ModelServices>;
+  explicit CrossOver(ModelServices& services);
 
   // High-pass corner in Hz.
   int highFrequency(int output) const;
@@ -21,11 +20,11 @@ class CrossOver : public FeatureModel {
   int lowFrequency(int output) const;
   // Low-pass slope in dB per octave.
   int lowSlope(int output) const;
-  static int getHighFrequency(int output);
-  static int getLowFrequency(int output);
+  int getHighFrequency(int output) const;
+  int getLowFrequency(int output) const;
   // Filter order 0..4 drawn for the slope, or -1 for a slope that is not offered.
-  static int getHighOrder(int output);
-  static int getLowOrder(int output);
+  int getHighOrder(int output) const;
+  int getLowOrder(int output) const;
 
   // Each stores the value (Hz or dB per octave) on every listed output, sends the output's
   // crossover 100 ms after the first edit of a burst and notifies.

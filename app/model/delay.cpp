@@ -1,17 +1,14 @@
 #include "app/model/delay.h"
 
 #include "app/model/decimal_rounding.h"
-#include "app/platform/app_context.h"
 #include "app/protocol/message_center.h"
 #include "app/protocol/output_messages.h"
 
 namespace orlivo {
 
-Delay::Delay()
-    : FeatureModel(RefreshOrder::kDelay),
-      _delayTimers(Scheduler::current(), PendingEdits::instance()) {}
-
-Delay& Delay::instance() { return AppContext::current().get<Delay>(); }
+Delay::Delay(ModelServices& services)
+    : FeatureModel(services, RefreshOrder::kDelay),
+      _delayTimers(services.scheduler, services.pendingEdits) {}
 
 double Delay::get(int output) const { return activeMode().delays[output] / 100.0; }
 
@@ -20,8 +17,7 @@ void Delay::set(const OutputList& outputs, double x) {
   int steps = roundHalfAwayFromZero(x * 100.0);
   for (int output : outputs) {
     activeMode().delays[output] = steps;
-    _delayTimers.schedule(
-        output, [output] { MessageCenter::instance().sendMessage(DelayMessage(output)); });
+    _delayTimers.schedule(output, [this, output] { messages().sendMessage(DelayMessage(output)); });
   }
   notify();
 }

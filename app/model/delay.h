@@ -8,9 +8,8 @@ namespace orlivo {
 // Output delays, stored in steps of 0.02 ms. Edits go out through a coalescing timer per output.
 class Delay : public FeatureModel {
  public:
-  Delay();
-
-  static Delay& instance();
+  using Collaborators = orlivo::Collaborators<ModelServices>;
+  explicit Delay(ModelServices& services);
 
   // Delay of an output as stored steps / 100 (the delay page shows twice this as milliseconds).
   double get(int output) const;

@@ -8,18 +8,16 @@
 
 namespace orlivo {
 
-EditHistory::EditHistory(Device& device, DataCenter& store, const DeviceState& deviceState,
-                         MessageCenter& messages, Scheduler& scheduler, PendingEdits& pendingEdits,
-                         BroadcastReceiver& topics, EditHooks& hooks, Log& log)
-    : _device(device),
-      _store(store),
-      _deviceState(deviceState),
-      _messages(messages),
-      _scheduler(scheduler),
-      _pendingEdits(pendingEdits),
-      _topics(topics),
-      _hooks(hooks),
-      _log(log, LogModule::kModel) {
+EditHistory::EditHistory(ModelServices& services)
+    : _device(services.device),
+      _store(services.store),
+      _deviceState(services.deviceState),
+      _messages(services.messages),
+      _scheduler(services.scheduler),
+      _pendingEdits(services.pendingEdits),
+      _topics(services.bus),
+      _hooks(services.editHooks),
+      _log(services.log, LogModule::kModel) {
   _hooks.attach(*this);
   _refreshWatch.addListener([this] {
     if (!_restoring) {
@@ -34,8 +32,6 @@ EditHistory::~EditHistory() {
   _hooks.detach(*this);
   endStep();
 }
-
-EditHistory& EditHistory::instance() { return AppContext::current().get<EditHistory>(); }
 
 std::optional<EditLabel> EditHistory::undoLabel() const {
   return _undo.empty() ? std::nullopt : std::optional<EditLabel>(_undo.back().label);

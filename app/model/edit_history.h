@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/device/device.h"
+#include "app/model/model_services.h"
 #include "app/model/pending_edits.h"
 #include "app/platform/app_context.h"
 #include "app/platform/log.h"
@@ -48,21 +49,15 @@ class EditHistory : public Observable, private EditRecorder {
   // A continuous edit resting this long (up to twice as long) ends its step.
   static constexpr int kSettleMs = 500;
 
-  // Restores into `store`, sending through `messages` by the protocol version of `deviceState`
-  // after sending the edits still waiting in `pendingEdits`; redraws through `device`'s refresh
-  // and "quill-topic-data-updated" on `topics`, and treats any other refresh as the store being
-  // replaced. Hears edits from `hooks`; times continuous steps on `scheduler`.
-  using Collaborators =
-      orlivo::Collaborators<Device, DataCenter, DeviceState, MessageCenter, Scheduler, PendingEdits,
-                            BroadcastReceiver, EditHooks, Log>;
-  EditHistory(Device& device, DataCenter& store, const DeviceState& deviceState,
-              MessageCenter& messages, Scheduler& scheduler, PendingEdits& pendingEdits,
-              BroadcastReceiver& topics, EditHooks& hooks, Log& log);
+  // Restores into the store, sending through the message center by the device state's protocol
+  // version after sending the edits still waiting; redraws through the device's refresh and
+  // "quill-topic-data-updated" on the bus, and treats any other refresh as the store being
+  // replaced. Hears edits from the edit hooks; times continuous steps on the scheduler.
+  using Collaborators = orlivo::Collaborators<ModelServices>;
+  explicit EditHistory(ModelServices& services);
   ~EditHistory() override;
   EditHistory(const EditHistory&) = delete;
   EditHistory& operator=(const EditHistory&) = delete;
-
-  static EditHistory& instance();
 
   bool canUndo() const { return !_undo.empty(); }
   bool canRedo() const { return !_redo.empty(); }

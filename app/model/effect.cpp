@@ -1,7 +1,6 @@
 #include "app/model/effect.h"
 
 #include "app/model/pending_edits.h"
-#include "app/platform/app_context.h"
 #include "app/protocol/device_messages.h"
 #include "app/protocol/message_center.h"
 #include "app/protocol/routing_messages.h"
@@ -10,9 +9,7 @@
 
 namespace orlivo {
 
-Effect::Effect() : FeatureModel(RefreshOrder::kEffect) {}
-
-Effect& Effect::instance() { return AppContext::current().get<Effect>(); }
+Effect::Effect(ModelServices& services) : FeatureModel(services, RefreshOrder::kEffect) {}
 
 int Effect::activeModeIndex() const { return store().activeModeIndex; }
 
@@ -21,11 +18,11 @@ bool Effect::isSaved(int m) const { return (store().savedModes & (1 << m)) != 0;
 void Effect::set(int m) {
   // The processor keeps what it plays in the mode it leaves: the edits still waiting in their
   // timers must reach it first.
-  PendingEdits::instance().flushAll();
+  services().pendingEdits.flushAll();
   store().selectMode(m, /*save=*/true);
-  Device::instance().refresh();
-  BroadcastReceiver::instance().publish(topics::kDataUpdated);
-  MessageCenter::instance().sendMessage(EffectMessage());
+  services().device.refresh();
+  services().bus.publish(topics::kDataUpdated);
+  messages().sendMessage(EffectMessage());
 }
 
 void Effect::saveTo(int m) {
@@ -37,8 +34,8 @@ void Effect::saveTo(int m) {
 void Effect::requestStore(int m) {
   // Edits still waiting in their coalescing timers go first: the processor stores what it plays,
   // and it must play what the pages show.
-  PendingEdits::instance().flushAll();
-  MessageCenter::instance().sendMessage(SaveMessage(m));
+  services().pendingEdits.flushAll();
+  messages().sendMessage(SaveMessage(m));
 }
 
 }  // namespace orlivo

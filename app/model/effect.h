@@ -7,9 +7,8 @@ namespace orlivo {
 // Switching the processor between its six stored modes and recording a WRITE into a mode.
 class Effect : public FeatureModel {
  public:
-  Effect();
-
-  static Effect& instance();
+  using Collaborators = orlivo::Collaborators<ModelServices>;
+  explicit Effect(ModelServices& services);
 
   // The mode 0..5 being played and edited.
   int activeModeIndex() const;

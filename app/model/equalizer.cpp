@@ -5,7 +5,6 @@
 
 #include "app/model/channel_copy.h"
 #include "app/model/decimal_rounding.h"
-#include "app/platform/app_context.h"
 #include "app/platform/log.h"
 #include "app/protocol/equalizer_messages.h"
 #include "app/protocol/message_center.h"
@@ -44,19 +43,15 @@ constexpr QuantityMessages kQuantityMessages[] = {
 
 }  // namespace
 
-Equalizer::Equalizer(Device& device, DataCenter& store, const DeviceState& deviceState,
-                     MessageCenter& messages, Scheduler& scheduler, PendingEdits& pendingEdits,
-                     Log& log, EditHooks& editHooks)
-    : FeatureModel(device, RefreshOrder::kEqualizer, editHooks),
-      _store(store),
-      _deviceState(deviceState),
-      _messages(messages),
-      _log(log, LogModule::kModel),
-      _gainTimers(scheduler, pendingEdits),
-      _frequencyTimers(scheduler, pendingEdits),
-      _qTimers(scheduler, pendingEdits) {}
-
-Equalizer& Equalizer::instance() { return AppContext::current().get<Equalizer>(); }
+Equalizer::Equalizer(ModelServices& services)
+    : FeatureModel(services, RefreshOrder::kEqualizer),
+      _store(services.store),
+      _deviceState(services.deviceState),
+      _messages(services.messages),
+      _log(services.log, LogModule::kModel),
+      _gainTimers(services.scheduler, services.pendingEdits),
+      _frequencyTimers(services.scheduler, services.pendingEdits),
+      _qTimers(services.scheduler, services.pendingEdits) {}
 
 const EqualizerModel& Equalizer::bandOf(int output, int band) const {
   return _store.activeMode.eqBands[output][band];
@@ -72,20 +67,11 @@ int Equalizer::frequencyHz(int output, int band) const { return bandOf(output, b
 
 double Equalizer::qValue(int output, int band) const { return bandOf(output, band).qValue / 10.0; }
 
-double Equalizer::currentGainDb(int band) {
-  const Equalizer& eq = instance();
-  return eq.gainDb(eq.currentChannel(), band);
-}
+double Equalizer::currentGainDb(int band) const { return gainDb(currentChannel(), band); }
 
-int Equalizer::currentFrequencyHz(int band) {
-  const Equalizer& eq = instance();
-  return eq.frequencyHz(eq.currentChannel(), band);
-}
+int Equalizer::currentFrequencyHz(int band) const { return frequencyHz(currentChannel(), band); }
 
-double Equalizer::currentQValue(int band) {
-  const Equalizer& eq = instance();
-  return eq.qValue(eq.currentChannel(), band);
-}
+double Equalizer::currentQValue(int band) const { return qValue(currentChannel(), band); }
 
 bool Equalizer::enabled(int band) const {
   if (_store.eqBandCount != kReducedBandCount) {
@@ -94,8 +80,6 @@ bool Equalizer::enabled(int band) const {
   return std::find(std::begin(kMissingOn31Bands), std::end(kMissingOn31Bands), band) ==
          std::end(kMissingOn31Bands);
 }
-
-bool Equalizer::isEnabled(int band) { return instance().enabled(band); }
 
 void Equalizer::applyGain(int output, int band, int gainCentiDb) {
   if (gainCentiDb == 0) {

@@ -20,17 +20,11 @@ namespace orlivo {
 // the processor's protocol version when the timer fires.
 class Equalizer : public FeatureModel {
  public:
-  // Joins the refresh of `device`; reads and edits the working copy of `store`; follows the
-  // protocol version and linking of `deviceState`; sends through `messages`, coalescing edits on
-  // `scheduler` and registering the waiting ones with `pendingEdits`; diagnostic lines go to `log`;
-  // edits are announced to `editHooks`.
-  using Collaborators = orlivo::Collaborators<Device, DataCenter, DeviceState, MessageCenter,
-                                              Scheduler, PendingEdits, Log, EditHooks>;
-  Equalizer(Device& device, DataCenter& store, const DeviceState& deviceState,
-            MessageCenter& messages, Scheduler& scheduler, PendingEdits& pendingEdits, Log& log,
-            EditHooks& editHooks);
-
-  static Equalizer& instance();
+  // Joins the device refresh; reads and edits the working copy of the store; follows the
+  // protocol version and linking of the device state; sends through the message center,
+  // coalescing edits on the scheduler and registering the waiting ones as pending edits.
+  using Collaborators = orlivo::Collaborators<ModelServices>;
+  explicit Equalizer(ModelServices& services);
 
   // Gain of a band in dB (the store keeps 1/100 dB).
   double gainDb(int output, int band) const;
@@ -39,13 +33,12 @@ class Equalizer : public FeatureModel {
   // Q of a band (the store keeps Q x 10).
   double qValue(int output, int band) const;
   // The same three for the output the equalizer page shows.
-  static double currentGainDb(int band);
-  static int currentFrequencyHz(int band);
-  static double currentQValue(int band);
+  double currentGainDb(int band) const;
+  int currentFrequencyHz(int band) const;
+  double currentQValue(int band) const;
 
   // False for the bands a 31-band processor lacks (1, 8, 15, 29, 30), else true.
   bool enabled(int band) const;
-  static bool isEnabled(int band);
 
   // Sets the gain (dB, stored in 1/100 dB rounded half away from zero) of a band on each output,
   // switching the band on or off within the output's band limit. With send, the change goes out

@@ -6,19 +6,12 @@
 
 namespace orlivo {
 
-FeatureModel::FeatureModel(Device& device, RefreshOrder order, EditHooks& editHooks)
-    : _editHooks(editHooks) {
-  device.joinRefresh(*this, order);
+FeatureModel::FeatureModel(ModelServices& services, RefreshOrder order) : FeatureModel(services) {
+  services.device.joinRefresh(*this, order);
 }
 
-FeatureModel::FeatureModel(RefreshOrder order)
-    : FeatureModel(Device::instance(), order, EditHooks::instance()) {}
-
-FeatureModel::FeatureModel() : _editHooks(EditHooks::instance()) {}
-
-DataCenter& FeatureModel::store() { return DataCenter::instance(); }
-
-ModeModel& FeatureModel::activeMode() { return DataCenter::instance().activeMode; }
+FeatureModel::FeatureModel(ModelServices& services)
+    : _services(services), _log(services.log, LogModule::kModel) {}
 
 std::string FeatureModel::listText(std::span<const int> values) {
   std::string text = "[";

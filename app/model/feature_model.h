@@ -5,14 +5,13 @@
 #include <vector>
 
 #include "app/device/device.h"
+#include "app/model/model_services.h"
 #include "app/platform/log.h"
 #include "app/platform/observable.h"
 #include "app/store/edit_hooks.h"
 #include "app/store/mode_model.h"
 
 namespace orlivo {
-
-class DataCenter;
 
 // The outputs one edit applies to: one output, or an output and its pair partner when linked.
 using OutputList = std::vector<int>;
@@ -22,26 +21,27 @@ using OutputList = std::vector<int>;
 // themselves; they read and write the working copy of the data store.
 class FeatureModel : public Observable {
  protected:
-  // A model that the device refresh notifies at its place in the order, announcing its edits
-  // to `editHooks`.
-  FeatureModel(Device& device, RefreshOrder order, EditHooks& editHooks);
-  // The same, joining the refresh of the current context's device and announcing to its hooks.
-  explicit FeatureModel(RefreshOrder order);
+  // A model that the refresh of the services' device notifies at its place in the order.
+  FeatureModel(ModelServices& services, RefreshOrder order);
   // A model outside the device refresh.
-  FeatureModel();
+  explicit FeatureModel(ModelServices& services);
 
   // Every user edit announces itself before it writes the store, so the undo history can keep
   // the state from before it; `phase` tells where the user's gesture stands.
-  void willEdit(const EditLabel& label, EditPhase phase) { _editHooks.willEdit(label, phase); }
+  void willEdit(const EditLabel& label, EditPhase phase) {
+    _services.editHooks.willEdit(label, phase);
+  }
 
-  static DataCenter& store();
+  DataCenter& store() const { return _services.store; }
   // The working copy every edit goes to.
-  static ModeModel& activeMode();
+  ModeModel& activeMode() const { return _services.store.activeMode; }
+  MessageCenter& messages() const { return _services.messages; }
+  const ModelServices& services() const { return _services; }
   // Writes the diagnostic line made by makeLine, formatting it only when a line goes anywhere:
   // setters run on every move of a drag.
   template <class MakeLine>
-  static void diagnose(MakeLine&& makeLine) {
-    moduleLog(LogModule::kModel).debugLazily(std::forward<MakeLine>(makeLine));
+  void diagnose(MakeLine&& makeLine) const {
+    _log.debugLazily(std::forward<MakeLine>(makeLine));
   }
   // "[a, b, c]", the way diagnostic lines print a list of numbers.
   static std::string listText(std::span<const int> values);
@@ -49,7 +49,8 @@ class FeatureModel : public Observable {
   static std::string numberText(double value);
 
  private:
-  EditHooks& _editHooks;
+  ModelServices& _services;
+  Logger _log;
 };
 
 }  // namespace orlivo

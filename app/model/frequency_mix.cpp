@@ -1,7 +1,6 @@
 #include "app/model/frequency_mix.h"
 
 #include "app/model/decimal_rounding.h"
-#include "app/platform/app_context.h"
 #include "app/protocol/message_center.h"
 #include "app/protocol/routing_messages.h"
 
@@ -15,9 +14,7 @@ constexpr int kLevelsNotSet = 255;
 }  // namespace
 
 // Not part of the device refresh: the pages showing it redraw with Mix and on a data update.
-FrequencyMix::FrequencyMix() = default;
-
-FrequencyMix& FrequencyMix::instance() { return AppContext::current().get<FrequencyMix>(); }
+FrequencyMix::FrequencyMix(ModelServices& services) : FeatureModel(services) {}
 
 bool FrequencyMix::isOn() const { return activeMode().frequencyMix[kSwitch] == 1; }
 
@@ -48,7 +45,7 @@ void FrequencyMix::newTurn(bool on) {
   write(kSwitch, on ? 1 : 0);
 }
 
-void FrequencyMix::send() { MessageCenter::instance().sendMessage(FrequencyMixMessage()); }
+void FrequencyMix::send() { messages().sendMessage(FrequencyMixMessage()); }
 
 void FrequencyMix::write(int index, int value) {
   activeMode().frequencyMix[index] = value;

@@ -7,9 +7,8 @@ namespace orlivo {
 // The frequency mix switch with its front and rear levels (0..100). Every change is sent at once.
 class FrequencyMix : public FeatureModel {
  public:
-  FrequencyMix();
-
-  static FrequencyMix& instance();
+  using Collaborators = orlivo::Collaborators<ModelServices>;
+  explicit FrequencyMix(ModelServices& services);
 
   // True when the switch is on.
   bool isOn() const;

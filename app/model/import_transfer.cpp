@@ -1,7 +1,6 @@
 #include "app/model/import_transfer.h"
 
 #include "app/device/device.h"
-#include "app/platform/app_context.h"
 #include "app/protocol/import_message.h"
 #include "app/protocol/message_center.h"
 #include "app/store/broadcast_receiver.h"
@@ -9,22 +8,18 @@
 
 namespace orlivo {
 
-ImportTransfer::ImportTransfer() : ImportTransfer(Scheduler::current()) {}
-
 ImportTransfer::~ImportTransfer() { stop(); }
-
-ImportTransfer& ImportTransfer::instance() { return AppContext::current().get<ImportTransfer>(); }
 
 void ImportTransfer::start() {
   // The preset now fills the store: the steps made before it no longer describe the processor.
-  EditHooks::instance().storeReplaced();
+  _services.editHooks.storeReplaced();
   stop();
   _counter = 0;
   _slicesSent = 0;
   _timedOut = false;
   _running = true;
-  _acknowledgements = BroadcastReceiver::instance().listen(
-      topics::kImport, [this](int /*value*/) { onAcknowledged(); });
+  _acknowledgements =
+      _services.bus.listen(topics::kImport, [this](int /*value*/) { onAcknowledged(); });
   sendSlice(0);
   awaitAcknowledgement();
   notify();
@@ -53,7 +48,7 @@ void ImportTransfer::onAcknowledged() {
   notify();
   if (finished()) {
     // After the listeners (the progress dialog closes first), so every page shows the preset.
-    Device::instance().refresh();
+    _services.device.refresh();
   }
 }
 
@@ -72,7 +67,7 @@ void ImportTransfer::onTimeout() {
 }
 
 void ImportTransfer::sendSlice(int slice) {
-  MessageCenter::instance().sendMessage(ImportMessage(slice));
+  _services.messages.sendMessage(ImportMessage(slice, _services.deviceState.protocolVersion));
   ++_slicesSent;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/model/model_services.h"
 #include "app/platform/observable.h"
 #include "app/platform/scheduler.h"
 #include "app/platform/subscription.h"
@@ -16,12 +17,15 @@ class ImportTransfer : public Observable {
   static constexpr int kSliceCount = kLastSlice + 1;
   static constexpr int kAcknowledgementTimeoutMs = 5000;
 
-  // Times the acknowledgements with the current context's scheduler.
-  ImportTransfer();
-  explicit ImportTransfer(Scheduler& scheduler) : _scheduler(scheduler) {}
+  // Sends the slices through the services' message center in the layout of the device state's
+  // protocol version, hears the acknowledgements on their bus, times them on their scheduler and
+  // redraws through their device when the transfer is finished.
+  using Collaborators = orlivo::Collaborators<ModelServices>;
+  explicit ImportTransfer(ModelServices& services)
+      : _services(services), _scheduler(services.scheduler) {}
   ~ImportTransfer() override;
-
-  static ImportTransfer& instance();
+  ImportTransfer(const ImportTransfer&) = delete;
+  ImportTransfer& operator=(const ImportTransfer&) = delete;
 
   // Sends slice 0 (built from the store now) and follows the acknowledgements from here on.
   void start();
@@ -46,6 +50,7 @@ class ImportTransfer : public Observable {
   void awaitAcknowledgement();
   void onTimeout();
 
+  ModelServices& _services;
   Scheduler& _scheduler;
   // "quill-topic-import" while running.
   Subscription _acknowledgements;

@@ -1,16 +1,14 @@
 #include "app/model/mix.h"
 
-#include "app/platform/app_context.h"
 #include "app/protocol/message_center.h"
 #include "app/protocol/routing_messages.h"
 #include "app/store/data_center.h"
 
 namespace orlivo {
 
-Mix::Mix()
-    : FeatureModel(RefreshOrder::kMix), _timers(Scheduler::current(), PendingEdits::instance()) {}
-
-Mix& Mix::instance() { return AppContext::current().get<Mix>(); }
+Mix::Mix(ModelServices& services)
+    : FeatureModel(services, RefreshOrder::kMix),
+      _timers(services.scheduler, services.pendingEdits) {}
 
 int Mix::groupOf(int group) { return group >= kHighLevelGroup && group <= kMixGroup ? group : 0; }
 
@@ -28,7 +26,7 @@ void Mix::setPercentage(int group, int input, int output, int value) {
            EditPhase::kContinuous);
   values(g)[input][output] = value;
   notify();
-  _timers.schedule({g, input, output}, [g, input, output] { sendEntry(g, input, output); });
+  _timers.schedule({g, input, output}, [this, g, input, output] { sendEntry(g, input, output); });
 }
 
 bool Mix::phase(int group, int input) const {
@@ -71,7 +69,7 @@ void Mix::setMix(int slot, int input) {
   }
   willEdit({.kind = EditKind::kMixSlot, .group = kMixGroup, .index = slot}, EditPhase::kSingle);
   activeMode().mixSources[slot] = input;
-  MessageCenter::instance().sendMessage(MixMaskMessage());
+  messages().sendMessage(MixMaskMessage());
   notify();
 }
 
@@ -87,12 +85,12 @@ void Mix::removeMix(int slot) {
       sendEntry(kMixGroup, slot, output);
     }
   }
-  MessageCenter::instance().sendMessage(MixMaskMessage());
+  messages().sendMessage(MixMaskMessage());
   notify();
 }
 
 void Mix::sendEntry(int group, int input, int output) {
-  MessageCenter::instance().sendMessage(MixMessage(group, input, output));
+  messages().sendMessage(MixMessage(group, input, output));
 }
 
 }  // namespace orlivo

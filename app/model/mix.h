@@ -14,9 +14,8 @@ namespace orlivo {
 // (group, input, output); everything else is sent at once.
 class Mix : public FeatureModel {
  public:
-  Mix();
-
-  static Mix& instance();
+  using Collaborators = orlivo::Collaborators<ModelServices>;
+  explicit Mix(ModelServices& services);
 
   // The routing matrix of a group: [input][output] percentage 0..100.
   std::span<RouteRow> values(int group);
@@ -48,7 +47,7 @@ class Mix : public FeatureModel {
   using RouteKey = std::tuple<int, int, int>;  // (group, input, output)
 
   static int groupOf(int group);
-  static void sendEntry(int group, int input, int output);
+  void sendEntry(int group, int input, int output);
 
   CoalescingTimers<RouteKey> _timers;
 };

@@ -1,21 +1,18 @@
 #include "app/model/mute.h"
 
-#include "app/platform/app_context.h"
 #include "app/protocol/message_center.h"
 #include "app/protocol/output_messages.h"
 #include "app/store/data_center.h"
 
 namespace orlivo {
 
-Mute::Mute() : FeatureModel(RefreshOrder::kMute) {}
-
-Mute& Mute::instance() { return AppContext::current().get<Mute>(); }
+Mute::Mute(ModelServices& services) : FeatureModel(services, RefreshOrder::kMute) {}
 
 bool Mute::get(int output) const { return store().mutes[output] == 1; }
 
 void Mute::writeMute(int output, int muted) {
   store().mutes[output] = muted;
-  MessageCenter::instance().sendMessage(MuteMessage(output));
+  messages().sendMessage(MuteMessage(output));
 }
 
 void Mute::set(int output, bool muted) {

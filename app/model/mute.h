@@ -8,9 +8,8 @@ namespace orlivo {
 // muting every other output; every change is sent at once.
 class Mute : public FeatureModel {
  public:
-  Mute();
-
-  static Mute& instance();
+  using Collaborators = orlivo::Collaborators<ModelServices>;
+  explicit Mute(ModelServices& services);
 
   // True when the output is muted.
   bool get(int output) const;
@@ -25,7 +24,7 @@ class Mute : public FeatureModel {
   void allPlay();
 
  private:
-  static void writeMute(int output, int muted);
+  void writeMute(int output, int muted);
 };
 
 }  // namespace orlivo

@@ -3,24 +3,21 @@
 #include <algorithm>
 
 #include "app/model/decimal_rounding.h"
-#include "app/platform/app_context.h"
 #include "app/protocol/message_center.h"
 #include "app/protocol/routing_messages.h"
 
 namespace orlivo {
 
-Noise::Noise()
-    : FeatureModel(RefreshOrder::kNoise),
-      _valueTimers(Scheduler::current(), PendingEdits::instance()),
-      _timeTimers(Scheduler::current(), PendingEdits::instance()) {}
-
-Noise& Noise::instance() { return AppContext::current().get<Noise>(); }
+Noise::Noise(ModelServices& services)
+    : FeatureModel(services, RefreshOrder::kNoise),
+      _valueTimers(services.scheduler, services.pendingEdits),
+      _timeTimers(services.scheduler, services.pendingEdits) {}
 
 int Noise::limitIndex(int gate) { return std::clamp(gate, 0, kNoiseGateCount - 1); }
 
-NoiseModel& Noise::gateOf(int gate) { return activeMode().noiseGates[limitIndex(gate)]; }
+NoiseModel& Noise::gateOf(int gate) const { return activeMode().noiseGates[limitIndex(gate)]; }
 
-void Noise::sendGates() { MessageCenter::instance().sendMessage(NoiseMessage()); }
+void Noise::sendGates() { messages().sendMessage(NoiseMessage()); }
 
 int Noise::isOn(int gate) const { return gateOf(gate).on; }
 
@@ -60,7 +57,7 @@ void Noise::setCoalesced(int gate, int NoiseModel::*field, double value,
   int g = limitIndex(gate);
   activeMode().noiseGates[g].*field = truncateTowardZero(value);
   notify();
-  timers.schedule(g, [] { sendGates(); });
+  timers.schedule(g, [this] { sendGates(); });
 }
 
 }  // namespace orlivo

@@ -10,9 +10,8 @@ namespace orlivo {
 // carries all three gates.
 class Noise : public FeatureModel {
  public:
-  Noise();
-
-  static Noise& instance();
+  using Collaborators = orlivo::Collaborators<ModelServices>;
+  explicit Noise(ModelServices& services);
 
   // The gate number limited to 0..2.
   static int limitIndex(int gate);
@@ -33,8 +32,8 @@ class Noise : public FeatureModel {
   void setTime(int gate, double seconds);
 
  private:
-  static NoiseModel& gateOf(int gate);
-  static void sendGates();
+  NoiseModel& gateOf(int gate) const;
+  void sendGates();
   // Stores a threshold or time truncated toward zero, notifies and starts the gate's timer.
   void setCoalesced(int gate, int NoiseModel::*field, double value, CoalescingTimers<int>& timers);
 

@@ -16,8 +16,6 @@ PendingEdits::PendingEdits(BroadcastReceiver& topics, Log& log) : _log(log, LogM
   });
 }
 
-PendingEdits& PendingEdits::instance() { return AppContext::current().get<PendingEdits>(); }
-
 std::size_t PendingEdits::pendingCount() const {
   std::size_t count = 0;
   for (const PendingSource* source : _sources) {

@@ -32,8 +32,6 @@ class PendingEdits : public Observable {
   using Collaborators = orlivo::Collaborators<BroadcastReceiver, Log>;
   PendingEdits(BroadcastReceiver& topics, Log& log);
 
-  static PendingEdits& instance();
-
   std::size_t pendingCount() const;
   // Sends every waiting edit now. Returns the number of messages sent.
   std::size_t flushAll();

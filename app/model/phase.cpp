@@ -1,14 +1,11 @@
 #include "app/model/phase.h"
 
-#include "app/platform/app_context.h"
 #include "app/protocol/message_center.h"
 #include "app/protocol/output_messages.h"
 
 namespace orlivo {
 
-Phase::Phase() : FeatureModel(RefreshOrder::kPhase) {}
-
-Phase& Phase::instance() { return AppContext::current().get<Phase>(); }
+Phase::Phase(ModelServices& services) : FeatureModel(services, RefreshOrder::kPhase) {}
 
 bool Phase::get(int output) const { return activeMode().phases[output] == 1; }
 
@@ -16,7 +13,7 @@ void Phase::set(const OutputList& outputs, bool inverted) {
   willEdit({.kind = EditKind::kPolarity, .output = outputs.front()}, EditPhase::kSingle);
   for (int output : outputs) {
     activeMode().phases[output] = inverted ? 1 : 0;
-    MessageCenter::instance().sendMessage(PhaseMessage(output));
+    messages().sendMessage(PhaseMessage(output));
   }
   notify();
 }

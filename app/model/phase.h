@@ -7,9 +7,8 @@ namespace orlivo {
 // Output polarities. Every change is sent at once.
 class Phase : public FeatureModel {
  public:
-  Phase();
-
-  static Phase& instance();
+  using Collaborators = orlivo::Collaborators<ModelServices>;
+  explicit Phase(ModelServices& services);
 
   // True when the output is inverted.
   bool get(int output) const;

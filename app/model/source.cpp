@@ -1,6 +1,5 @@
 #include "app/model/source.h"
 
-#include "app/platform/app_context.h"
 #include "app/protocol/message_center.h"
 #include "app/protocol/routing_messages.h"
 #include "app/store/data_center.h"
@@ -11,9 +10,7 @@ namespace {
 constexpr int kSourceMask = 5;
 }
 
-Source::Source() : FeatureModel(RefreshOrder::kSource) {}
-
-Source& Source::instance() { return AppContext::current().get<Source>(); }
+Source::Source(ModelServices& services) : FeatureModel(services, RefreshOrder::kSource) {}
 
 int Source::value() const { return store().source; }
 
@@ -23,7 +20,7 @@ void Source::set(int s) {
   willEdit({.kind = EditKind::kSource}, EditPhase::kSingle);
   store().source = s;
   notify();
-  MessageCenter::instance().sendMessage(SourceMessage());
+  messages().sendMessage(SourceMessage());
 }
 
 }  // namespace orlivo

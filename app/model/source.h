@@ -7,9 +7,8 @@ namespace orlivo {
 // The selected input source (0 high level .. 7 WiFi direct) and the sources the processor offers.
 class Source : public FeatureModel {
  public:
-  Source();
-
-  static Source& instance();
+  using Collaborators = orlivo::Collaborators<ModelServices>;
+  explicit Source(ModelServices& services);
 
   // The selected source 0..7.
   int value() const;

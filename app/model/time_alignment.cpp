@@ -59,8 +59,6 @@ std::vector<int> applyAlignment(Delay& delay, const AlignedDelayList& delays) {
   return changed;
 }
 
-SeatDistances& SeatDistances::instance() { return AppContext::current().get<SeatDistances>(); }
-
 SeatDistanceList SeatDistances::inUseList() const {
   SeatDistanceList list{};
   for (int o = 0; o < kOutputCount; ++o) {

@@ -46,7 +46,6 @@ std::vector<int> applyAlignment(Delay& delay, const AlignedDelayList& delays);
 // them again; a distance stays while its output is out of use.
 class SeatDistances {
  public:
-  static SeatDistances& instance();
   SeatDistanceList inUseList() const;
 
   std::array<double, kOutputCount> cm{};

@@ -19,8 +19,6 @@ TuningChanges::~TuningChanges() {
   }
 }
 
-TuningChanges& TuningChanges::instance() { return AppContext::current().get<TuningChanges>(); }
-
 void TuningChanges::willEdit(const EditLabel& /*label*/, EditPhase /*phase*/) {
   notifyAfterEvent();
 }

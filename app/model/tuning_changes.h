@@ -27,8 +27,6 @@ class TuningChanges : public Observable, private EditRecorder {
   TuningChanges(const TuningChanges&) = delete;
   TuningChanges& operator=(const TuningChanges&) = delete;
 
-  static TuningChanges& instance();
-
  private:
   // Edits are announced before they are written: the store is read once the event is over.
   void willEdit(const EditLabel& label, EditPhase phase) override;

@@ -1,18 +1,15 @@
 #include "app/model/volume.h"
 
 #include "app/model/decimal_rounding.h"
-#include "app/platform/app_context.h"
 #include "app/protocol/message_center.h"
 #include "app/protocol/output_messages.h"
 
 namespace orlivo {
 
-Volume::Volume()
-    : FeatureModel(RefreshOrder::kVolume),
-      _timers(Scheduler::current(), PendingEdits::instance()),
-      _masterTimer(Scheduler::current(), PendingEdits::instance()) {}
-
-Volume& Volume::instance() { return AppContext::current().get<Volume>(); }
+Volume::Volume(ModelServices& services)
+    : FeatureModel(services, RefreshOrder::kVolume),
+      _timers(services.scheduler, services.pendingEdits),
+      _masterTimer(services.scheduler, services.pendingEdits) {}
 
 double Volume::output(int output) const { return activeMode().outputVolumes[output] / 100.0; }
 
@@ -20,8 +17,7 @@ void Volume::setOutput(int output, double levelDb) {
   willEdit({.kind = EditKind::kOutputLevel, .output = output}, EditPhase::kContinuous);
   activeMode().outputVolumes[output] = truncateTowardZero(levelDb * 100.0);
   notify();
-  _timers.schedule(output,
-                   [output] { MessageCenter::instance().sendMessage(VolumeMessage(output)); });
+  _timers.schedule(output, [this, output] { messages().sendMessage(VolumeMessage(output)); });
 }
 
 double Volume::master() const { return activeMode().masterVolume; }
@@ -30,7 +26,7 @@ void Volume::setMaster(double levelDb) {
   willEdit({.kind = EditKind::kMasterLevel}, EditPhase::kContinuous);
   activeMode().masterVolume = truncateTowardZero(levelDb);
   notify();
-  _masterTimer.schedule([] { MessageCenter::instance().sendMessage(MasterVolumeMessage()); });
+  _masterTimer.schedule([this] { messages().sendMessage(MasterVolumeMessage()); });
 }
 
 }  // namespace orlivo

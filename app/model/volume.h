@@ -9,9 +9,8 @@ namespace orlivo {
 // timers: one per output, and a single one for the master level.
 class Volume : public FeatureModel {
  public:
-  Volume();
-
-  static Volume& instance();
+  using Collaborators = orlivo::Collaborators<ModelServices>;
+  explicit Volume(ModelServices& services);
 
   // Level of an output in dB.
   double output(int output) const;

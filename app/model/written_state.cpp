@@ -9,8 +9,6 @@ WrittenState::WrittenState(TuningChanges& changes, const DataCenter& store)
 
 WrittenState::~WrittenState() { _changes.removeListener(_listener); }
 
-WrittenState& WrittenState::instance() { return AppContext::current().get<WrittenState>(); }
-
 void WrittenState::recheck() {
   const bool now = written();
   if (now != _lastTold) {

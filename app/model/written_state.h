@@ -19,8 +19,6 @@ class WrittenState : public Observable {
   WrittenState(const WrittenState&) = delete;
   WrittenState& operator=(const WrittenState&) = delete;
 
-  static WrittenState& instance();
-
   // Read from the store, so it is right even before the notification of an edit has come.
   bool written() const { return _store.activeModeWritten(); }
 

@@ -25,7 +25,7 @@ AppContext::~AppContext() {
   gCurrent = _previous;
 }
 
-AppContext& AppContext::current() {
+AppContext& AppContext::innermostForTests() {
   if (gCurrent == nullptr) {
     std::fputs("orlivo: no application context\n", stderr);
     std::abort();
@@ -33,7 +33,10 @@ AppContext& AppContext::current() {
   return *gCurrent;
 }
 
-bool AppContext::exists() { return gCurrent != nullptr; }
+void AppContext::lookedUpWhileClosing(const char* typeName) {
+  std::fprintf(stderr, "orlivo: %s looked up while its context is being destroyed\n", typeName);
+  std::abort();
+}
 
 void AppContext::add(std::type_index key, void* object, std::shared_ptr<void> owner) {
   assert(_index.count(key) == 0 && "instance provided twice");

@@ -20,15 +20,15 @@ namespace orlivo {
 template <class... Keys>
 struct Collaborators {};
 
-// Owns the process-wide single instances (store, topic bus, message center, models, transport).
-// The application makes one for its run; every test makes a fresh one, so nothing leaks from one
-// test into the next. Instances are created on first use and destroyed in reverse order of
-// creation when the context ends.
+// Owns the process's single instances (store, topic bus, message center, models, transport) and
+// destroys them in reverse order of creation when it ends. The composition root fills it in
+// dependency order; every test makes a fresh one, so nothing leaks from one test into the next.
 //
 // It is the one place that wires the instances together: a class with collaborators is built
-// from the context's instances of them (see Collaborators); `T::instance()` accessors remain as
-// conveniences for the interface and for code without an owner (message classes). The context
-// knows no concrete type, so it adds no dependency between the core's modules.
+// from the context's instances of them (see Collaborators), so no class looks another up. An
+// abstract key names the implementation a context uses when none was provided:
+//   using DefaultImplementation = SystemClock;
+// The context knows no concrete type, so it adds no dependency between the core's modules.
 class AppContext {
  public:
   AppContext();
@@ -36,12 +36,13 @@ class AppContext {
   AppContext(const AppContext&) = delete;
   AppContext& operator=(const AppContext&) = delete;
 
-  // The innermost live context. Using an instance with no live context is a programming error.
-  static AppContext& current();
-  static bool exists();
+  // The innermost live context, for tests only: a test builds its graph in a context and reads
+  // it back from its helpers. The application never looks a context up (a test guards that).
+  static AppContext& innermostForTests();
 
   // The instance registered for T, created on first use: from the context's instances of its
-  // Collaborators when it declares them, else with its default constructor.
+  // Collaborators when it declares them, else with its default constructor. Asking a closing
+  // context for a type it no longer holds is a programming error, never a fresh instance.
   template <class T>
   T& get() {
     // The models look the store up on every read, thousands of times a refresh: each type keeps
@@ -55,6 +56,17 @@ class AppContext {
       memo = {_serial, &found};
     }
     return found;
+  }
+
+  // The instance registered for T; when there is none, an Impl made from the context's instances
+  // of its Collaborators is registered for it. A composition root uses it for the choices a test
+  // may have made before it (a fake link, a recording transport).
+  template <class T, class Impl>
+  T& getOr() {
+    if (has<T>()) {
+      return get<T>();
+    }
+    return makeAs<T, Impl>();
   }
 
   // Registers an instance of Impl under the key T (Impl derives from T), replacing nothing:
@@ -86,13 +98,37 @@ class AppContext {
     return emplace<T>(get<Keys>()...);
   }
 
+  template <class T, class Impl, class... Keys>
+  Impl& buildAs(Collaborators<Keys...> /*keys*/) {
+    return emplace<T, Impl>(get<Keys>()...);
+  }
+
+  template <class T, class Impl>
+  T& makeAs() {
+    if constexpr (requires { typename Impl::Collaborators; }) {
+      return buildAs<T, Impl>(typename Impl::Collaborators{});
+    } else {
+      return emplace<T, Impl>();
+    }
+  }
+
+  // Reports the look-up and ends the process: the instance is gone, and making a new one while
+  // the others go away would hand out an object wired to destroyed ones.
+  [[noreturn]] static void lookedUpWhileClosing(const char* typeName);
+
   template <class T>
   T& findOrMake() {
     auto it = _index.find(std::type_index(typeid(T)));
     if (it != _index.end()) {
       return *static_cast<T*>(_entries[it->second].object);
     }
-    if constexpr (requires { typename T::Collaborators; }) {
+    if (_closing) {
+      lookedUpWhileClosing(typeid(T).name());
+    }
+    if constexpr (requires { typename T::DefaultImplementation; } && std::is_abstract_v<T>) {
+      using Impl = typename T::DefaultImplementation;
+      return makeAs<T, Impl>();
+    } else if constexpr (requires { typename T::Collaborators; }) {
       return build<T>(typename T::Collaborators{});
     } else if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T>) {
       return emplace<T>();

@@ -6,14 +6,6 @@
 
 namespace orlivo {
 
-Clock& Clock::current() {
-  AppContext& context = AppContext::current();
-  if (!context.has<Clock>()) {
-    return context.emplace<Clock, SystemClock>();
-  }
-  return context.get<Clock>();
-}
-
 LocalDateTime SystemClock::now() const {
   std::time_t t = std::time(nullptr);
   std::tm local{};

@@ -16,14 +16,14 @@ struct LocalDateTime {
   auto operator<=>(const LocalDateTime&) const = default;
 };
 
-// Source of the local date and time.
+class SystemClock;
+
+// Source of the local date and time; a context that was given none uses the system's.
 class Clock {
  public:
+  using DefaultImplementation = SystemClock;
   virtual ~Clock() = default;
   virtual LocalDateTime now() const = 0;
-
-  // The clock of the current application context; the system clock unless one was provided.
-  static Clock& current();
 };
 
 // The machine's local clock.

@@ -7,6 +7,8 @@
 
 namespace orlivo {
 
+class OfflineDeviceLink;
+
 // The link to the processor as the screens and models see it: whether a radio is there, scanning
 // for the device list, connecting and disconnecting, and whether every frame handed to it has
 // been written. The application provides the Bluetooth LE link; a context that was given none
@@ -17,10 +19,9 @@ class DeviceLink {
   using Failure = std::function<void()>;
   using ScanListener = std::function<void(const ScanResult&)>;
 
+  // A context that was given no link has one without a radio.
+  using DefaultImplementation = OfflineDeviceLink;
   virtual ~DeviceLink() = default;
-
-  // The link of the current application context.
-  static DeviceLink& current();
 
   // Starts receiving the link's events (a connection, received bytes) from here on.
   virtual void open() = 0;

@@ -1,10 +1,6 @@
 #include "app/platform/log.h"
 
-#include "app/platform/app_context.h"
-
 namespace orlivo {
-
-Log& Log::instance() { return AppContext::current().get<Log>(); }
 
 void Log::write(LogModule module, LogSeverity severity, std::string_view line) {
   if (_capturing) {
@@ -23,7 +19,5 @@ bool Log::capturedContains(std::string_view text) const {
   }
   return false;
 }
-
-Logger moduleLog(LogModule module) { return Logger(Log::instance(), module); }
 
 }  // namespace orlivo

@@ -30,8 +30,6 @@ class LogSink {
 // logged, whatever the sink would show).
 class Log {
  public:
-  static Log& instance();
-
   void write(LogModule module, LogSeverity severity, std::string_view line);
 
   // True when a line of this module and severity goes anywhere.
@@ -81,9 +79,5 @@ class Logger {
   Log* _log;
   LogModule _module;
 };
-
-// The logger of a module in the current application context, for code that is not handed a Log
-// (message classes, parsers).
-Logger moduleLog(LogModule module);
 
 }  // namespace orlivo

@@ -9,7 +9,9 @@ namespace orlivo {
 // A transport that keeps every frame handed to it, for tests and for the command-line replay.
 class RecordingCommunicator : public Communicator {
  public:
-  RecordingCommunicator() { setCurrent(this); }
+  RecordingCommunicator() = default;
+  // Receives the frames sent through `transport` from now on.
+  explicit RecordingCommunicator(CurrentTransport& transport) { attachTo(transport); }
   bool sendData(const Bytes& bytes) override {
     frames.push_back(bytes);
     return true;

@@ -17,9 +17,6 @@ class Scheduler {
   virtual TimerId after(int delayMs, std::function<void()> fn) = 0;
   // Forgets a pending timer; unknown or already fired ids are ignored.
   virtual void cancel(TimerId id) = 0;
-
-  // The scheduler provided to the current application context (one must be provided).
-  static Scheduler& current();
 };
 
 }  // namespace orlivo

@@ -5,6 +5,9 @@
 #include <optional>
 #include <utility>
 
+#include "app/platform/app_context.h"
+#include "app/platform/scheduler.h"
+
 namespace orlivo {
 
 // Runs slow work (whole-file reads and writes) away from the user-interface thread and hands its
@@ -20,14 +23,14 @@ namespace orlivo {
 // - Several posted jobs may run their work concurrently; their `done`s arrive in any order.
 // - When the application shuts down, pending `done`s may be dropped, never run on a dead context.
 // The core implementation (ImmediateTaskRunner) runs the work at once and delivers through the
-// current Scheduler; the Qt implementation uses a thread pool and a queued call to the UI thread.
+// Scheduler it was given; the Qt implementation uses a thread pool and a queued call to the UI
+// thread. A context that was given no runner uses the core one.
+class ImmediateTaskRunner;
+
 class TaskRunner {
  public:
+  using DefaultImplementation = ImmediateTaskRunner;
   virtual ~TaskRunner() = default;
-
-  // The runner of the current application context; an ImmediateTaskRunner unless one was
-  // provided.
-  static TaskRunner& instance();
 
   // Runs work() as above and then done(result) on the application thread.
   template <class R>
@@ -44,7 +47,13 @@ class TaskRunner {
 // Runs the work at once on the calling thread and delivers `done` with Scheduler::after(0, ...).
 class ImmediateTaskRunner : public TaskRunner {
  public:
+  using Collaborators = orlivo::Collaborators<Scheduler>;
+  explicit ImmediateTaskRunner(Scheduler& scheduler) : _scheduler(scheduler) {}
+
   void post(std::function<void()> work, std::function<void()> done) override;
+
+ private:
+  Scheduler& _scheduler;
 };
 
 }  // namespace orlivo

@@ -6,8 +6,6 @@
 #include "app/platform/byte_reader.h"
 #include "app/platform/byte_writer.h"
 #include "app/platform/log.h"
-#include "app/platform/task_runner.h"
-#include "app/presets/file_bytes.h"
 #include "app/store/packed_fields.h"
 
 namespace orlivo {
@@ -240,8 +238,11 @@ Bytes PresetCodec::encode(const DataCenter& store, PresetContent content) {
   return w.take();
 }
 
-Status PresetCodec::decode(ByteView bytes, DataCenter& store, int requiredVersion) {
-  moduleLog(LogModule::kPresets).debug("preset file length: " + std::to_string(bytes.size()));
+Status PresetCodec::decode(ByteView bytes, DataCenter& store, int requiredVersion,
+                           const Logger* log) {
+  if (log != nullptr) {
+    log->debug("preset file length: " + std::to_string(bytes.size()));
+  }
   Status version = checkVersion(bytes, requiredVersion);
   if (!version.ok()) {
     return version;
@@ -254,9 +255,9 @@ Status PresetCodec::decode(ByteView bytes, DataCenter& store, int requiredVersio
   for (int& v : valids) {
     v = r.u8("header");
   }
-  if (r.ok()) {
+  if (r.ok() && log != nullptr) {
     // Informative only: the processor's own numbers stay in force.
-    moduleLog(LogModule::kPresets).debug("valids: " + listText(valids));
+    log->debug("valids: " + listText(valids));
   }
   for (int block = 0; block < kModeCount && r.ok(); ++block) {
     readBlock(r, withMixSlots, scratch);
@@ -268,40 +269,6 @@ Status PresetCodec::decode(ByteView bytes, DataCenter& store, int requiredVersio
   scratch.selectMode(activeIndex);
   store = std::move(scratch);
   return Status::success();
-}
-
-void PresetCodec::readAsync(const std::string& path, int requiredVersion,
-                            std::function<void(Status, std::shared_ptr<DataCenter>)> done) {
-  TaskRunner::instance().run<FileBytes>(
-      [path] { return readWholeFile(path); },
-      [requiredVersion, done = std::move(done)](FileBytes file) {
-        if (!file.status.ok()) {
-          done(file.status, nullptr);
-          return;
-        }
-        // A copy of the store as it is once the file is in, so what the file leaves out is kept.
-        auto read = std::make_shared<DataCenter>(DataCenter::instance());
-        Status status = decode(file.bytes, *read, requiredVersion);
-        done(status, status.ok() ? read : nullptr);
-      });
-}
-
-void PresetCodec::loadAsync(const std::string& path, int requiredVersion,
-                            std::function<void(Status)> done) {
-  TaskRunner::instance().run<FileBytes>(
-      [path] { return readWholeFile(path); },
-      [requiredVersion, done = std::move(done)](FileBytes file) {
-        done(file.status.ok() ? decode(file.bytes, DataCenter::instance(), requiredVersion)
-                              : file.status);
-      });
-}
-
-Status PresetCodec::load(const std::string& path, int requiredVersion) {
-  FileBytes file = readWholeFile(path);
-  if (!file.status.ok()) {
-    return file.status;
-  }
-  return decode(file.bytes, DataCenter::instance(), requiredVersion);
 }
 
 }  // namespace orlivo

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/platform/bytes.h"
+#include "app/platform/log.h"
 #include "app/platform/status.h"
 #include "app/store/data_center.h"
 
@@ -51,19 +52,9 @@ class PresetCodec {
   // store, which replaces it only when every byte was valid; the working copy then becomes a
   // copy of the loaded mode in the previously active slot. requiredVersion 0 accepts 5 and 6.
   // eqValidNumbers, masks, mutes, solos, reserve buttons and `unavailable` flags are kept.
-  static Status decode(ByteView bytes, DataCenter& store, int requiredVersion = 0);
-
-  // Reads the file at path through the TaskRunner and decodes it, on the application thread, into
-  // a copy of DataCenter::instance() that nothing has applied; done gets the outcome there and,
-  // when it is ok, the copy.
-  static void readAsync(const std::string& path, int requiredVersion,
-                        std::function<void(Status, std::shared_ptr<DataCenter>)> done);
-  // Reads the file at path through the TaskRunner and decodes it into DataCenter::instance() on
-  // the application thread; done gets the outcome there.
-  static void loadAsync(const std::string& path, int requiredVersion,
-                        std::function<void(Status)> done);
-  // The synchronous form, for tools and tests.
-  static Status load(const std::string& path, int requiredVersion);
+  // Diagnostic lines go to `log` when one is given.
+  static Status decode(ByteView bytes, DataCenter& store, int requiredVersion = 0,
+                       const Logger* log = nullptr);
 };
 
 }  // namespace orlivo

@@ -5,13 +5,13 @@
 
 namespace orlivo {
 
-Status AckMessageV2::receive() {
-  Bytes body = payload();
+Status AckMessageV2::receive(const MessageScope& scope) {
+  Bytes body = payload(scope);
   if (body.empty()) {
     return Status::failure("acknowledgement without payload");
   }
-  moduleLog(LogModule::kProtocol).debug("AckMessageV2 " + std::to_string(body[0]));
-  BroadcastReceiver::instance().publish(topics::kImport, body[0]);
+  scope.log.debug("AckMessageV2 " + std::to_string(body[0]));
+  scope.bus.publish(topics::kImport, body[0]);
   return Status::success();
 }
 

@@ -11,7 +11,7 @@ class AckMessageV2 : public MessageV2 {
   int code() const override { return 1; }
   int payloadLength() const override { return 1; }
   // Publishes "quill-topic-import" with the payload's first byte (the code byte, so 1).
-  Status receive() override;
+  Status receive(const MessageScope& scope) override;
 };
 
 }  // namespace orlivo

@@ -6,17 +6,19 @@
 
 namespace orlivo {
 
-Bytes AuthenticateMessage::payload() const {
+Bytes AuthenticateMessage::payload(const MessageScope& /*scope*/) const {
   return ByteWriter().u8(0x10).u32(_password).u8(1).u8(0).u8(0).u8(0).take();
 }
 
-Bytes PasswordMessage::payload() const { return ByteWriter().u32(_password).take(); }
+Bytes PasswordMessage::payload(const MessageScope& /*scope*/) const {
+  return ByteWriter().u32(_password).take();
+}
 
-Bytes InitMessage::payload() const {
+Bytes InitMessage::payload(const MessageScope& scope) const {
   if (hasData()) {
     return storedPayload();
   }
-  LocalDateTime now = Clock::current().now();
+  LocalDateTime now = scope.clock.now();
   return ByteWriter()
       .u8(0x10)
       .u16(now.year)
@@ -28,26 +30,34 @@ Bytes InitMessage::payload() const {
       .take();
 }
 
-Bytes SaveMessage::payload() const { return ByteWriter().u8(_slot).take(); }
+Bytes SaveMessage::payload(const MessageScope& /*scope*/) const {
+  return ByteWriter().u8(_slot).take();
+}
 
-Bytes ResetMessage::payload() const { return ByteWriter().u8(0).take(); }
+Bytes ResetMessage::payload(const MessageScope& /*scope*/) const {
+  return ByteWriter().u8(0).take();
+}
 
-Bytes RenameMessage::payload() const {
-  const DataCenter& store = DataCenter::instance();
+Bytes RenameMessage::payload(const MessageScope& scope) const {
+  const DataCenter& store = scope.store;
   const std::string& text = _kind == 0 ? store.inputNames[_index] : store.outputNames[_index];
   return ByteWriter().u8(_kind).u8(_index).nameField(text, kNameBytes).take();
 }
 
-Bytes BluetoothSlaveMessage::payload() const {
-  return ByteWriter().u8(DataCenter::instance().bluetoothSlave ? 1 : 0).take();
+Bytes BluetoothSlaveMessage::payload(const MessageScope& scope) const {
+  return ByteWriter().u8(scope.store.bluetoothSlave ? 1 : 0).take();
 }
 
 std::string ReserveMessage::name() const {
   return "Reserve" + std::to_string(_button + 1) + "Message";
 }
 
-Bytes ReserveMessage::payload() const { return ByteWriter().u8(_checked ? 1 : 0).take(); }
+Bytes ReserveMessage::payload(const MessageScope& /*scope*/) const {
+  return ByteWriter().u8(_checked ? 1 : 0).take();
+}
 
-Bytes AckMessage::payload() const { return ByteWriter().u8(249).u8(_flag).take(); }
+Bytes AckMessage::payload(const MessageScope& /*scope*/) const {
+  return ByteWriter().u8(249).u8(_flag).take();
+}
 
 }  // namespace orlivo

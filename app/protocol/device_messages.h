@@ -15,7 +15,7 @@ class AuthenticateMessage : public Message {
   std::string name() const override { return "AuthenticateMessage"; }
   int code() const override { return 0xF0; }
   int payloadLength() const override { return 9; }
-  Bytes payload() const override;
+  Bytes payload(const MessageScope& scope) const override;
   bool carriesSecret() const override { return true; }
 
  private:
@@ -29,7 +29,7 @@ class PasswordMessage : public Message {
   std::string name() const override { return "PasswordMessage"; }
   int code() const override { return 0xF1; }
   int payloadLength() const override { return 4; }
-  Bytes payload() const override;
+  Bytes payload(const MessageScope& scope) const override;
   bool carriesSecret() const override { return true; }
 
  private:
@@ -43,7 +43,7 @@ class InitMessage : public Message {
   std::string name() const override { return "InitMessage"; }
   int code() const override { return 0xF7; }
   int payloadLength() const override { return 8; }
-  Bytes payload() const override;
+  Bytes payload(const MessageScope& scope) const override;
 };
 
 // 0xF3: store the live settings into memory mode `slot` (0..5).
@@ -53,7 +53,7 @@ class SaveMessage : public Message {
   std::string name() const override { return "SaveMessage"; }
   int code() const override { return 0xF3; }
   int payloadLength() const override { return 1; }
-  Bytes payload() const override;
+  Bytes payload(const MessageScope& scope) const override;
 
  private:
   int _slot;
@@ -65,7 +65,7 @@ class ResetMessage : public Message {
   std::string name() const override { return "ResetMessage"; }
   int code() const override { return 0x0F; }
   int payloadLength() const override { return 1; }
-  Bytes payload() const override;
+  Bytes payload(const MessageScope& scope) const override;
 };
 
 // 0xF4: kind (0 input, 1 output), index and the 10-byte name field.
@@ -75,7 +75,7 @@ class RenameMessage : public Message {
   std::string name() const override { return "RenameMessage"; }
   int code() const override { return 0xF4; }
   int payloadLength() const override { return 12; }
-  Bytes payload() const override;
+  Bytes payload(const MessageScope& scope) const override;
 
  private:
   int _kind;
@@ -88,7 +88,7 @@ class BluetoothSlaveMessage : public Message {
   std::string name() const override { return "BluetoothSlaveMessage"; }
   int code() const override { return 0xF5; }
   int payloadLength() const override { return 1; }
-  Bytes payload() const override;
+  Bytes payload(const MessageScope& scope) const override;
 };
 
 // 0xFA, 0xFB, 0xFC: the checked state of reserve button 1, 2 or 3.
@@ -98,7 +98,7 @@ class ReserveMessage : public Message {
   std::string name() const override;
   int code() const override { return 0xFA + _button; }
   int payloadLength() const override { return 1; }
-  Bytes payload() const override;
+  Bytes payload(const MessageScope& scope) const override;
 
  private:
   int _button;  // 0..2
@@ -125,7 +125,7 @@ class AckMessage : public Message {
   std::string name() const override { return "AckMessage"; }
   int code() const override { return 0xFD; }
   int payloadLength() const override { return 2; }
-  Bytes payload() const override;
+  Bytes payload(const MessageScope& scope) const override;
 
  private:
   int _flag;

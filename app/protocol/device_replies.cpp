@@ -36,12 +36,12 @@ std::string byteCharacters(ByteView bytes, bool dropZeros) {
 
 }  // namespace
 
-Status DeviceMessage::receive() {
+Status DeviceMessage::receive(const MessageScope& scope) {
   // Each field is stored as soon as it is read, so a short reply keeps what came before the
   // failing read (the protocol version first).
-  Bytes body = payload();
+  Bytes body = payload(scope);
   ByteReader r(body);
-  DeviceState& state = DeviceState::instance();
+  DeviceState& state = scope.deviceState;
   int version = r.u8("protocol version");
   if (r.ok()) {
     state.protocolVersion = version;
@@ -56,12 +56,12 @@ Status DeviceMessage::receive() {
     return Status::fromReader(r);
   }
   state.firmware = byteCharacters(firmware, false);
-  BroadcastReceiver::instance().publish(topics::kAuthenticate, AuthVerdict::kAccepted);
+  scope.bus.publish(topics::kAuthenticate, AuthVerdict::kAccepted);
   return Status::success();
 }
 
-Status ReplyMessage::receive() {
-  Bytes body = payload();
+Status ReplyMessage::receive(const MessageScope& scope) {
+  Bytes body = payload(scope);
   ByteReader r(body);
   int status = r.u8("reply status");
   if (!r.ok()) {
@@ -75,14 +75,14 @@ Status ReplyMessage::receive() {
                                           {"需要密码", AuthVerdict::kPasswordNeeded},
                                           {"密码错误", AuthVerdict::kWrongPassword}};
   if (status < 3) {
-    moduleLog(LogModule::kProtocol).info(kVerdicts[status].line);
-    BroadcastReceiver::instance().publish(topics::kAuthenticate, kVerdicts[status].outcome);
+    scope.log.info(kVerdicts[status].line);
+    scope.bus.publish(topics::kAuthenticate, kVerdicts[status].outcome);
   }
   return Status::success();
 }
 
-Status EqualizerMaskMessage::receive() {
-  Bytes body = payload();
+Status EqualizerMaskMessage::receive(const MessageScope& scope) {
+  Bytes body = payload(scope);
   ByteReader r(body);
   int channel = r.u8("output channel");
   std::uint64_t mask = readBandMask(r);
@@ -92,17 +92,17 @@ Status EqualizerMaskMessage::receive() {
   if (!r.ok()) {
     return Status::fromReader(r);
   }
-  const auto& bands = DataCenter::instance().activeMode.eqBands[channel];
+  const auto& bands = scope.store.activeMode.eqBands[channel];
   std::uint64_t bandBits = (std::uint64_t{1} << kBandCount) - 1;
   int flag = (mask & bandBits) == bandMaskOf(bands) ? 0 : 1;
-  MessageCenter::instance().sendMessage(AckMessage(flag));
+  scope.center.sendMessage(AckMessage(flag));
   return Status::success();
 }
 
-Status ReserveButtonsMessage::receive() {
-  Bytes body = payload();
+Status ReserveButtonsMessage::receive(const MessageScope& scope) {
+  Bytes body = payload(scope);
   ByteReader r(body);
-  DataCenter& store = DataCenter::instance();
+  DataCenter& store = scope.store;
   std::string line = "预留按钮名称: ";
   for (int n = 0; n < kReserveButtonCount; ++n) {
     std::string name = r.utf8Name(kReserveNameBytes, "reserve button name");
@@ -112,7 +112,7 @@ Status ReserveButtonsMessage::receive() {
     store.reserveButtons[n] = name;
     line += (n > 0 ? ", " : "") + name;
   }
-  moduleLog(LogModule::kProtocol).debug(line);
+  scope.log.debug(line);
   return Status::success();
 }
 

@@ -14,7 +14,7 @@ class DeviceMessage : public Message {
   std::string name() const override { return "DeviceMessage"; }
   int code() const override { return 0x09; }
   int payloadLength() const override { return 64; }
-  Status receive() override;
+  Status receive(const MessageScope& scope) override;
 };
 
 // 246: the verdict on the connection request or on a password.
@@ -23,7 +23,7 @@ class ReplyMessage : public Message {
   std::string name() const override { return "ReplyMessage"; }
   int code() const override { return 0xF6; }
   int payloadLength() const override { return 3; }
-  Status receive() override;
+  Status receive(const MessageScope& scope) override;
 };
 
 // 249: the processor asks whether its band mask of one output equals the application's; the
@@ -33,7 +33,7 @@ class EqualizerMaskMessage : public Message {
   std::string name() const override { return "EqualizerMaskMessage"; }
   int code() const override { return 0xF9; }
   int payloadLength() const override { return 6; }
-  Status receive() override;
+  Status receive(const MessageScope& scope) override;
 };
 
 // 254: the names of the three reserve buttons, 20 UTF-8 bytes each.
@@ -42,7 +42,7 @@ class ReserveButtonsMessage : public Message {
   std::string name() const override { return "ReserveButtonsMessage"; }
   int code() const override { return 0xFE; }
   int payloadLength() const override { return 60; }
-  Status receive() override;
+  Status receive(const MessageScope& scope) override;
 };
 
 }  // namespace orlivo

@@ -8,25 +8,25 @@
 namespace orlivo {
 
 namespace {
-const std::array<EqualizerModel, kBandCount>& bandsOf(int channel) {
-  return DataCenter::instance().activeMode.eqBands[channel];
+const std::array<EqualizerModel, kBandCount>& bandsOf(const MessageScope& scope, int channel) {
+  return scope.store.activeMode.eqBands[channel];
 }
 }  // namespace
 
-Bytes EqualizerGainMessage::payload() const {
-  const auto& bands = bandsOf(_channel);
+Bytes EqualizerGainMessage::payload(const MessageScope& scope) const {
+  const auto& bands = bandsOf(scope, _channel);
   ByteWriter w(77);
   for (const EqualizerModel& band : bands) {
     w.u16(band.gain);
   }
   std::uint64_t mask = bandMaskOf(bands);
-  moduleLog(LogModule::kProtocol).debug("MASK: " + std::to_string(mask));
+  scope.log.debug("MASK: " + std::to_string(mask));
   writeBandMask(w, mask);
   return w.take();
 }
 
-Bytes EqualizerQValueMessage::payload() const {
-  const auto& bands = bandsOf(_channel);
+Bytes EqualizerQValueMessage::payload(const MessageScope& scope) const {
+  const auto& bands = bandsOf(scope, _channel);
   ByteWriter w(41);
   for (const EqualizerModel& band : bands) {
     w.u8(band.qValue);
@@ -35,8 +35,8 @@ Bytes EqualizerQValueMessage::payload() const {
   return w.take();
 }
 
-Bytes EqualizerFrequencyMessage::payload() const {
-  const auto& bands = bandsOf(_channel);
+Bytes EqualizerFrequencyMessage::payload(const MessageScope& scope) const {
+  const auto& bands = bandsOf(scope, _channel);
   ByteWriter w(77);
   for (const EqualizerModel& band : bands) {
     w.u16(band.frequency);
@@ -45,20 +45,20 @@ Bytes EqualizerFrequencyMessage::payload() const {
   return w.take();
 }
 
-Bytes GainMessage::payload() const {
-  return ByteWriter().u8(_channel).u8(_band).u16(bandsOf(_channel)[_band].gain).take();
+Bytes GainMessage::payload(const MessageScope& scope) const {
+  return ByteWriter().u8(_channel).u8(_band).u16(bandsOf(scope, _channel)[_band].gain).take();
 }
 
-Bytes QValueMessage::payload() const {
-  return ByteWriter().u8(_channel).u8(_band).u8(bandsOf(_channel)[_band].qValue).take();
+Bytes QValueMessage::payload(const MessageScope& scope) const {
+  return ByteWriter().u8(_channel).u8(_band).u8(bandsOf(scope, _channel)[_band].qValue).take();
 }
 
-Bytes FrequencyMessage::payload() const {
-  return ByteWriter().u8(_channel).u8(_band).u16(bandsOf(_channel)[_band].frequency).take();
+Bytes FrequencyMessage::payload(const MessageScope& scope) const {
+  return ByteWriter().u8(_channel).u8(_band).u16(bandsOf(scope, _channel)[_band].frequency).take();
 }
 
-Bytes CrossOverMessage::payload() const {
-  const CrossOverModel& x = DataCenter::instance().activeMode.crossOvers[_channel];
+Bytes CrossOverMessage::payload(const MessageScope& scope) const {
+  const CrossOverModel& x = scope.store.activeMode.crossOvers[_channel];
   return ByteWriter()
       .u8(_channel)
       .u16(x.highFrequency)

@@ -14,7 +14,7 @@ class EqualizerGainMessage : public Message {
   std::string name() const override { return "EqualizerGainMessage"; }
   int code() const override { return 0x40 + _channel; }
   int payloadLength() const override { return 77; }
-  Bytes payload() const override;
+  Bytes payload(const MessageScope& scope) const override;
 
  private:
   int _channel;
@@ -27,7 +27,7 @@ class EqualizerQValueMessage : public Message {
   std::string name() const override { return "EqualizerQValueMessage"; }
   int code() const override { return 0x70 + _channel; }
   int payloadLength() const override { return 41; }
-  Bytes payload() const override;
+  Bytes payload(const MessageScope& scope) const override;
 
  private:
   int _channel;
@@ -40,7 +40,7 @@ class EqualizerFrequencyMessage : public Message {
   std::string name() const override { return "EqualizerFrequencyMessage"; }
   int code() const override { return 0x80 + _channel; }
   int payloadLength() const override { return 77; }
-  Bytes payload() const override;
+  Bytes payload(const MessageScope& scope) const override;
 
  private:
   int _channel;
@@ -53,7 +53,7 @@ class GainMessage : public Message {
   std::string name() const override { return "GainMessage"; }
   int code() const override { return 0xE0; }
   int payloadLength() const override { return 4; }
-  Bytes payload() const override;
+  Bytes payload(const MessageScope& scope) const override;
 
  private:
   int _channel;
@@ -67,7 +67,7 @@ class QValueMessage : public Message {
   std::string name() const override { return "QValueMessage"; }
   int code() const override { return 0xE1; }
   int payloadLength() const override { return 3; }
-  Bytes payload() const override;
+  Bytes payload(const MessageScope& scope) const override;
 
  private:
   int _channel;
@@ -81,7 +81,7 @@ class FrequencyMessage : public Message {
   std::string name() const override { return "FrequencyMessage"; }
   int code() const override { return 0xE2; }
   int payloadLength() const override { return 4; }
-  Bytes payload() const override;
+  Bytes payload(const MessageScope& scope) const override;
 
  private:
   int _channel;
@@ -95,7 +95,7 @@ class CrossOverMessage : public Message {
   std::string name() const override { return "CrossOverMessage"; }
   int code() const override { return 0x51; }
   int payloadLength() const override { return 7; }
-  Bytes payload() const override;
+  Bytes payload(const MessageScope& scope) const override;
 
  private:
   int _channel;

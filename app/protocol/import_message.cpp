@@ -101,21 +101,20 @@ int ImportMessage::payloadLength() const {
     return static_cast<int>(kDeviceSliceBytes);
   }
   // The mode block minus its mode-number byte, plus the code and the slice index.
-  int version = DeviceState::instance().protocolVersion;
-  return static_cast<int>(modeBlockBytes(version) - 1 + kSliceHeaderBytes);
+  return static_cast<int>(modeBlockBytes(_protocolVersion) - 1 + kSliceHeaderBytes);
 }
 
-Bytes ImportMessage::buildPayload() const {
+Bytes ImportMessage::buildPayload(const MessageScope& scope) const {
   if (_payload) {
     return *_payload;
   }
-  const DataCenter& store = DataCenter::instance();
+  const DataCenter& store = scope.store;
   ByteWriter w(static_cast<std::size_t>(payloadLength()));
   w.u8(code()).u8(_slice);
   if (_slice >= kFirstDeviceSlice) {
     writeDeviceSlice(w, store);
   } else {
-    writeModeSlice(w, store.modes.at(_slice), DeviceState::instance().protocolVersion);
+    writeModeSlice(w, store.modes.at(_slice), _protocolVersion);
   }
   _payload = w.take();
   return *_payload;

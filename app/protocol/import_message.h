@@ -14,8 +14,9 @@ class ImportMessage : public MessageV2 {
   static constexpr int kSliceCount = 8;
   static constexpr int kFirstDeviceSlice = 6;
 
-  // slice: 0..7.
-  explicit ImportMessage(int slice) : _slice(slice) {}
+  // slice: 0..7; the mode blocks take the layout of the processor's protocol version.
+  explicit ImportMessage(int slice, int protocolVersion = 2)
+      : _slice(slice), _protocolVersion(protocolVersion) {}
 
   std::string name() const override { return "ImportMessage"; }
   int code() const override { return 2; }
@@ -24,10 +25,11 @@ class ImportMessage : public MessageV2 {
   int slice() const { return _slice; }
 
  protected:
-  Bytes buildPayload() const override;
+  Bytes buildPayload(const MessageScope& scope) const override;
 
  private:
   int _slice;
+  int _protocolVersion;
   mutable std::optional<Bytes> _payload;
 };
 

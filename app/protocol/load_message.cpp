@@ -36,11 +36,10 @@ std::string joined(const Sequence& values) {
   return text + "]";
 }
 
-void readHeader(ByteReader& r, DataCenter& store, DeviceState& state) {
+void readHeader(ByteReader& r, DataCenter& store, DeviceState& state, const Logger& log) {
   r.skip(1, "code");
   state.protocolVersion = r.u8("protocol version");
-  moduleLog(LogModule::kProtocol)
-      .debug("protocolVersion: " + std::to_string(state.protocolVersion));
+  log.debug("protocolVersion: " + std::to_string(state.protocolVersion));
   int flags = r.u16("flags word");
   state.routingEditable = (flags & kRoutingEditableBit) != 0;
   state.channelsLinked = (flags & kChannelsLinkedBit) != 0;
@@ -65,7 +64,7 @@ void readHeader(ByteReader& r, DataCenter& store, DeviceState& state) {
     for (int& mask : store.masks) {
       mask = r.u16("masks");
     }
-    moduleLog(LogModule::kProtocol).debug("MASKS: " + joined(store.masks));
+    log.debug("MASKS: " + joined(store.masks));
   }
   store.eqBandCount = r.u8("band layout code");
   for (int pair = 0; pair < kOutputCount / 2; ++pair) {
@@ -127,7 +126,7 @@ void readNoiseAndMix(ByteReader& r, ModeModel& mode) {
   }
 }
 
-void readModeBlock(ByteReader& r, ModeModel& mode, int version) {
+void readModeBlock(ByteReader& r, ModeModel& mode, int version, const Logger& log) {
   r.skip(1, "mode number");
   for (int& v : mode.outputVolumes) {
     v = r.s8("output volume") * kVolumeStep;
@@ -154,7 +153,7 @@ void readModeBlock(ByteReader& r, ModeModel& mode, int version) {
   for (int& v : mode.mixSources) {
     v = r.u8("mix source");
   }
-  moduleLog(LogModule::kProtocol).debug("frequencyMixMap: " + joined(mode.mixSources));
+  log.debug("frequencyMixMap: " + joined(mode.mixSources));
   readRoutes(r, mode.routes(kMixGroup), mode.inputs(kMixGroup));
 }
 
@@ -169,14 +168,14 @@ void readNames(ByteReader& r, std::span<std::string> names) {
 }
 
 // The tail; returns the processor's current mode (-1 after an error).
-int readTail(ByteReader& r, DataCenter& store, int version) {
+int readTail(ByteReader& r, DataCenter& store, int version, const Logger& log) {
   store.source = r.u8("input source");
   store.bluetoothSlave = r.u8("bluetooth slave") != 0;
   store.savedModes = r.u8("saved modes");
   readNames(r, store.inputNames);
   readNames(r, store.outputNames);
-  moduleLog(LogModule::kProtocol).debug("outputNames: " + joined(store.outputNames));
-  moduleLog(LogModule::kProtocol).debug("outputNames offset: " + std::to_string(r.offset()));
+  log.debug("outputNames: " + joined(store.outputNames));
+  log.debug("outputNames offset: " + std::to_string(r.offset()));
   if (!isVersion1(version)) {
     int flags = r.u8("reserve flags");
     for (int n = 0; n < kReserveButtonCount; ++n) {
@@ -193,40 +192,41 @@ int readTail(ByteReader& r, DataCenter& store, int version) {
 }  // namespace
 
 int LoadMessage::payloadLength() const {
-  return static_cast<int>(dumpPayloadBytes(DeviceState::instance().protocolVersion));
+  // Received only: the length is the frame's, whichever protocol version sent it.
+  return static_cast<int>(storedPayload().size());
 }
 
-Status LoadMessage::decode(ByteView payload, DataCenter& store, DeviceState& state) {
+Status LoadMessage::decode(ByteView payload, DataCenter& store, DeviceState& state,
+                           const Logger& log) {
   ByteReader r(payload);
-  readHeader(r, store, state);
+  readHeader(r, store, state, log);
   for (ModeModel& mode : store.modes) {
     if (!r.ok()) {
       break;
     }
-    readModeBlock(r, mode, state.protocolVersion);
+    readModeBlock(r, mode, state.protocolVersion, log);
   }
-  int current = r.ok() ? readTail(r, store, state.protocolVersion) : -1;
+  int current = r.ok() ? readTail(r, store, state.protocolVersion, log) : -1;
   if (!r.ok()) {
     return Status::fromReader(r);
   }
   store.selectMode(current);
-  moduleLog(LogModule::kProtocol)
-      .debug(std::to_string(current) + " offset: " + std::to_string(r.offset()));
+  log.debug(std::to_string(current) + " offset: " + std::to_string(r.offset()));
   return Status::success();
 }
 
-Status LoadMessage::receive() {
-  moduleLog(LogModule::kProtocol).info("接收初始化参数");
-  DataCenter store = DataCenter::instance();
-  DeviceState state = DeviceState::instance();
-  Bytes body = payload();
-  Status status = decode(body, store, state);
+Status LoadMessage::receive(const MessageScope& scope) {
+  scope.log.info("接收初始化参数");
+  DataCenter store = scope.store;
+  DeviceState state = scope.deviceState;
+  Bytes body = payload(scope);
+  Status status = decode(body, store, state, scope.log);
   if (!status.ok()) {
     return status;
   }
-  DataCenter::instance() = std::move(store);
-  DeviceState::instance() = std::move(state);
-  BroadcastReceiver& bus = BroadcastReceiver::instance();
+  scope.store = std::move(store);
+  scope.deviceState = std::move(state);
+  BroadcastReceiver& bus = scope.bus;
   bus.publish(topics::kConnection, ConnectionStage::kInitialised);
   bus.publish(topics::kDataUpdated);
   return Status::success();

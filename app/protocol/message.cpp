@@ -4,7 +4,7 @@
 
 namespace orlivo {
 
-Bytes Message::payload() const { return storedPayload(); }
+Bytes Message::payload(const MessageScope& /*scope*/) const { return storedPayload(); }
 
 Bytes Message::storedPayload() const {
   if (!_data || _data->size() < static_cast<std::size_t>(kMinFrameLength)) {
@@ -13,8 +13,8 @@ Bytes Message::storedPayload() const {
   return Bytes(_data->begin() + 3, _data->end() - 1);
 }
 
-Bytes Message::build() const {
-  Bytes body = payload();
+Bytes Message::build(const MessageScope& scope) const {
+  Bytes body = payload(scope);
   Bytes frame;
   frame.reserve(body.size() + 4);
   frame.push_back(kAppStartByte);
@@ -32,9 +32,9 @@ int Message::length() const {
   return payloadLength() + 4;
 }
 
-Status Message::receive() { return Status::success(); }
+Status Message::receive(const MessageScope& /*scope*/) { return Status::success(); }
 
-Bytes Message::data() const { return _data ? *_data : build(); }
+Bytes Message::data(const MessageScope& scope) const { return _data ? *_data : build(scope); }
 
 std::uint8_t Message::checksum(ByteView bytes) {
   unsigned sum = 0;

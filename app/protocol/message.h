@@ -7,6 +7,7 @@
 
 #include "app/platform/bytes.h"
 #include "app/platform/status.h"
+#include "app/protocol/message_scope.h"
 
 namespace orlivo {
 
@@ -16,7 +17,8 @@ inline constexpr std::uint8_t kV2StartByte = 0xFA;      // v2 frames, both direc
 inline constexpr int kMinFrameLength = 4;
 
 // Base of every protocol message. An outgoing message carries only its addressing values and
-// reads its payload from the store when the frame is built; a received one keeps its frame.
+// reads its payload from the scope's store when the frame is built; a received one keeps its
+// frame and is handled within the scope it is delivered to.
 //
 // v1 frame: start, code, payload length N, N payload bytes, checksum of the payload.
 class Message {
@@ -28,18 +30,18 @@ class Message {
   virtual int code() const = 0;
   virtual int payloadLength() const = 0;
   // The payload bytes: of the stored frame when there is one, else read from the store.
-  virtual Bytes payload() const;
+  virtual Bytes payload(const MessageScope& scope) const;
   // The complete frame of an outgoing message.
-  virtual Bytes build() const;
+  virtual Bytes build(const MessageScope& scope) const;
   // Frame length in bytes.
   virtual int length() const;
   // Handles a received message; an error leaves everything read after the failing field alone.
-  virtual Status receive();
+  virtual Status receive(const MessageScope& scope);
   // Messages that carry a password never show their payload in a log line.
   virtual bool carriesSecret() const { return false; }
 
   // The stored frame if present, otherwise a freshly built one.
-  Bytes data() const;
+  Bytes data(const MessageScope& scope) const;
   bool hasData() const { return _data.has_value(); }
   void setData(Bytes frame) { _data = std::move(frame); }
 

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "app/platform/app_context.h"
 #include "app/protocol/message_v2.h"
 
 namespace orlivo {
@@ -23,13 +22,16 @@ std::string loggableFrameHex(ByteView frame) {
   return toHex(frame.first(3)) + "<hidden>";
 }
 
-MessageCenter::MessageCenter(Communicator& transport, Scheduler& scheduler, Log& log)
-    : _transport(transport), _scheduler(scheduler), _log(log, LogModule::kProtocol) {}
-
-MessageCenter& MessageCenter::instance() { return AppContext::current().get<MessageCenter>(); }
+MessageCenter::MessageCenter(Communicator& transport, Scheduler& scheduler, Log& log,
+                             DataCenter& store, DeviceState& deviceState, BroadcastReceiver& bus,
+                             const Clock& clock)
+    : _transport(transport),
+      _scheduler(scheduler),
+      _log(log, LogModule::kProtocol),
+      _scope{store, deviceState, bus, *this, clock, _log} {}
 
 void MessageCenter::sendMessage(const Message& message) {
-  Bytes frame = message.data();
+  Bytes frame = message.data(_scope);
   _log.debugLazily([&] { return "SENDING: " + loggableFrameHex(frame); });
   _transport.sendData(frame);
 }
@@ -82,7 +84,7 @@ void MessageCenter::watchForStaleFrame() {
 void MessageCenter::deliver(Message& message) {
   _log.debugLazily([&] { return "Message: " + message.name(); });
   _log.debugLazily([&] { return "LEN: " + std::to_string(message.length()); });
-  Status status = message.receive();
+  Status status = message.receive(_scope);
   if (!status.ok()) {
     _log.warning(message.name() + " receive failed: " + status.describe());
   }

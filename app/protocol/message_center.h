@@ -33,13 +33,17 @@ class MessageCenter {
   using DeliveryObserver = std::function<void(const Message& message)>;
 
   // Frames go to `transport`; `scheduler` times out unfinished frames; `log` gets the protocol's
-  // diagnostic lines. All three must outlive the message center.
-  using Collaborators = orlivo::Collaborators<CurrentTransport, Scheduler, Log>;
-  MessageCenter(Communicator& transport, Scheduler& scheduler, Log& log);
+  // diagnostic lines; messages read and write `store` and `deviceState`, announce on `bus` and
+  // date their frames by `clock` (see MessageScope). All must outlive the message center.
+  using Collaborators = orlivo::Collaborators<CurrentTransport, Scheduler, Log, DataCenter,
+                                              DeviceState, BroadcastReceiver, Clock>;
+  MessageCenter(Communicator& transport, Scheduler& scheduler, Log& log, DataCenter& store,
+                DeviceState& deviceState, BroadcastReceiver& bus, const Clock& clock);
   MessageCenter(const MessageCenter&) = delete;
   MessageCenter& operator=(const MessageCenter&) = delete;
 
-  static MessageCenter& instance();
+  // What the messages sent and delivered here work on.
+  const MessageScope& scope() const { return _scope; }
 
   // Builds the frame (reading the payload from the store now) and hands it to the transport.
   // Fire-and-forget: nothing is reported back.
@@ -81,6 +85,7 @@ class MessageCenter {
   Communicator& _transport;
   Scheduler& _scheduler;
   Logger _log;
+  MessageScope _scope;
   Bytes _buffer;
   std::size_t _start = 0;  // bytes before this offset were consumed
   bool _dispatching = false;

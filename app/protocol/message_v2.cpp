@@ -4,9 +4,9 @@
 
 namespace orlivo {
 
-Bytes MessageV2::payload() const {
+Bytes MessageV2::payload(const MessageScope& scope) const {
   if (!_data) {
-    return buildPayload();
+    return buildPayload(scope);
   }
   int l = parseBodyLength(*_data);
   if (l < 1 || _data->size() < static_cast<std::size_t>(l) + 4) {
@@ -15,8 +15,8 @@ Bytes MessageV2::payload() const {
   return Bytes(_data->begin() + 4, _data->begin() + 3 + l);
 }
 
-Bytes MessageV2::build() const {
-  Bytes p = payload();
+Bytes MessageV2::build(const MessageScope& scope) const {
+  Bytes p = payload(scope);
   std::size_t l = p.size() + 1;
   Bytes frame;
   frame.reserve(p.size() + 5);

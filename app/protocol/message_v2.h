@@ -17,8 +17,8 @@ inline constexpr int kMaxV2FrameLength = 0xFFFF + 4;
 class MessageV2 : public Message {
  public:
   // The payload (code byte first, body checksum excluded) of the stored or a freshly built frame.
-  Bytes payload() const override;
-  Bytes build() const override;
+  Bytes payload(const MessageScope& scope) const override;
+  Bytes build(const MessageScope& scope) const override;
   int length() const override;
   int bodyLength() const;
 
@@ -32,7 +32,7 @@ class MessageV2 : public Message {
  protected:
   // The payload an outgoing v2 message sends (code byte first). Received classes need not
   // override it.
-  virtual Bytes buildPayload() const { return {}; }
+  virtual Bytes buildPayload(const MessageScope& /*scope*/) const { return {}; }
 };
 
 }  // namespace orlivo

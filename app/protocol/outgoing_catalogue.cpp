@@ -42,6 +42,7 @@ class ArgumentCheck {
   int index() { return need(_a.index, "--index", 0, kOutputCount - 1); }
   int flag() { return need(_a.flag, "--flag", 0, 1); }
   int slice() { return need(_a.slice, "--slice", 0, ImportMessage::kSliceCount - 1); }
+  int protocolVersion() const { return _a.protocolVersion; }
   std::uint32_t password() {
     if (_error.empty() && !_a.password) {
       _error = "missing argument --password";
@@ -133,8 +134,9 @@ std::unique_ptr<Message> makeOutgoingMessage(const std::string& name, const Mess
                                              std::string& error) {
   error.clear();
   // The one outgoing v2 message; kept out of the v1 list that callers iterate.
-  static const Entry kImport = {"ImportMessage",
-                                [](ArgumentCheck& c) { return make<ImportMessage>(c.slice()); }};
+  static const Entry kImport = {"ImportMessage", [](ArgumentCheck& c) {
+                                  return make<ImportMessage>(c.slice(), c.protocolVersion());
+                                }};
   const Entry* found = name == kImport.name ? &kImport : nullptr;
   for (const Entry& entry : catalogue()) {
     if (name == entry.name) {

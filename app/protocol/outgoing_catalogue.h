@@ -23,11 +23,13 @@ struct MessageAddress {
   std::optional<int> flag;
   std::optional<std::uint32_t> password;
   std::optional<int> slice;  // preset import slice 0..7
+  // The processor's protocol version, for the payloads that depend on it (a preset slice).
+  int protocolVersion = 2;
 };
 
 // Makes the outgoing message of the given class name (a v1 class, or "ImportMessage" with its
-// slice) from its addressing values. A payload that depends on the processor's protocol version
-// follows DeviceState::protocolVersion when the frame is built. On failure
+// slice) from its addressing values; a payload that depends on the processor's protocol version
+// takes the address's. On failure
 // (unknown name, missing or out-of-range value) returns none and says why in `error`.
 std::unique_ptr<Message> makeOutgoingMessage(const std::string& name, const MessageAddress& address,
                                              std::string& error);

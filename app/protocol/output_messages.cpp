@@ -6,22 +6,28 @@
 namespace orlivo {
 
 namespace {
-const ModeModel& active() { return DataCenter::instance().activeMode; }
+const ModeModel& active(const MessageScope& scope) { return scope.store.activeMode; }
 }  // namespace
 
-Bytes VolumeMessage::payload() const {
+Bytes VolumeMessage::payload(const MessageScope& scope) const {
   // Integer division truncates toward zero: -1037 / 25 = -41.
-  return ByteWriter().u8(active().outputVolumes[_channel] / 25).take();
+  return ByteWriter().u8(active(scope).outputVolumes[_channel] / 25).take();
 }
 
-Bytes DelayMessage::payload() const { return ByteWriter().u16(active().delays[_channel]).take(); }
-
-Bytes PhaseMessage::payload() const { return ByteWriter().u8(active().phases[_channel]).take(); }
-
-Bytes MuteMessage::payload() const {
-  return ByteWriter().u8(_channel).u8(DataCenter::instance().mutes[_channel]).take();
+Bytes DelayMessage::payload(const MessageScope& scope) const {
+  return ByteWriter().u16(active(scope).delays[_channel]).take();
 }
 
-Bytes MasterVolumeMessage::payload() const { return ByteWriter().u8(active().masterVolume).take(); }
+Bytes PhaseMessage::payload(const MessageScope& scope) const {
+  return ByteWriter().u8(active(scope).phases[_channel]).take();
+}
+
+Bytes MuteMessage::payload(const MessageScope& scope) const {
+  return ByteWriter().u8(_channel).u8(scope.store.mutes[_channel]).take();
+}
+
+Bytes MasterVolumeMessage::payload(const MessageScope& scope) const {
+  return ByteWriter().u8(active(scope).masterVolume).take();
+}
 
 }  // namespace orlivo

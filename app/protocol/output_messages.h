@@ -14,7 +14,7 @@ class VolumeMessage : public Message {
   std::string name() const override { return "VolumeMessage"; }
   int code() const override { return 0x10 + _channel; }
   int payloadLength() const override { return 1; }
-  Bytes payload() const override;
+  Bytes payload(const MessageScope& scope) const override;
 
  private:
   int _channel;
@@ -27,7 +27,7 @@ class DelayMessage : public Message {
   std::string name() const override { return "DelayMessage"; }
   int code() const override { return 0x20 + _channel; }
   int payloadLength() const override { return 2; }
-  Bytes payload() const override;
+  Bytes payload(const MessageScope& scope) const override;
 
  private:
   int _channel;
@@ -40,7 +40,7 @@ class PhaseMessage : public Message {
   std::string name() const override { return "PhaseMessage"; }
   int code() const override { return 0x30 + _channel; }
   int payloadLength() const override { return 1; }
-  Bytes payload() const override;
+  Bytes payload(const MessageScope& scope) const override;
 
  private:
   int _channel;
@@ -53,7 +53,7 @@ class MuteMessage : public Message {
   std::string name() const override { return "MuteMessage"; }
   int code() const override { return 0x03; }
   int payloadLength() const override { return 2; }
-  Bytes payload() const override;
+  Bytes payload(const MessageScope& scope) const override;
 
  private:
   int _channel;
@@ -65,7 +65,7 @@ class MasterVolumeMessage : public Message {
   std::string name() const override { return "MasterVolumeMessage"; }
   int code() const override { return 0x07; }
   int payloadLength() const override { return 1; }
-  Bytes payload() const override;
+  Bytes payload(const MessageScope& scope) const override;
 };
 
 }  // namespace orlivo

@@ -7,11 +7,11 @@
 namespace orlivo {
 
 namespace {
-const ModeModel& active() { return DataCenter::instance().activeMode; }
+const ModeModel& active(const MessageScope& scope) { return scope.store.activeMode; }
 }  // namespace
 
-Bytes MixMessage::payload() const {
-  const ModeModel& mode = active();
+Bytes MixMessage::payload(const MessageScope& scope) const {
+  const ModeModel& mode = active(scope);
   int percentage = mode.routes(_group)[_input][_output];
   int phase = mode.inputs(_group)[_input].phase;
   bool mixSlot = _group == kMixGroup;
@@ -23,29 +23,29 @@ Bytes MixMessage::payload() const {
       .take();
 }
 
-Bytes MixMaskMessage::payload() const {
+Bytes MixMaskMessage::payload(const MessageScope& scope) const {
   ByteWriter w;
-  for (int source : active().mixSources) {
+  for (int source : active(scope).mixSources) {
     w.u8(source);
   }
   return w.take();
 }
 
-Bytes FrequencyMixMessage::payload() const {
-  const auto& mix = active().frequencyMix;
+Bytes FrequencyMixMessage::payload(const MessageScope& scope) const {
+  const auto& mix = active(scope).frequencyMix;
   return ByteWriter().u8(mix[0]).u8(mix[1]).u8(mix[2]).take();
 }
 
-Bytes SourceMessage::payload() const {
-  return ByteWriter().u8(DataCenter::instance().source).take();
+Bytes SourceMessage::payload(const MessageScope& scope) const {
+  return ByteWriter().u8(scope.store.source).take();
 }
 
-Bytes EffectMessage::payload() const {
-  return ByteWriter().u8(DataCenter::instance().activeModeIndex).take();
+Bytes EffectMessage::payload(const MessageScope& scope) const {
+  return ByteWriter().u8(scope.store.activeModeIndex).take();
 }
 
-Bytes NoiseMessage::payload() const {
-  const auto& gates = active().noiseGates;
+Bytes NoiseMessage::payload(const MessageScope& scope) const {
+  const auto& gates = active(scope).noiseGates;
   ByteWriter w;
   w.u8(noiseGateFlags(gates));
   for (const NoiseModel& gate : gates) {

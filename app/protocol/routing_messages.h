@@ -14,7 +14,7 @@ class MixMessage : public Message {
   std::string name() const override { return "MixMessage"; }
   int code() const override { return 0x0D; }
   int payloadLength() const override { return 4; }
-  Bytes payload() const override;
+  Bytes payload(const MessageScope& scope) const override;
 
  private:
   int _group;
@@ -28,7 +28,7 @@ class MixMaskMessage : public Message {
   std::string name() const override { return "MixMaskMessage"; }
   int code() const override { return 0xF8; }
   int payloadLength() const override { return 6; }
-  Bytes payload() const override;
+  Bytes payload(const MessageScope& scope) const override;
 };
 
 // 0xF2: frequency mix switch, front level, rear level.
@@ -37,7 +37,7 @@ class FrequencyMixMessage : public Message {
   std::string name() const override { return "FrequencyMixMessage"; }
   int code() const override { return 0xF2; }
   int payloadLength() const override { return 3; }
-  Bytes payload() const override;
+  Bytes payload(const MessageScope& scope) const override;
 };
 
 // 0x05: the selected input source 0..7.
@@ -46,7 +46,7 @@ class SourceMessage : public Message {
   std::string name() const override { return "SourceMessage"; }
   int code() const override { return 0x05; }
   int payloadLength() const override { return 1; }
-  Bytes payload() const override;
+  Bytes payload(const MessageScope& scope) const override;
 };
 
 // 0x01: the mode 0..5 just made active.
@@ -55,7 +55,7 @@ class EffectMessage : public Message {
   std::string name() const override { return "EffectMessage"; }
   int code() const override { return 0x01; }
   int payloadLength() const override { return 1; }
-  Bytes payload() const override;
+  Bytes payload(const MessageScope& scope) const override;
 };
 
 // 0x0E: gate flags (bit g on, bit 3+g standby), then threshold and time of each gate.
@@ -64,7 +64,7 @@ class NoiseMessage : public Message {
   std::string name() const override { return "NoiseMessage"; }
   int code() const override { return 0x0E; }
   int payloadLength() const override { return 7; }
-  Bytes payload() const override;
+  Bytes payload(const MessageScope& scope) const override;
 };
 
 }  // namespace orlivo

@@ -2,16 +2,12 @@
 
 #include <exception>
 
-#include "app/platform/app_context.h"
 #include "app/platform/log.h"
 
 namespace orlivo {
 
-BroadcastReceiver::BroadcastReceiver() : _handlers(std::make_shared<Topics>()) {}
-
-BroadcastReceiver& BroadcastReceiver::instance() {
-  return AppContext::current().get<BroadcastReceiver>();
-}
+BroadcastReceiver::BroadcastReceiver(Log& log)
+    : _handlers(std::make_shared<Topics>()), _log(log, LogModule::kStore) {}
 
 void BroadcastReceiver::subscribe(const std::string& topic, Handler handler) {
   (*_handlers)[topic].push_back(std::make_shared<Slot>(Slot{std::move(handler)}));
@@ -54,13 +50,11 @@ void BroadcastReceiver::publish(const std::string& topic, int value) {
     try {
       slot->handler(value);
     } catch (const std::exception& error) {
-      Logger log = moduleLog(LogModule::kStore);
-      log.error("Error Occured while executing handler for topic " + topic);
-      log.error(error.what());
+      _log.error("Error Occured while executing handler for topic " + topic);
+      _log.error(error.what());
     } catch (...) {
-      Logger log = moduleLog(LogModule::kStore);
-      log.error("Error Occured while executing handler for topic " + topic);
-      log.error("unknown error");
+      _log.error("Error Occured while executing handler for topic " + topic);
+      _log.error("unknown error");
     }
   }
 }

@@ -7,6 +7,8 @@
 #include <type_traits>
 #include <vector>
 
+#include "app/platform/app_context.h"
+#include "app/platform/log.h"
 #include "app/platform/subscription.h"
 
 namespace orlivo {
@@ -55,9 +57,9 @@ class BroadcastReceiver {
  public:
   using Handler = std::function<void(int)>;
 
-  BroadcastReceiver();
-
-  static BroadcastReceiver& instance();
+  // A failing handler is reported to `log`, which must outlive the bus.
+  using Collaborators = orlivo::Collaborators<Log>;
+  explicit BroadcastReceiver(Log& log);
 
   // Appends the handler to the topic's list (no duplicate check), for as long as the bus lives.
   void subscribe(const std::string& topic, Handler handler);
@@ -89,6 +91,7 @@ class BroadcastReceiver {
 
   // Shared with the tokens, which hold it weakly.
   std::shared_ptr<Topics> _handlers;
+  Logger _log;
 };
 
 }  // namespace orlivo

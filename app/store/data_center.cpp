@@ -1,10 +1,6 @@
 #include "app/store/data_center.h"
 
-#include "app/platform/app_context.h"
-
 namespace orlivo {
-
-DataCenter& DataCenter::instance() { return AppContext::current().get<DataCenter>(); }
 
 void DataCenter::selectMode(int index, bool save) {
   if (save) {

@@ -13,8 +13,6 @@ namespace orlivo {
 // and apply it only when everything was read.
 class DataCenter {
  public:
-  static DataCenter& instance();
-
   // Makes a copy of stored mode `index` (0..5) the working copy. With save, the working copy is
   // first stored back into its own slot. Sends nothing and notifies nobody.
   void selectMode(int index, bool save = false);

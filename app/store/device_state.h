@@ -10,8 +10,6 @@ namespace orlivo {
 // What the processor reported about itself. Written by the protocol layer (device information
 // and parameter dump) and shown by the Device model, which sits above the protocol.
 struct DeviceState {
-  static DeviceState& instance();
-
   std::string model;
   std::string firmware;
   int protocolVersion = 2;

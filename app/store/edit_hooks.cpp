@@ -1,7 +1,5 @@
 #include "app/store/edit_hooks.h"
 
-#include "app/platform/app_context.h"
-
 namespace orlivo {
 
 namespace {
@@ -18,7 +16,5 @@ bool EditLabel::samePlace(const EditLabel& other) const {
   return sameKind && output == other.output && band == other.band && group == other.group &&
          index == other.index;
 }
-
-EditHooks& EditHooks::instance() { return AppContext::current().get<EditHooks>(); }
 
 }  // namespace orlivo

@@ -78,8 +78,6 @@ class EditRecorder {
 // announcements go nowhere, so the models work the same with or without an undo history.
 class EditHooks {
  public:
-  static EditHooks& instance();
-
   // Runs on every move of a drag: a loop over the few recorders, nothing more.
   void willEdit(const EditLabel& label, EditPhase phase) {
     for (EditRecorder* recorder : _recorders) {

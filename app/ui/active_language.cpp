@@ -1,8 +1,5 @@
 #include "app/ui/active_language.h"
 
-#include "app/platform/app_context.h"
-#include "app/ui/locale_setting.h"
-
 namespace orlivo {
 
 namespace {
@@ -15,10 +12,8 @@ std::string languageOf(const std::string& tag) {
 
 }  // namespace
 
-ActiveLanguage& ActiveLanguage::instance() { return AppContext::current().get<ActiveLanguage>(); }
-
 const AppLocalizations& ActiveLanguage::current() const {
-  return resolve(LocaleSetting::instance(), _systemLanguages);
+  return resolve(_setting, _systemLanguages);
 }
 
 const AppLocalizations& ActiveLanguage::resolve(const LocaleSetting& setting,

@@ -13,9 +13,9 @@
 #include "app/ui/accessible_control.h"
 #include "app/ui/active_language.h"
 #include "app/ui/command_line_options.h"
+#include "app/ui/composition_root.h"
 #include "app/ui/controls_gallery.h"
 #include "app/ui/my_home_page.h"
-#include "app/ui/published_models.h"
 #include "app/ui/qt_log_sink.h"
 #include "app/ui/qt_scheduler.h"
 #include "app/ui/qt_task_runner.h"
@@ -76,8 +76,9 @@ Application::Application(int& argc, char** argv, std::vector<std::string> argume
     QtLogSink::enableDebugLines();
   }
   _context->get<Log>().setSink(&logSink);
-  ActiveLanguage::instance().setSystemLanguages(_options.language ? std::vector{*_options.language}
-                                                                  : systemLanguages());
+  _log.emplace(_context->get<Log>(), LogModule::kUi);
+  _context->get<ActiveLanguage>().setSystemLanguages(
+      _options.language ? std::vector{*_options.language} : systemLanguages());
   _registrar =
       std::make_unique<Registrar>(_context->get<ChannelMessenger>(), scheduler, _arguments);
   installAccessibility();
@@ -95,13 +96,15 @@ Application::~Application() {
 
 QWidget* Application::createView() {
   if (QGuiApplication::primaryScreen() == nullptr) {
-    moduleLog(LogModule::kUi).error("orlivo: no screen to show the window on");
+    _log->error("orlivo: no screen to show the window on");
     return nullptr;
   }
-  publishModels(*_context);
+  // Whatever the host or a test provided by now stays; the root makes the rest.
+  composeApplication(*_context);
   auto* app = new VeltraneApp(*_context);
   if (_options.gallery) {
-    app->homePage()->setPage(MyHomePage::kInputOutput, new ControlsGallery());
+    app->homePage()->setPage(MyHomePage::kInputOutput,
+                             new ControlsGallery(_context->get<Scheduler>()));
   }
   _view = app;
   return _view;
@@ -113,7 +116,7 @@ void Application::registerWindowFrame(WindowFrame& frame) {
 }
 
 void Application::registerPlugin(const std::string& name, PluginRegisterFunction registerFunction) {
-  moduleLog(LogModule::kUi).info("orlivo: registering plug-in " + name);
+  _log->info("orlivo: registering plug-in " + name);
   registerFunction(_registrar.get());
   _pluginNames.push_back(name);
 }
@@ -145,8 +148,7 @@ void Application::saveScreenshotWhenDrawn(const std::string& path) {
   QTimer::singleShot(kSettleMs, [this, path] {
     QWidget* window = _view ? _view->window() : nullptr;
     bool saved = window != nullptr && window->grab().save(QString::fromStdString(path), "PNG");
-    moduleLog(LogModule::kUi)
-        .info(saved ? "orlivo: screenshot saved to " + path : "orlivo: cannot save " + path);
+    _log->info(saved ? "orlivo: screenshot saved to " + path : "orlivo: cannot save " + path);
     QApplication::exit(saved ? 0 : 1);
   });
 }
@@ -164,7 +166,7 @@ int Application::run() {
   }
   // Closing the window sends the edits still waiting in timers and lets the link write them
   // before the event loop ends.
-  _quitGuard = std::make_unique<QuitGuard>([] { QApplication::quit(); });
+  _quitGuard = std::make_unique<QuitGuard>(*_context, [] { QApplication::quit(); });
   QApplication::setQuitOnLastWindowClosed(false);
   QObject::connect(qApp, &QGuiApplication::lastWindowClosed, qApp, [this] { _quitGuard->begin(); });
   return QApplication::exec();

@@ -3,9 +3,11 @@
 #include <QPointer>
 #include <QWidget>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "app/platform/log.h"
 #include "app/platform/plugin_registrar.h"
 #include "app/ui/command_line_options.h"
 
@@ -74,6 +76,7 @@ class Application {
   CommandLineOptions _options;
   std::unique_ptr<QApplication> _qt;
   std::unique_ptr<AppContext> _context;
+  std::optional<Logger> _log;
   std::unique_ptr<Registrar> _registrar;
   std::unique_ptr<WindowFrame> _ownFrame;
   WindowFrame* _frame = nullptr;

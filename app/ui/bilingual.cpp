@@ -1,13 +1,23 @@
 #include "app/ui/bilingual.h"
 
-#include "app/ui/active_language.h"
-
 namespace orlivo {
+
+namespace {
+
+const ActiveLanguage* gTextLanguage = nullptr;
+
+}  // namespace
 
 QString BiText::text() const { return tr2(en, zh); }
 
 QString tr2(const QString& en, const QString& zh) {
-  return ActiveLanguage::instance().isChinese() ? zh : en;
+  return gTextLanguage != nullptr && gTextLanguage->isChinese() ? zh : en;
 }
+
+TextLanguage::TextLanguage(const ActiveLanguage& language) : _previous(gTextLanguage) {
+  gTextLanguage = &language;
+}
+
+TextLanguage::~TextLanguage() { gTextLanguage = _previous; }
 
 }  // namespace orlivo

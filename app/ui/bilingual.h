@@ -2,6 +2,9 @@
 
 #include <QString>
 
+#include "app/platform/app_context.h"
+#include "app/ui/active_language.h"
+
 namespace orlivo {
 
 // A user-visible text in both languages. The language is chosen each time the text is drawn, so a
@@ -16,8 +19,25 @@ struct BiText {
   bool operator==(const BiText&) const = default;
 };
 
-// The English or the Chinese text, by the active language of the current context.
+// The English or the Chinese text, by the language installed with TextLanguage; English while
+// none is.
 QString tr2(const QString& en, const QString& zh);
 inline QString tr2(const BiText& text) { return tr2(text.en, text.zh); }
+
+// Installs a context's active language as the one every text is drawn in, for as long as it
+// lives; the one installed before comes back when it goes. Texts are drawn in paint events and
+// in accessibility queries that Qt makes with no owner at hand, so, like Qt's own translators,
+// the language is the process's: this is its one setter, and the composition root makes it.
+class TextLanguage {
+ public:
+  using Collaborators = orlivo::Collaborators<ActiveLanguage>;
+  explicit TextLanguage(const ActiveLanguage& language);
+  ~TextLanguage();
+  TextLanguage(const TextLanguage&) = delete;
+  TextLanguage& operator=(const TextLanguage&) = delete;
+
+ private:
+  const ActiveLanguage* _previous;
+};
 
 }  // namespace orlivo

@@ -62,7 +62,8 @@ std::function<void(double)> ControlsGallery::echoNext() {
   return [this, index](double value) { _boxes.at(index)->setValue(value); };
 }
 
-ControlsGallery::ControlsGallery(QWidget* parent) : QWidget(parent) {
+ControlsGallery::ControlsGallery(Scheduler& scheduler, QWidget* parent)
+    : QWidget(parent), _scheduler(scheduler) {
   setObjectName("ControlsGallery");
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(16, 12, 16, 12);
@@ -141,9 +142,9 @@ QWidget* ControlsGallery::sliderRow() {
                           {"front mix", "前置混音"});
   });
   slider->setMinimumWidth(420);
-  auto* name = selfWired<EditableLabel>([](auto self) {
+  auto* name = selfWired<EditableLabel>([this](auto self) {
     return new EditableLabel(
-        "OUT 1", true, 13, [self](const QString& text) { (*self)->setText(text); },
+        _scheduler, "OUT 1", true, 13, [self](const QString& text) { (*self)->setText(text); },
         [self](bool selected) { (*self)->setSelected(selected); });
   });
   return titledRow({"Slider, name", "滑块、名称"}, {slider, name});

@@ -7,6 +7,7 @@
 namespace orlivo {
 
 class NumericBox;
+class Scheduler;
 
 // Every shared control on one page, each wired like a page wires it: a control reports a wish,
 // the gallery stores the value and rebuilds the control from it. Used for screenshots, for
@@ -15,7 +16,8 @@ class ControlsGallery : public QWidget {
   Q_OBJECT
 
  public:
-  explicit ControlsGallery(QWidget* parent = nullptr);
+  // `scheduler` times the name field's double tap.
+  explicit ControlsGallery(Scheduler& scheduler, QWidget* parent = nullptr);
 
   // Every numeric box on the gallery.
   const std::vector<NumericBox*>& valueBoxes() const { return _boxes; }
@@ -30,6 +32,7 @@ class ControlsGallery : public QWidget {
   // A change callback that rebuilds the box kept next with the reported value.
   std::function<void(double)> echoNext();
 
+  Scheduler& _scheduler;
   std::vector<NumericBox*> _boxes;
 };
 

@@ -13,8 +13,6 @@ namespace orlivo {
 // the operating system's languages decide.
 class LocaleSetting : public Observable {
  public:
-  static LocaleSetting& instance();
-
   const std::string& languageCode() const { return _languageCode; }
   const std::string& countryCode() const { return _countryCode; }
   void setLanguageCode(std::string code) { _languageCode = std::move(code); }

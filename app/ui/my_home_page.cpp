@@ -3,6 +3,7 @@
 #include <QVBoxLayout>
 #include <array>
 
+#include "app/device/device.h"
 #include "app/platform/app_context.h"
 #include "app/platform/device_link.h"
 #include "app/store/broadcast_receiver.h"
@@ -76,14 +77,16 @@ MyHomePage::MyHomePage(AppContext& context, QString title, QWidget* parent)
 
 void MyHomePage::startConnection(AppContext& context) {
   // The link listens from here on, so no event of the plug-in is missed.
-  DeviceLink::current().open();
+  context.get<DeviceLink>().open();
   _connection = new ConnectionControl(context, _topBar);
   _topBar->connectionArea()->addWidget(_connection);
   // Only the dump of a new connection must be waited for; one asked for after a factory reset or
   // a stopped import may be waited for optionally.
-  _initStarted = context.get<BroadcastReceiver>().listen(topics::kInitStarted, [this](int kind) {
+  BroadcastReceiver& bus = context.get<BroadcastReceiver>();
+  _initStarted = bus.listen(topics::kInitStarted, [this, &device = context.get<Device>(),
+                                                   &bus](int kind) {
     if (OverlayHost* overlay = OverlayHost::of(this)) {
-      InitDialog::open(*overlay,
+      InitDialog::open(*overlay, device, bus,
                        /*dismissible=*/static_cast<InitKind>(kind) != InitKind::kAfterConnection);
     }
   });

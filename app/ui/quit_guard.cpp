@@ -1,53 +1,51 @@
 #include "app/ui/quit_guard.h"
 
-#include "app/model/pending_edits.h"
-#include "app/platform/app_context.h"
-#include "app/platform/device_link.h"
-#include "app/platform/log.h"
-#include "app/platform/scheduler.h"
-#include "app/presets/tuning_journal.h"
-
 namespace orlivo {
+
+QuitGuard::QuitGuard(AppContext& context, std::function<void()> quit)
+    : _pendingEdits(context.get<PendingEdits>()),
+      _link(context.get<DeviceLink>()),
+      _scheduler(context.get<Scheduler>()),
+      _journal(context.has<TuningJournal>() ? &context.get<TuningJournal>() : nullptr),
+      _log(context.get<Log>(), LogModule::kUi),
+      _quit(std::move(quit)) {}
 
 void QuitGuard::begin() {
   if (_started) {
     return;
   }
   _started = true;
-  PendingEdits::instance().flushAll();
+  _pendingEdits.flushAll();
   flushJournal();
   poll();
 }
 
 void QuitGuard::flushJournal() {
-  AppContext& context = AppContext::current();
-  if (!context.has<TuningJournal>()) {
+  if (_journal == nullptr) {
     return;
   }
   _journalWritten = false;
-  context.get<TuningJournal>().flush([this](const Status& status) {
+  _journal->flush([this](const Status& status) {
     if (!status.ok()) {
-      moduleLog(LogModule::kUi).warning("journal not written on quitting: " + status.describe());
+      _log.warning("journal not written on quitting: " + status.describe());
     }
     _journalWritten = true;
   });
 }
 
-bool QuitGuard::linkIdle() { return DeviceLink::current().everythingWritten(); }
-
 void QuitGuard::poll() {
   if ((linkIdle() && _journalWritten) || _waitedMs >= kMaxWaitMs) {
     if (!linkIdle()) {
-      moduleLog(LogModule::kUi).warning("quitting with frames still unwritten");
+      _log.warning("quitting with frames still unwritten");
     }
     if (!_journalWritten) {
-      moduleLog(LogModule::kUi).warning("quitting before the journal is written");
+      _log.warning("quitting before the journal is written");
     }
     _quit();
     return;
   }
   _waitedMs += kPollMs;
-  Scheduler::current().after(kPollMs, [this] { poll(); });
+  _scheduler.after(kPollMs, [this] { poll(); });
 }
 
 }  // namespace orlivo

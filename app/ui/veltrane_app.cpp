@@ -19,7 +19,10 @@
 namespace orlivo {
 
 VeltraneApp::VeltraneApp(AppContext& context, QWidget* parent)
-    : QWidget(parent), _title(kTitle), _home(new MyHomePage(context, _title, this)) {
+    : QWidget(parent),
+      _language(context.get<ActiveLanguage>()),
+      _title(kTitle),
+      _home(new MyHomePage(context, _title, this)) {
   setObjectName("VeltraneApp");
   setWindowTitle(_title);
   // The view holds the keyboard whenever no control does (so the shortcuts work), and the focus
@@ -37,7 +40,7 @@ VeltraneApp::VeltraneApp(AppContext& context, QWidget* parent)
   _overlay = new OverlayHost(this, context.get<Scheduler>());
   new FocusRing(this);
   watch(context.get<LocaleSetting>(), this, [this] { redrawTexts(); });
-  _qtTexts.showChinese(ActiveLanguage::instance().isChinese());
+  _qtTexts.showChinese(_language.isChinese());
   // Edits that could not reach the processor before the link went down are worth a word: the
   // amplifier no longer plays what the page shows.
   PendingEdits& pending = context.get<PendingEdits>();
@@ -51,7 +54,7 @@ VeltraneApp::VeltraneApp(AppContext& context, QWidget* parent)
 }
 
 void VeltraneApp::redrawTexts() {
-  _qtTexts.showChinese(ActiveLanguage::instance().isChinese());
+  _qtTexts.showChinese(_language.isChinese());
   // Widgets that cache a text (none of ours; Qt's own may) hear about it as a language change.
   QList<QWidget*> widgets = findChildren<QWidget*>();
   widgets.prepend(this);

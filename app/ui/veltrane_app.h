@@ -3,6 +3,7 @@
 #include <QString>
 #include <QWidget>
 
+#include "app/ui/active_language.h"
 #include "app/ui/qt_translations.h"
 
 namespace orlivo {
@@ -29,6 +30,7 @@ class VeltraneApp : public QWidget {
   void redrawTexts();
 
  private:
+  const ActiveLanguage& _language;
   QString _title;
   MyHomePage* _home;
   OverlayHost* _overlay;

@@ -38,7 +38,7 @@ const std::map<std::string, std::set<std::string>> kAllowed = {
 const std::set<std::string> kForbiddenToUi = {"app/protocol", "app/ble"};
 // The composition root wires the process-wide instances, the link among them: only it may.
 const std::set<std::string> kCompositionRoot = {"app/ui/application.cpp",
-                                                "app/ui/published_models.cpp"};
+                                                "app/ui/composition_root.cpp"};
 
 fs::path sourceRoot() { return fs::path(ORLIVO_SOURCE_DIR); }
 

@@ -10,6 +10,7 @@
 #include "app/store/broadcast_receiver.h"
 #include "tests/ble/fake_ble_plugin.h"
 #include "tests/support/core_fixture.h"
+#include "tests/support/the.h"
 
 namespace orlivo {
 namespace {
@@ -42,7 +43,7 @@ Bytes joined(const std::vector<Bytes>& parts) {
 class BluetoothLECommunicatorTest : public testkit::CoreTest {
  protected:
   BluetoothLECommunicatorTest()
-      : plugin(context.get<ChannelMessenger>()), link(BluetoothLECommunicator::instance()) {
+      : plugin(context.get<ChannelMessenger>()), link(the<BluetoothLECommunicator>()) {
     plugin.onRequest = [this](const std::string& method, const ChannelValue& arguments) {
       trace.push_back(method);
       if (method == "writeValue") {
@@ -50,7 +51,7 @@ class BluetoothLECommunicatorTest : public testkit::CoreTest {
       }
       (void)arguments;
     };
-    BroadcastReceiver::instance().subscribe(topics::kConnection, [this](int value) {
+    the<BroadcastReceiver>().subscribe(topics::kConnection, [this](int value) {
       trace.push_back("topic " + std::to_string(value));
     });
   }
@@ -67,7 +68,7 @@ class BluetoothLECommunicatorTest : public testkit::CoreTest {
 };
 
 TEST_F(BluetoothLECommunicatorTest, RegistersItselfAsTheTransport) {
-  EXPECT_EQ(Communicator::current(), &link);
+  EXPECT_EQ(the<CurrentTransport>().target(), &link);
 }
 
 TEST_F(BluetoothLECommunicatorTest, ConnectionSequenceAnnouncesEachStep) {
@@ -202,7 +203,7 @@ TEST_F(BluetoothLECommunicatorTest, FrameBeforeConnectIsDroppedForGood) {
 TEST_F(BluetoothLECommunicatorTest, DisconnectionClearsTheDeviceBeforeAnnouncingIt) {
   connectDevice();
   bool sentFromSubscriber = false;
-  BroadcastReceiver::instance().subscribe(topics::kConnection, [&](int stage) {
+  the<BroadcastReceiver>().subscribe(topics::kConnection, [&](int stage) {
     if (static_cast<ConnectionStage>(stage) == ConnectionStage::kDown) {
       EXPECT_FALSE(link.deviceId().has_value());
       link.sendData(frameOfLength(4, 7));
@@ -252,11 +253,11 @@ TEST_F(BluetoothLECommunicatorTest, DisconnectMidFrameLeavesTheWriterReady) {
 TEST_F(BluetoothLECommunicatorTest, ReceivedBytesReachTheMessageCenterAndDisconnectionEmptiesIt) {
   connectDevice();
   plugin.sendValue("D1", Bytes{0xEF, 0xF6, 0x03, 0x01});  // a frame still missing two bytes
-  EXPECT_EQ(MessageCenter::instance().bufferedBytes(), 4u);
+  EXPECT_EQ(the<MessageCenter>().bufferedBytes(), 4u);
   EXPECT_TRUE(
       log.capturedContains("_handleValueChange D1, " + std::string(kNotify) + ", eff60301"));
   plugin.sendConnection("D1", "disconnected");
-  EXPECT_EQ(MessageCenter::instance().bufferedBytes(), 0u);
+  EXPECT_EQ(the<MessageCenter>().bufferedBytes(), 0u);
 }
 
 TEST_F(BluetoothLECommunicatorTest, OtherServicesAreIgnored) {

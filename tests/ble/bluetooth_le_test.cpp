@@ -9,6 +9,7 @@
 
 #include "tests/ble/fake_ble_plugin.h"
 #include "tests/support/core_fixture.h"
+#include "tests/support/the.h"
 
 namespace orlivo {
 namespace {
@@ -18,7 +19,7 @@ using testkit::FakeBlePlugin;
 // The client with every handler slot and both streams recording into one list of calls.
 class BluetoothLETest : public testkit::CoreTest {
  protected:
-  BluetoothLETest() : plugin(context.get<ChannelMessenger>()), ble(BluetoothLE::instance()) {}
+  BluetoothLETest() : plugin(context.get<ChannelMessenger>()), ble(the<BluetoothLE>()) {}
 
   void recordEverything() {
     ble.setConnectionHandler([this](const std::string& id, BlueConnectionState s) {

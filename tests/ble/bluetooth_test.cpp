@@ -9,6 +9,7 @@
 #include "app/platform/manual_scheduler.h"
 #include "tests/ble/fake_ble_plugin.h"
 #include "tests/support/core_fixture.h"
+#include "tests/support/the.h"
 
 namespace orlivo {
 namespace {
@@ -19,8 +20,10 @@ using testkit::FakeBlePlugin;
 // come from a script.
 class BluetoothTest : public testkit::CoreTest {
  protected:
-  BluetoothTest() : plugin(context.get<ChannelMessenger>()), bluetooth(Bluetooth::instance()) {
-    context.emplace<DeviceLink, BleDeviceLink>();
+  BluetoothTest()
+      : plugin(context.get<ChannelMessenger>()),
+        link(context.getOr<DeviceLink, BleDeviceLink>()),
+        bluetooth(the<Bluetooth>()) {
     plugin.onRequest = [this](const std::string& method, const ChannelValue&) {
       if (method == "isAvailable" && !script.empty()) {
         plugin.answers["isAvailable"] = script.front();
@@ -33,6 +36,7 @@ class BluetoothTest : public testkit::CoreTest {
   std::size_t queries() const { return plugin.requestsOf("isAvailable").size(); }
 
   FakeBlePlugin plugin;
+  DeviceLink& link;
   Bluetooth& bluetooth;
   std::deque<MethodResult> script;
   int notifications = 0;
@@ -100,7 +104,7 @@ TEST_F(BluetoothTest, FailedQueryKeepsThePreviousValueAndSchedulesNothing) {
 TEST_F(BluetoothTest, WithoutALinkNothingIsAskedAndNothingWaits) {
   AppContext bare;
   ManualScheduler& timers = bare.emplace<Scheduler, ManualScheduler>();
-  Bluetooth& alone = Bluetooth::instance();
+  Bluetooth& alone = the<Bluetooth>();
   alone.checkAvailable();
   EXPECT_FALSE(alone.isAvailable());
   EXPECT_EQ(timers.pendingCount(), 0u);

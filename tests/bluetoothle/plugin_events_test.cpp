@@ -7,8 +7,10 @@
 #include <vector>
 
 #include "app/ble/bluetooth_le.h"
+#include "app/protocol/message_center.h"
 #include "tests/ble/fake_ble_plugin.h"
 #include "tests/support/core_fixture.h"
+#include "tests/support/the.h"
 
 namespace orlivo {
 namespace {
@@ -106,7 +108,7 @@ const EventCase kEvents[] = {
 class PluginEventsTest : public testkit::CoreTest {
  protected:
   PluginEventsTest() : plugin(context.get<ChannelMessenger>()) {
-    BluetoothLE& ble = BluetoothLE::instance();
+    BluetoothLE& ble = the<BluetoothLE>();
     ble.setConnectionHandler([this](const std::string& id, BlueConnectionState state) {
       heard("connection " + id + (state == BlueConnectionState::kConnected ? " up" : " down"));
     });

@@ -7,22 +7,24 @@
 #include <vector>
 
 #include "app/protocol/device_messages.h"
+#include "app/protocol/message_center.h"
 #include "app/store/broadcast_receiver.h"
 #include "app/store/data_center.h"
 #include "app/store/device_state.h"
 #include "tests/support/core_fixture.h"
+#include "tests/support/the.h"
 
 namespace orlivo {
 namespace {
 
 class DeviceTest : public testkit::CoreTest {
  protected:
-  DeviceTest() : device(Device::instance()) {
+  DeviceTest() : device(the<Device>()) {
     device.addListener([this] { ++notifications; });
   }
 
   void publishConnection(int value) {
-    BroadcastReceiver::instance().publish(topics::kConnection, value);
+    the<BroadcastReceiver>().publish(topics::kConnection, value);
   }
 
   Device& device;
@@ -73,13 +75,13 @@ TEST_F(DeviceTest, IndicationsReadySendsOneInitMessagePerOccurrence) {
                                                 "1f"});
   publishConnection(2);
   EXPECT_EQ(transport.frames.size(), 2u);
-  EXPECT_EQ(BroadcastReceiver::instance().handlerCount(topics::kConnection), 1u);
+  EXPECT_EQ(the<BroadcastReceiver>().handlerCount(topics::kConnection), 1u);
 }
 
 TEST_F(DeviceTest, InitProgressPublishesFinishedOnlyAtTheEnd) {
   int finished = 0;
   int progressReports = 0;
-  BroadcastReceiver::instance().subscribe(topics::kInitFinished, [&](int) { ++finished; });
+  the<BroadcastReceiver>().subscribe(topics::kInitFinished, [&](int) { ++finished; });
   device.initProgressChanges().addListener([&] { ++progressReports; });
   device.onDumpBytesReceived(200, 50);
   EXPECT_DOUBLE_EQ(device.initProgress(), 0.25);
@@ -99,7 +101,7 @@ TEST_F(DeviceTest, NamesFallBackToDefaultLabels) {
     EXPECT_EQ(device.inputName(i), labels[i]);
     EXPECT_EQ(device.outputName(i), labels[i]);
   }
-  DataCenter::instance().outputNames[3] = "Sub";
+  the<DataCenter>().outputNames[3] = "Sub";
   EXPECT_EQ(device.outputName(3), "Sub");
   EXPECT_EQ(device.inputName(3), "2R");
   EXPECT_EQ(device.customInputName(3), "");
@@ -114,13 +116,13 @@ TEST_F(DeviceTest, RenameStoresTrimmedNameNotifiesAndSends) {
                                                 "4f"});
 
   device.setInputName(0, "高音");
-  EXPECT_EQ(DataCenter::instance().inputNames[0], "高音");
+  EXPECT_EQ(the<DataCenter>().inputNames[0], "高音");
   EXPECT_EQ(transport.frames.size(), 2u);
   EXPECT_EQ(transport.frames[1][3], 0);  // kind 0: input
 }
 
 TEST_F(DeviceTest, BlankRenameChangesAndSendsNothing) {
-  DataCenter::instance().outputNames[5] = "Door";
+  the<DataCenter>().outputNames[5] = "Door";
   for (const char* blank : {"", "   ", "\t \n", "\xE3\x80\x80", "\xC2\xA0",
                             "\xE2\x80\x80\xE2\x80\x8A", " \xC2\xA0\xE3\x80\x80\t"}) {
     EXPECT_FALSE(device.setOutputName(5, blank)) << "refused, so the page can say so";
@@ -132,7 +134,7 @@ TEST_F(DeviceTest, BlankRenameChangesAndSendsNothing) {
 }
 
 TEST_F(DeviceTest, ReserveButtonsAndBluetoothSlave) {
-  DataCenter& store = DataCenter::instance();
+  DataCenter& store = the<DataCenter>();
   store.reserveButtons = {"Fog", "", "AUX"};
   EXPECT_EQ(device.reserveButtonName(0), "Fog");
   EXPECT_FALSE(device.reserveButtonName(1).has_value());
@@ -151,7 +153,7 @@ TEST_F(DeviceTest, ReserveButtonsAndBluetoothSlave) {
 }
 
 TEST_F(DeviceTest, SwitchedReserveButtonIsStoredAndSent) {
-  DataCenter& store = DataCenter::instance();
+  DataCenter& store = the<DataCenter>();
   store.reserveButtons = {"Fog", "Horn", "AUX"};
   device.switchReserveButton(0, true);
   device.switchReserveButton(1, true);
@@ -159,10 +161,11 @@ TEST_F(DeviceTest, SwitchedReserveButtonIsStoredAndSent) {
   device.switchReserveButton(1, false);
   EXPECT_EQ(store.reserveFlags, (std::array<bool, 3>{true, false, true}));
   EXPECT_EQ(notifications, 4);
-  EXPECT_EQ(
-      sentHex(),
-      (std::vector{toHex(Reserve1Message(true).build()), toHex(Reserve2Message(true).build()),
-                   toHex(Reserve3Message(true).build()), toHex(Reserve2Message(false).build())}));
+  EXPECT_EQ(sentHex(),
+            (std::vector{toHex(Reserve1Message(true).build(the<MessageCenter>().scope())),
+                         toHex(Reserve2Message(true).build(the<MessageCenter>().scope())),
+                         toHex(Reserve3Message(true).build(the<MessageCenter>().scope())),
+                         toHex(Reserve2Message(false).build(the<MessageCenter>().scope()))}));
   EXPECT_EQ(transport.frames[0][1], 0xFA);
   EXPECT_EQ(transport.frames[3][1], 0xFB);
 }
@@ -170,8 +173,9 @@ TEST_F(DeviceTest, SwitchedReserveButtonIsStoredAndSent) {
 TEST_F(DeviceTest, PasswordsGoOutAsNumbers) {
   device.authenticate(123);
   device.changePassword(654321);
-  EXPECT_EQ(sentHex(), (std::vector{toHex(AuthenticateMessage(123).build()),
-                                    toHex(PasswordMessage(654321).build())}));
+  EXPECT_EQ(sentHex(),
+            (std::vector{toHex(AuthenticateMessage(123).build(the<MessageCenter>().scope())),
+                         toHex(PasswordMessage(654321).build(the<MessageCenter>().scope()))}));
 }
 
 TEST_F(DeviceTest, FactoryResetSendsRestoresDefaultsAndRedrawsEverything) {
@@ -180,12 +184,12 @@ TEST_F(DeviceTest, FactoryResetSendsRestoresDefaultsAndRedrawsEverything) {
   int featureNotifications = 0;
   feature.addListener([&] { ++featureNotifications; });
   device.joinRefresh(feature, RefreshOrder::kNoise);
-  DataCenter& store = DataCenter::instance();
+  DataCenter& store = the<DataCenter>();
   store.activeMode.delays[0] = 500;
   store.modes[4].delays[7] = 120;
 
   device.factoryReset();
-  EXPECT_EQ(sentHex(), std::vector{toHex(ResetMessage().build())});
+  EXPECT_EQ(sentHex(), std::vector{toHex(ResetMessage().build(the<MessageCenter>().scope()))});
   EXPECT_EQ(store.activeMode, ModeModel());
   EXPECT_EQ(store.modes[4], ModeModel());
   EXPECT_EQ(notifications, 1);
@@ -193,7 +197,7 @@ TEST_F(DeviceTest, FactoryResetSendsRestoresDefaultsAndRedrawsEverything) {
 }
 
 TEST_F(DeviceTest, ReportedValuesComeFromTheDeviceState) {
-  DeviceState& state = DeviceState::instance();
+  DeviceState& state = the<DeviceState>();
   state.model = "DSP-8";
   state.firmware = "V2.01";
   state.protocolVersion = 1;
@@ -217,7 +221,7 @@ struct Expiry {
 class DeviceExpiryTest : public DeviceTest, public ::testing::WithParamInterface<Expiry> {};
 
 TEST_P(DeviceExpiryTest, WarrantyRunsEighteenMonthsPlusOneDay) {
-  DeviceState::instance().activationTime = GetParam().activated;
+  the<DeviceState>().activationTime = GetParam().activated;
   clock.set(GetParam().now);
   EXPECT_EQ(device.expired(), GetParam().expired);
 }

@@ -11,6 +11,7 @@
 #include "app/device/device.h"
 #include "app/store/broadcast_receiver.h"
 #include "tests/e2e/plugin_fixture.h"
+#include "tests/support/the.h"
 
 namespace orlivo {
 namespace {
@@ -25,8 +26,7 @@ TEST_F(BluetoothlePluginTest, StartsCleanlyAndReportsTheAdapter) {
   }
   // Without the simulator nothing is advertised here, and a scan request is still answered.
   std::vector<std::string> names;
-  BluetoothLECommunicator::instance().startScan(
-      [&](const ScanResult& r) { names.push_back(r.name); });
+  the<BluetoothLECommunicator>().startScan([&](const ScanResult& r) { names.push_back(r.name); });
   scheduler.runAll();
   EXPECT_TRUE(log.capturedContains("startScan"));
   for (const std::string& n : names) {
@@ -37,12 +37,11 @@ TEST_F(BluetoothlePluginTest, StartsCleanlyAndReportsTheAdapter) {
 TEST_F(BluetoothlePluginTest, SimulatorIsListedAndAnswersThroughTheChannels) {
   registerPlugin({"--simulator", "--simulator-protocol", "1"});
   EXPECT_EQ(askAvailable(), true);
-  Device::instance();
+  the<Device>();
   std::vector<int> verdicts;
-  BroadcastReceiver::instance().subscribe(topics::kAuthenticate,
-                                          [&](int v) { verdicts.push_back(v); });
+  the<BroadcastReceiver>().subscribe(topics::kAuthenticate, [&](int v) { verdicts.push_back(v); });
   std::vector<ScanResult> seen;
-  BluetoothLECommunicator& link = BluetoothLECommunicator::instance();
+  BluetoothLECommunicator& link = the<BluetoothLECommunicator>();
   link.startScan([&](const ScanResult& r) { seen.push_back(r); });
   scheduler.runAll();
   link.stopListen();
@@ -50,7 +49,7 @@ TEST_F(BluetoothlePluginTest, SimulatorIsListedAndAnswersThroughTheChannels) {
   EXPECT_EQ(seen.back().name, "DSP Simulator");
   link.connect(seen.back().deviceId);
   scheduler.runAll();
-  EXPECT_TRUE(Device::instance().connected());
+  EXPECT_TRUE(the<Device>().connected());
   EXPECT_EQ(verdicts, std::vector<int>{0});  // the simulated processor asks for its password
 }
 

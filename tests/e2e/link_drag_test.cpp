@@ -19,6 +19,7 @@
 #include "app/protocol/parameter_key.h"
 #include "simulator/simulated_ble_backend.h"
 #include "simulator/virtual_processor.h"
+#include "tests/support/the.h"
 
 namespace orlivo {
 namespace {
@@ -40,15 +41,15 @@ class LinkDragTest : public ::testing::Test {
         processor(protocolOne()),
         backend(scheduler, processor, nullptr) {
     backend.serve(context.get<ChannelMessenger>());
-    Device::instance();
+    the<Device>();
   }
 
-  BluetoothLECommunicator& link() { return BluetoothLECommunicator::instance(); }
+  BluetoothLECommunicator& link() { return the<BluetoothLECommunicator>(); }
 
   void logIn() {
     link().connect(SimulatedBleBackend::kDeviceId);
     scheduler.runAll();
-    MessageCenter::instance().sendMessage(AuthenticateMessage(ProcessorSettings::kDefaultPassword));
+    the<MessageCenter>().sendMessage(AuthenticateMessage(ProcessorSettings::kDefaultPassword));
     scheduler.runAll();
   }
 
@@ -72,9 +73,9 @@ class LinkDragTest : public ::testing::Test {
 
 TEST_F(LinkDragTest, DragOnALinkedPairKeepsOneWaitingFramePerParameter) {
   logIn();
-  ASSERT_TRUE(Device::instance().initialized());
-  ASSERT_EQ(Device::instance().protocolVersion(), 1);
-  Equalizer& eq = Equalizer::instance();
+  ASSERT_TRUE(the<Device>().initialized());
+  ASSERT_EQ(the<Device>().protocolVersion(), 1);
+  Equalizer& eq = the<Equalizer>();
   eq.setCurrentChannel(0);
   eq.setLinked(true);
   const OutputList pair = eq.editedChannels();

@@ -21,6 +21,7 @@
 #include "app/store/data_center.h"
 #include "simulator/simulated_ble_backend.h"
 #include "simulator/virtual_processor.h"
+#include "tests/support/the.h"
 
 namespace orlivo {
 namespace {
@@ -32,10 +33,10 @@ class Session {
       : scheduler(context.emplace<Scheduler, ManualScheduler>()),
         backend(scheduler, processor, nullptr) {
     backend.serve(context.get<ChannelMessenger>());
-    Device::instance();
+    the<Device>();
   }
 
-  BluetoothLECommunicator& link() { return BluetoothLECommunicator::instance(); }
+  BluetoothLECommunicator& link() { return the<BluetoothLECommunicator>(); }
 
   void connect() {
     link().connect(SimulatedBleBackend::kDeviceId);
@@ -46,7 +47,7 @@ class Session {
   template <class Until>
   void logInUntil(Until until) {
     connect();
-    MessageCenter::instance().sendMessage(AuthenticateMessage(ProcessorSettings::kDefaultPassword));
+    the<MessageCenter>().sendMessage(AuthenticateMessage(ProcessorSettings::kDefaultPassword));
     while (!until() && scheduler.pendingCount() > 0) {
       scheduler.advance(1);
     }
@@ -61,18 +62,18 @@ class Session {
     EXPECT_FALSE(link().busy());
     EXPECT_EQ(link().queuedFrames(), 0u);
     EXPECT_FALSE(link().deviceId().has_value());
-    EXPECT_EQ(MessageCenter::instance().bufferedBytes(), 0u);
-    EXPECT_FALSE(Device::instance().connected());
+    EXPECT_EQ(the<MessageCenter>().bufferedBytes(), 0u);
+    EXPECT_FALSE(the<Device>().connected());
   }
 
   // The next connection logs in, loads the dump and carries an edit (a master volume other than
   // the processor's) to the processor.
   void expectNextSessionWorks() {
     logIn();
-    ASSERT_TRUE(Device::instance().initialized());
-    EXPECT_TRUE(DataCenter::instance().modes == processor.memory().modes);
+    ASSERT_TRUE(the<Device>().initialized());
+    EXPECT_TRUE(the<DataCenter>().modes == processor.memory().modes);
     const int masterDb = processor.memory().activeMode.masterVolume == -13 ? -14 : -13;
-    Volume::instance().setMaster(masterDb);
+    the<Volume>().setMaster(masterDb);
     scheduler.runAll();
     EXPECT_EQ(processor.memory().activeMode.masterVolume, masterDb);
   }
@@ -87,15 +88,19 @@ TEST(LinkFault, BreakAtEveryChunkOfAPresetSlice) {
   std::size_t chunks = 0;
   {
     Session probe;
-    chunks = (ImportMessage(0).build().size() + 19) / 20;
+    chunks = (ImportMessage(0, the<DeviceState>().protocolVersion)
+                  .build(the<MessageCenter>().scope())
+                  .size() +
+              19) /
+             20;
   }
   ASSERT_GT(chunks, 100u);
   Session s;
   s.logIn();
   for (std::size_t k = 0; k < chunks; ++k) {
     SCOPED_TRACE("break after chunk " + std::to_string(k));
-    ASSERT_TRUE(Device::instance().initialized());
-    MessageCenter::instance().sendMessage(ImportMessage(0));
+    ASSERT_TRUE(the<Device>().initialized());
+    the<MessageCenter>().sendMessage(ImportMessage(0, the<DeviceState>().protocolVersion));
     s.scheduler.advance(static_cast<std::int64_t>(k) * BluetoothLECommunicator::kChunkGapMs);
     s.backend.dropLink();
     s.expectCleanBreak();
@@ -113,10 +118,10 @@ TEST(LinkFault, BreakAtEveryChunkOfTheParameterDump) {
   {
     Session probe;
     probe.logInUntil([&] {
-      dumpBytes = std::max(dumpBytes, MessageCenter::instance().bufferedBytes());
+      dumpBytes = std::max(dumpBytes, the<MessageCenter>().bufferedBytes());
       return false;
     });
-    ASSERT_TRUE(Device::instance().initialized());
+    ASSERT_TRUE(the<Device>().initialized());
   }
   // Every chunk count the receive buffer reaches before the dump completes.
   const std::size_t chunks = dumpBytes / 20;
@@ -126,14 +131,13 @@ TEST(LinkFault, BreakAtEveryChunkOfTheParameterDump) {
   for (std::size_t k = 1; k <= chunks; ++k) {
     SCOPED_TRACE("break after " + std::to_string(k) + " chunks of the dump");
     // Also the session after the previous break: its dump starts again into an empty buffer.
-    s.logInUntil([&] { return MessageCenter::instance().bufferedBytes() >= k * 20; });
-    ASSERT_GE(MessageCenter::instance().bufferedBytes(), k * 20)
+    s.logInUntil([&] { return the<MessageCenter>().bufferedBytes() >= k * 20; });
+    ASSERT_GE(the<MessageCenter>().bufferedBytes(), k * 20)
         << "the session after the previous break receives the dump";
     s.backend.dropLink();
     s.expectCleanBreak();
-    EXPECT_FALSE(Device::instance().initialized());
-    EXPECT_TRUE(DataCenter::instance().modes == untouched.modes)
-        << "a partial dump changes nothing";
+    EXPECT_FALSE(the<Device>().initialized());
+    EXPECT_TRUE(the<DataCenter>().modes == untouched.modes) << "a partial dump changes nothing";
     if (::testing::Test::HasFailure()) {
       return;
     }

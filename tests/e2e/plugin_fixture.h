@@ -14,6 +14,7 @@
 #include "app/platform/plugin_registrar.h"
 #include "plugins/bluetoothle/bluetoothle_plugin.h"
 #include "tests/support/core_fixture.h"
+#include "tests/support/the.h"
 
 namespace orlivo {
 
@@ -55,7 +56,7 @@ class BluetoothlePluginTest : public testkit::CoreTest {
 
   std::optional<bool> askAvailable() {
     std::optional<bool> answer;
-    BluetoothLE::instance().isAvailable([&](bool a) { answer = a; });
+    the<BluetoothLE>().isAvailable([&](bool a) { answer = a; });
     scheduler.runAll();
     return answer;
   }

@@ -8,6 +8,7 @@
 #include "app/ble/bluetooth_le_communicator.h"
 #include "app/device/device.h"
 #include "tests/e2e/plugin_fixture.h"
+#include "tests/support/the.h"
 
 namespace orlivo {
 namespace {
@@ -18,8 +19,7 @@ TEST_F(RadiolessPluginTest, HasNoRadioAndSaysWhyAScanFindsNothing) {
   registerPlugin({});
   EXPECT_EQ(askAvailable(), false);
   std::vector<std::string> names;
-  BluetoothLECommunicator::instance().startScan(
-      [&](const ScanResult& r) { names.push_back(r.name); });
+  the<BluetoothLECommunicator>().startScan([&](const ScanResult& r) { names.push_back(r.name); });
   scheduler.runAll();
   EXPECT_TRUE(names.empty());
   EXPECT_TRUE(log.capturedContains("Bluetooth LE is not available on this system"));
@@ -28,9 +28,9 @@ TEST_F(RadiolessPluginTest, HasNoRadioAndSaysWhyAScanFindsNothing) {
 TEST_F(RadiolessPluginTest, ServesTheVirtualAmplifierAllTheSame) {
   registerPlugin({"--simulator"});
   EXPECT_EQ(askAvailable(), true);
-  Device::instance();
+  the<Device>();
   std::vector<ScanResult> seen;
-  BluetoothLECommunicator& link = BluetoothLECommunicator::instance();
+  BluetoothLECommunicator& link = the<BluetoothLECommunicator>();
   link.startScan([&](const ScanResult& r) { seen.push_back(r); });
   scheduler.runAll();
   link.stopListen();
@@ -38,7 +38,7 @@ TEST_F(RadiolessPluginTest, ServesTheVirtualAmplifierAllTheSame) {
   EXPECT_EQ(seen.back().name, "DSP Simulator");
   link.connect(seen.back().deviceId);
   scheduler.runAll();
-  EXPECT_TRUE(Device::instance().connected());
+  EXPECT_TRUE(the<Device>().connected());
 }
 
 }  // namespace

@@ -26,6 +26,7 @@
 #include "simulator/simulated_ble_backend.h"
 #include "simulator/virtual_processor.h"
 #include "tests/support/core_fixture.h"
+#include "tests/support/the.h"
 
 namespace orlivo {
 namespace {
@@ -79,13 +80,13 @@ class SimulatedSessionTest : public testkit::CoreTest, public ::testing::WithPar
   SimulatedSessionTest()
       : processor(settingsFor(GetParam())), backend(scheduler, processor, nullptr) {
     backend.serve(context.get<ChannelMessenger>());
-    Device::instance();
-    BluetoothLECommunicator::instance();
-    BroadcastReceiver::instance().subscribe(topics::kAuthenticate,
-                                            [this](int v) { verdicts.push_back(v); });
+    the<Device>();
+    the<BluetoothLECommunicator>();
+    the<BroadcastReceiver>().subscribe(topics::kAuthenticate,
+                                       [this](int v) { verdicts.push_back(v); });
   }
 
-  BluetoothLECommunicator& link() { return BluetoothLECommunicator::instance(); }
+  BluetoothLECommunicator& link() { return the<BluetoothLECommunicator>(); }
 
   // Opens the device list, waits for the simulator's advertisement and closes the list.
   std::string scanForSimulator() {
@@ -93,7 +94,7 @@ class SimulatedSessionTest : public testkit::CoreTest, public ::testing::WithPar
     link().startScan([&](const ScanResult& r) { seen.push_back(r); });
     scheduler.runAll();
     link().stopListen();
-    BluetoothLE::instance().stopScan();
+    the<BluetoothLE>().stopScan();
     scheduler.runAll();
     EXPECT_EQ(seen.size(), 1u);
     EXPECT_EQ(seen.empty() ? "" : seen[0].name, "DSP Simulator");
@@ -106,17 +107,17 @@ class SimulatedSessionTest : public testkit::CoreTest, public ::testing::WithPar
   }
 
   void enterPassword(std::uint32_t password) {
-    MessageCenter::instance().sendMessage(AuthenticateMessage(password));
+    the<MessageCenter>().sendMessage(AuthenticateMessage(password));
     scheduler.runAll();
   }
 
   void connectAndLogIn() {
     connect();
     enterPassword(kRightPassword);
-    ASSERT_TRUE(Device::instance().initialized());
+    ASSERT_TRUE(the<Device>().initialized());
   }
 
-  DataCenter& app() { return DataCenter::instance(); }
+  DataCenter& app() { return the<DataCenter>(); }
   const DataCenter& device() { return processor.memory(); }
 
   VirtualProcessor processor;
@@ -137,25 +138,25 @@ TEST_P(SimulatedSessionTest, ConnectsThroughThePasswordAndLoadsTheDump) {
   memory.source = 3;
 
   connect();
-  EXPECT_TRUE(Device::instance().connected());
+  EXPECT_TRUE(the<Device>().connected());
   EXPECT_EQ(verdicts, std::vector<int>{0});  // password needed
 
   enterPassword(kWrongPassword);
   EXPECT_EQ(verdicts, (std::vector<int>{0, -1}));
-  EXPECT_FALSE(Device::instance().initialized());
+  EXPECT_FALSE(the<Device>().initialized());
   // A refused password ends the attempt; the user connects again.
   link().disconnect();
   scheduler.runAll();
-  EXPECT_FALSE(Device::instance().connected());
+  EXPECT_FALSE(the<Device>().connected());
   EXPECT_FALSE(link().deviceId().has_value());
 
   connect();
   enterPassword(kRightPassword);
   EXPECT_EQ(verdicts, (std::vector<int>{0, -1, 0, 1, 1}));
-  EXPECT_TRUE(Device::instance().initialized());
-  EXPECT_EQ(Device::instance().model(), "OV-DSP16");
-  EXPECT_EQ(Device::instance().protocolVersion(), GetParam());
-  EXPECT_DOUBLE_EQ(Device::instance().initProgress(), 1.0);
+  EXPECT_TRUE(the<Device>().initialized());
+  EXPECT_EQ(the<Device>().model(), "OV-DSP16");
+  EXPECT_EQ(the<Device>().protocolVersion(), GetParam());
+  EXPECT_DOUBLE_EQ(the<Device>().initProgress(), 1.0);
 
   expectSameStoredModes(app(), device());
   EXPECT_EQ(app().activeModeIndex, 2);
@@ -174,35 +175,35 @@ TEST_P(SimulatedSessionTest, ConnectsThroughThePasswordAndLoadsTheDump) {
 
 TEST_P(SimulatedSessionTest, EditsReachTheProcessorsLiveState) {
   connectAndLogIn();
-  Equalizer::instance().setGain({3}, 4, 6.0);
-  Equalizer::instance().setGain({3}, 4, 6.5);  // same burst: one message with the newest value
-  Equalizer::instance().setFrequency({3}, 4, 1234);
-  Equalizer::instance().setQValue({3}, 4, 2.5);
-  Equalizer::instance().setGain({0, 1}, 35, -3.0);
-  CrossOver::instance().setHighFrequency({5}, 120);
-  CrossOver::instance().setHighSlope({5}, -24);
-  CrossOver::instance().setLowFrequency({5}, 5000);
-  CrossOver::instance().setLowSlope({5}, -12);
-  Volume::instance().setOutput(2, -3.25);
-  Volume::instance().setMaster(-7);
-  Delay::instance().set({6, 7}, 3.5);
-  Phase::instance().set({7}, true);
-  Mute::instance().set(8, true);
-  Source::instance().set(4);
-  Mix::instance().setPercentage(0, 1, 2, 40);
-  Mix::instance().setPercentage(1, 3, 9, 65);
-  Mix::instance().setPhase(2, 1, true);
-  Mix::instance().setMix(2, 9);
-  Mix::instance().setPercentage(3, 2, 11, 55);
-  Noise::instance().setOn(1, 1);
-  Noise::instance().setValue(0, -70);
-  Noise::instance().setTime(2, 15);
-  Noise::instance().setStandby(2, true);
-  FrequencyMix::instance().turn(true);
-  FrequencyMix::instance().setFront(30);
-  Device::instance().setOutputName(4, "SUB");
-  Device::instance().setInputName(0, "低音");
-  Device::instance().setBluetoothSlave(true);
+  the<Equalizer>().setGain({3}, 4, 6.0);
+  the<Equalizer>().setGain({3}, 4, 6.5);  // same burst: one message with the newest value
+  the<Equalizer>().setFrequency({3}, 4, 1234);
+  the<Equalizer>().setQValue({3}, 4, 2.5);
+  the<Equalizer>().setGain({0, 1}, 35, -3.0);
+  the<CrossOver>().setHighFrequency({5}, 120);
+  the<CrossOver>().setHighSlope({5}, -24);
+  the<CrossOver>().setLowFrequency({5}, 5000);
+  the<CrossOver>().setLowSlope({5}, -12);
+  the<Volume>().setOutput(2, -3.25);
+  the<Volume>().setMaster(-7);
+  the<Delay>().set({6, 7}, 3.5);
+  the<Phase>().set({7}, true);
+  the<Mute>().set(8, true);
+  the<Source>().set(4);
+  the<Mix>().setPercentage(0, 1, 2, 40);
+  the<Mix>().setPercentage(1, 3, 9, 65);
+  the<Mix>().setPhase(2, 1, true);
+  the<Mix>().setMix(2, 9);
+  the<Mix>().setPercentage(3, 2, 11, 55);
+  the<Noise>().setOn(1, 1);
+  the<Noise>().setValue(0, -70);
+  the<Noise>().setTime(2, 15);
+  the<Noise>().setStandby(2, true);
+  the<FrequencyMix>().turn(true);
+  the<FrequencyMix>().setFront(30);
+  the<Device>().setOutputName(4, "SUB");
+  the<Device>().setInputName(0, "低音");
+  the<Device>().setBluetoothSlave(true);
   scheduler.runAll();
 
   expectSameMode(app().activeMode, device().activeMode);
@@ -218,19 +219,19 @@ TEST_P(SimulatedSessionTest, EditsReachTheProcessorsLiveState) {
 
 TEST_P(SimulatedSessionTest, WriteAndModeSwitchAgreeOnBothSides) {
   connectAndLogIn();
-  Volume::instance().setMaster(-4);
-  Equalizer::instance().setGain({10}, 12, 2.0);
+  the<Volume>().setMaster(-4);
+  the<Equalizer>().setGain({10}, 12, 2.0);
   scheduler.runAll();
   // WRITE into mode 3, as the write dialog does it.
-  Effect::instance().saveTo(3);
-  MessageCenter::instance().sendMessage(SaveMessage(3));
+  the<Effect>().saveTo(3);
+  the<MessageCenter>().sendMessage(SaveMessage(3));
   scheduler.runAll();
   expectSameStoredModes(app(), device());
   EXPECT_EQ(device().savedModes & (1 << 3), 1 << 3);
 
-  Volume::instance().setMaster(-9);
+  the<Volume>().setMaster(-9);
   scheduler.runAll();
-  Effect::instance().set(3);
+  the<Effect>().set(3);
   scheduler.runAll();
   EXPECT_EQ(device().activeModeIndex, 3);
   EXPECT_EQ(app().activeModeIndex, 3);
@@ -271,15 +272,15 @@ TEST_P(SimulatedSessionTest, FullImportMakesTheStoredModesEqual) {
   app().selectMode(app().activeModeIndex);
 
   std::vector<int> sent;
-  BroadcastReceiver::instance().subscribe(topics::kImport, [&](int) {
+  the<BroadcastReceiver>().subscribe(topics::kImport, [&](int) {
     int next = static_cast<int>(sent.size());
     if (next <= 7) {
       sent.push_back(next);
-      MessageCenter::instance().sendMessage(ImportMessage(next));
+      the<MessageCenter>().sendMessage(ImportMessage(next, the<DeviceState>().protocolVersion));
     }
   });
   sent.push_back(0);
-  MessageCenter::instance().sendMessage(ImportMessage(0));
+  the<MessageCenter>().sendMessage(ImportMessage(0, the<DeviceState>().protocolVersion));
   scheduler.runAll();
 
   EXPECT_EQ(processor.importedSlices(), (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7}));
@@ -294,19 +295,20 @@ TEST_P(SimulatedSessionTest, FullImportMakesTheStoredModesEqual) {
 
 TEST_P(SimulatedSessionTest, LinkLossMidTransferLeavesTheNextSessionClean) {
   connectAndLogIn();
-  MessageCenter::instance().sendMessage(ImportMessage(0));  // about 150 chunks
+  the<MessageCenter>().sendMessage(
+      ImportMessage(0, the<DeviceState>().protocolVersion));  // about 150 chunks
   scheduler.advance(200);
   EXPECT_TRUE(link().busy());
   link().disconnect();
   scheduler.runAll();
   EXPECT_FALSE(link().busy());
-  EXPECT_FALSE(Device::instance().connected());
+  EXPECT_FALSE(the<Device>().connected());
   EXPECT_TRUE(processor.importedSlices().empty());
 
   verdicts.clear();
   connectAndLogIn();
   EXPECT_EQ(verdicts, (std::vector<int>{0, 1, 1}));
-  Volume::instance().setMaster(-11);
+  the<Volume>().setMaster(-11);
   scheduler.runAll();
   EXPECT_EQ(device().activeMode.masterVolume, -11);
 }

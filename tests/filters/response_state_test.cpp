@@ -10,14 +10,15 @@
 
 #include "app/store/data_center.h"
 #include "tests/support/core_fixture.h"
+#include "tests/support/the.h"
 
 namespace orlivo {
 namespace {
 
 class ResponseStateTest : public testkit::CoreTest {
  protected:
-  ResponseState& state = ResponseState::instance();
-  ModeModel& mode = DataCenter::instance().activeMode;
+  ResponseState& state = the<ResponseState>();
+  ModeModel& mode = the<DataCenter>().activeMode;
 
   double maxAbsLevel() const {
     double worst = 0.0;
@@ -56,7 +57,7 @@ TEST_F(ResponseStateTest, GridRunsFrom20To20000HzAndStartsFlat) {
 }
 
 TEST_F(ResponseStateTest, FactoryChannelIsFlat) {
-  state.initFilters(0);
+  state.initFilters(the<DataCenter>().activeMode, 0);
   EXPECT_LT(maxAbsLevel(), 0.0001);
 }
 
@@ -138,29 +139,29 @@ TEST_F(ResponseStateTest, OrderZeroIsFlatEvenWithACutoff) {
 
 TEST_F(ResponseStateTest, SteepSlopesDrawTheFourthOrderShape) {
   mode.crossOvers[3] = {200, -24, 3000, -24};
-  state.initFilters(3);
+  state.initFilters(the<DataCenter>().activeMode, 3);
   const std::vector<double> fourth = levels();
   for (int slope : {-30, -36, -48}) {
     mode.crossOvers[3] = {200, slope, 3000, slope};
-    state.initFilters(3);
+    state.initFilters(the<DataCenter>().activeMode, 3);
     EXPECT_EQ(levels(), fourth) << slope;
   }
   mode.crossOvers[3] = {200, -9, 3000, -9};  // not a slope the processor knows: flat
-  state.initFilters(3);
+  state.initFilters(the<DataCenter>().activeMode, 3);
   EXPECT_LT(maxAbsLevel(), 0.0001);
 }
 
 TEST_F(ResponseStateTest, InactiveBandWithGainStillShapesTheCurve) {
   mode.eqBands[2][19] = {0, 600, 1000, 70};
-  state.initFilters(2);
+  state.initFilters(the<DataCenter>().activeMode, 2);
   EXPECT_NEAR(state.freqGainPairs()[nearest(1000.0)].levelDb, 6.0, 0.05);
-  state.initFilters(1);  // another channel: flat again
+  state.initFilters(the<DataCenter>().activeMode, 1);  // another channel: flat again
   EXPECT_LT(maxAbsLevel(), 0.0001);
 }
 
 TEST_F(ResponseStateTest, EditsReplaceTheSlotSoTheCurveMatchesAFreshInit) {
   // The composite is cached; after a run of edits it must equal a rebuild from the final values.
-  state.initFilters(5);
+  state.initFilters(the<DataCenter>().activeMode, 5);
   state.changePeekFilter(7, 100, 9.0, 2.0);
   state.changePeekFilter(7, 300, -4.0, 1.0);  // same band again: the 100 Hz peak is gone
   state.changePeekFilter(30, 7300, 2.5, 10.0);
@@ -199,7 +200,7 @@ TEST_F(ResponseStateTest, MatchesIndependentReferenceCurvesWithinAMicroDecibel) 
     const nlohmann::json& x = c["crossover"];
     mode.crossOvers[9] = {x["highFrequency"].get<int>(), x["highSlope"].get<int>(),
                           x["lowFrequency"].get<int>(), x["lowSlope"].get<int>()};
-    state.initFilters(9);
+    state.initFilters(the<DataCenter>().activeMode, 9);
     const nlohmann::json& expected = c["levelDb"];
     ASSERT_EQ(expected.size(), 1024u);
     double worst = 0.0;

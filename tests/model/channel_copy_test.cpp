@@ -5,13 +5,14 @@
 
 #include "app/store/data_center.h"
 #include "tests/model/model_fixture.h"
+#include "tests/support/the.h"
 
 namespace orlivo {
 namespace {
 
 class ChannelCopyTest : public testkit::ModelTest {
  protected:
-  DataCenter& store = DataCenter::instance();
+  DataCenter& store = the<DataCenter>();
   ModeModel& mode = store.activeMode;
 
   // Output 2 differs from the factory in every value a copy carries.
@@ -45,7 +46,7 @@ TEST_P(CopyKind, CopiesOnlyTheChosenValuesAndSendsTheirMessages) {
   setUpSource();
   const ModeModel before = mode;
   const CopyChoice& choice = GetParam().choice;
-  CopyOutcome outcome = copyChannel(2, {9, 5, 2}, choice);
+  CopyOutcome outcome = the<ChannelCopy>().copy(2, {9, 5, 2}, choice);
   EXPECT_EQ(outcome.copied, (OutputList{5, 9}));
   EXPECT_TRUE(outcome.skipped.empty());
   for (int to : {5, 9}) {
@@ -84,11 +85,11 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(ChannelCopyTest, EqualValuesSendNothingAndTheFramesCarryTheCopiedValues) {
   setUpSource();
   mode.delays[6] = 150;
-  copyChannel(2, {6}, {.delay = true});
+  the<ChannelCopy>().copy(2, {6}, {.delay = true});
   scheduler.advance(1000);
   EXPECT_TRUE(sentHex().empty());
 
-  copyChannel(2, {6}, {.crossOver = true, .phase = true});
+  the<ChannelCopy>().copy(2, {6}, {.crossOver = true, .phase = true});
   scheduler.advance(100);
   // Polarity at once; then one CrossOverMessage per changed field, each the whole crossover.
   const std::string crossOver = appFrame(0x51, "06 00 50 f4 13 88 e8");
@@ -101,13 +102,13 @@ TEST_F(ChannelCopyTest, AbsentOutputsAndOutputsWithTooFewBandsAreSkipped) {
   mode.eqBands[2][5].active = 1;  // two bands in use on the source
   store.masks[1] = 0xFFFF & ~(1 << 8);
   store.eqValidNumbers[10] = 1;
-  CopyOutcome outcome = copyChannel(2, {8, 10, 11}, {.bands = true, .level = true});
+  CopyOutcome outcome = the<ChannelCopy>().copy(2, {8, 10, 11}, {.bands = true, .level = true});
   EXPECT_EQ(outcome.copied, OutputList{11});
   EXPECT_EQ(outcome.skipped, (OutputList{8, 10}));
   EXPECT_NE(mode.outputVolumes[8], -325);
   EXPECT_NE(mode.outputVolumes[10], -325);
   // Without the bands, output 10 can take the level.
-  outcome = copyChannel(2, {8, 10}, {.level = true});
+  outcome = the<ChannelCopy>().copy(2, {8, 10}, {.level = true});
   EXPECT_EQ(outcome.copied, OutputList{10});
   EXPECT_EQ(outcome.skipped, OutputList{8});
 }

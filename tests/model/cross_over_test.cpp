@@ -5,14 +5,15 @@
 
 #include "app/store/data_center.h"
 #include "tests/model/model_fixture.h"
+#include "tests/support/the.h"
 
 namespace orlivo {
 namespace {
 
 class CrossOverTest : public testkit::ModelTest {
  protected:
-  CrossOver& crossOver = CrossOver::instance();
-  DataCenter& store = DataCenter::instance();
+  CrossOver& crossOver = the<CrossOver>();
+  DataCenter& store = the<DataCenter>();
 };
 
 TEST_F(CrossOverTest, FrequencyBurstSendsTheWholeCrossOverOfEachOutputOnce) {
@@ -46,8 +47,8 @@ TEST_F(CrossOverTest, EachFieldLandsInItsPlace) {
   crossOver.setLowFrequency({0}, 8000);
   crossOver.setLowSlope({0}, -48);
   EXPECT_EQ(store.activeMode.crossOvers[0], (CrossOverModel{120, -18, 8000, -48}));
-  EXPECT_EQ(CrossOver::getHighFrequency(0), 120);
-  EXPECT_EQ(CrossOver::getLowFrequency(0), 8000);
+  EXPECT_EQ(the<CrossOver>().getHighFrequency(0), 120);
+  EXPECT_EQ(the<CrossOver>().getLowFrequency(0), 8000);
   EXPECT_EQ(crossOver.highSlope(0), -18);
   EXPECT_EQ(crossOver.lowSlope(0), -48);
   scheduler.advance(100);
@@ -67,8 +68,8 @@ class CrossOverOrder : public CrossOverTest, public ::testing::WithParamInterfac
 TEST_P(CrossOverOrder, FollowsTheSlopeTable) {
   store.activeMode.crossOvers[4].lowSlope = GetParam().slope;
   store.activeMode.crossOvers[4].highSlope = GetParam().slope;
-  EXPECT_EQ(CrossOver::getLowOrder(4), GetParam().order);
-  EXPECT_EQ(CrossOver::getHighOrder(4), GetParam().order);
+  EXPECT_EQ(the<CrossOver>().getLowOrder(4), GetParam().order);
+  EXPECT_EQ(the<CrossOver>().getHighOrder(4), GetParam().order);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, CrossOverOrder,

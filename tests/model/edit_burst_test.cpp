@@ -9,6 +9,7 @@
 #include "app/model/equalizer.h"
 #include "app/model/volume.h"
 #include "tests/model/model_fixture.h"
+#include "tests/support/the.h"
 
 namespace orlivo {
 namespace {
@@ -42,9 +43,9 @@ class EditBurstTest : public testkit::ModelTest {
 };
 
 TEST_F(EditBurstTest, DragsAndStepsSendOneMessagePerKeyEvery100MsEndingOnTheFinalValue) {
-  Equalizer& eq = Equalizer::instance();
-  Volume& volume = Volume::instance();
-  Delay& delay = Delay::instance();
+  Equalizer& eq = the<Equalizer>();
+  Volume& volume = the<Volume>();
+  Delay& delay = the<Delay>();
   std::vector<Edit> edits;
 
   // Band 10 of output 3 dragged for 2 s at 60 moves per second, from -12 dB up by 0.2 dB a move.

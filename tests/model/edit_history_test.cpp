@@ -26,6 +26,7 @@
 #include "tests/model/model_fixture.h"
 #include "tests/model/processor_mirror.h"
 #include "tests/support/dump_builder.h"
+#include "tests/support/the.h"
 
 namespace orlivo {
 namespace {
@@ -40,7 +41,7 @@ class EditHistoryTest : public testkit::ModelTest {
 
   // A chart marker dragged for `moves` moves, then released.
   void dragMarker(int output, int band, int moves) {
-    Equalizer& eq = Equalizer::instance();
+    Equalizer& eq = the<Equalizer>();
     eq.setCurrentChannel(output);
     OutputList outputs = eq.editedChannels();
     for (int m = 0; m <= moves; ++m) {
@@ -78,45 +79,45 @@ class EditHistoryTest : public testkit::ModelTest {
     const OutputList one{o};
     switch (kind) {
       case 0:
-        Equalizer::instance().setLinked(coin());
+        the<Equalizer>().setLinked(coin());
         dragMarker(o, pick(0, 35), pick(1, 40));
         break;
       case 1: {
-        Equalizer& eq = Equalizer::instance();
+        Equalizer& eq = the<Equalizer>();
         eq.setCurrentChannel(o);
         eq.setQValue(eq.editedChannels(), pick(0, 35), pick(1, 100) / 10.0);
         eq.linkedSend();
         break;
       }
       case 2:
-        CrossOver::instance().setHighFrequency(one, pick(20, 20000));
-        CrossOver::instance().setLowSlope(one, -6 * pick(0, 6));
+        the<CrossOver>().setHighFrequency(one, pick(20, 20000));
+        the<CrossOver>().setLowSlope(one, -6 * pick(0, 6));
         break;
       case 3:
-        dragSlider([&](int m) { Volume::instance().setOutput(o, -20 + 0.25 * ((m * 3) % 160)); },
+        dragSlider([&](int m) { the<Volume>().setOutput(o, -20 + 0.25 * ((m * 3) % 160)); },
                    pick(1, 30));
         break;
       case 4:
-        Volume::instance().setMaster(pick(-30, 5));
+        the<Volume>().setMaster(pick(-30, 5));
         break;
       case 5:
-        Mute::instance().set(o, coin());
+        the<Mute>().set(o, coin());
         break;
       case 6:
-        Mute::instance().setSolo(o, coin());
+        the<Mute>().setSolo(o, coin());
         break;
       case 7:
-        Mute::instance().allPlay();
+        the<Mute>().allPlay();
         break;
       case 8:
         dragSlider(
             [&](int m) {
-              Delay::instance().set({o, o ^ 1}, (m * 37 % 1000) / 100.0);
+              the<Delay>().set({o, o ^ 1}, (m * 37 % 1000) / 100.0);
             },
             pick(1, 20));
         break;
       default:
-        Phase::instance().set(one, coin());
+        the<Phase>().set(one, coin());
         break;
     }
   }
@@ -128,29 +129,29 @@ class EditHistoryTest : public testkit::ModelTest {
       case 10: {
         int g = pick(0, 3);
         int input = pick(0, inputCountOfGroup(g) - 1);
-        dragSlider([&](int m) { Mix::instance().setPercentage(g, input, o, (m * 13) % 101); },
+        dragSlider([&](int m) { the<Mix>().setPercentage(g, input, o, (m * 13) % 101); },
                    pick(1, 20));
-        Mix::instance().setPhase(g, input, coin());
+        the<Mix>().setPhase(g, input, coin());
         break;
       }
       case 11:
         if (coin()) {
-          Mix::instance().setMix(pick(0, 5), pick(0, 15));
+          the<Mix>().setMix(pick(0, 5), pick(0, 15));
         } else {
-          Mix::instance().removeMix(pick(0, 5));
+          the<Mix>().removeMix(pick(0, 5));
         }
         break;
       case 12:
-        dragSlider([](int m) { FrequencyMix::instance().setFront((m * 7) % 101); }, pick(1, 10));
-        FrequencyMix::instance().setRear(pick(0, 100));
+        dragSlider([](int m) { the<FrequencyMix>().setFront((m * 7) % 101); }, pick(1, 10));
+        the<FrequencyMix>().setRear(pick(0, 100));
         if (coin()) {
-          FrequencyMix::instance().turn(coin());
+          the<FrequencyMix>().turn(coin());
         } else {
-          FrequencyMix::instance().newTurn(coin());
+          the<FrequencyMix>().newTurn(coin());
         }
         break;
       case 13: {
-        Noise& noise = Noise::instance();
+        Noise& noise = the<Noise>();
         int gate = pick(0, 3);
         noise.setOn(gate, pick(0, 1));
         noise.setStandby(gate, coin());
@@ -159,26 +160,26 @@ class EditHistoryTest : public testkit::ModelTest {
         break;
       }
       case 14:
-        Source::instance().set(pick(0, 7));
+        the<Source>().set(pick(0, 7));
         break;
       case 15:
         if (coin()) {
-          Device::instance().setInputName(o, "IN" + std::to_string(pick(0, 999)));
+          the<Device>().setInputName(o, "IN" + std::to_string(pick(0, 999)));
         } else {
-          Device::instance().setOutputName(o, "OUT" + std::to_string(pick(0, 999)));
+          the<Device>().setOutputName(o, "OUT" + std::to_string(pick(0, 999)));
         }
         break;
       case 16:
-        Equalizer::instance().resetGains(coin() ? one : OutputList{o, o ^ 1});
+        the<Equalizer>().resetGains(coin() ? one : OutputList{o, o ^ 1});
         break;
       default:
-        Device::instance().setBluetoothSlave(coin());
+        the<Device>().setBluetoothSlave(coin());
         break;
     }
   }
 
   std::mt19937 random{11};
-  DataCenter& store = DataCenter::instance();
+  DataCenter& store = the<DataCenter>();
 };
 
 class EditHistoryBothProtocols : public EditHistoryTest,
@@ -187,13 +188,13 @@ class EditHistoryBothProtocols : public EditHistoryTest,
 INSTANTIATE_TEST_SUITE_P(BothProtocols, EditHistoryBothProtocols, ::testing::Values(1, 2));
 
 TEST_P(EditHistoryBothProtocols, RandomEditsUndoneToTheStartAndRedoneToTheEnd) {
-  DeviceState::instance().protocolVersion = GetParam();
+  the<DeviceState>().protocolVersion = GetParam();
   for (int round = 0; round < 3; ++round) {
     random.seed(100 * GetParam() + round);
     for (int& limit : store.eqValidNumbers) {
       limit = pick(6, 36);
     }
-    EditHistory& history = EditHistory::instance();
+    EditHistory& history = the<EditHistory>();
     history.clear();
     const Tuning start = Tuning::of(store);
     testkit::ProcessorMirror processor(start, store);
@@ -228,9 +229,9 @@ TEST_P(EditHistoryBothProtocols, RandomEditsUndoneToTheStartAndRedoneToTheEnd) {
 }
 
 TEST_F(EditHistoryTest, AMarkerDragOfTwoSecondsIsOneStepEvenWithAPause) {
-  EditHistory& history = EditHistory::instance();
+  EditHistory& history = the<EditHistory>();
   const Tuning start = Tuning::of(store);
-  Equalizer& eq = Equalizer::instance();
+  Equalizer& eq = the<Equalizer>();
   eq.setCurrentChannel(3);
   for (int t = 0; t < 2000; t += kMoveMs) {
     eq.setGain({3}, 12, 0.01 * t, false);
@@ -255,8 +256,8 @@ TEST_F(EditHistoryTest, AMarkerDragOfTwoSecondsIsOneStepEvenWithAPause) {
 }
 
 TEST_F(EditHistoryTest, ASliderOrAWheelIsOneStepUntilItRestsOrAnotherPlaceIsEdited) {
-  EditHistory& history = EditHistory::instance();
-  Volume& volume = Volume::instance();
+  EditHistory& history = the<EditHistory>();
+  Volume& volume = the<Volume>();
   dragSlider([&](int m) { volume.setOutput(5, -0.25 * m); }, 125);  // 2 s
   EXPECT_EQ(history.undoCount(), 1u);
   scheduler.advance(2 * EditHistory::kSettleMs);
@@ -268,7 +269,7 @@ TEST_F(EditHistoryTest, ASliderOrAWheelIsOneStepUntilItRestsOrAnotherPlaceIsEdit
 
   // A wheel's notches on one band are one step; a value typed later is another. Two clicks on
   // one switch are two steps however quick.
-  Equalizer& eq = Equalizer::instance();
+  Equalizer& eq = the<Equalizer>();
   for (int notch = 1; notch <= 8; ++notch) {
     eq.setGain({1}, 4, 0.25 * notch);
     scheduler.advance(40);
@@ -277,24 +278,24 @@ TEST_F(EditHistoryTest, ASliderOrAWheelIsOneStepUntilItRestsOrAnotherPlaceIsEdit
   scheduler.advance(2 * EditHistory::kSettleMs);
   eq.setGain({1}, 4, 4.5);
   scheduler.advance(0);
-  Mute::instance().set(2, true);
+  the<Mute>().set(2, true);
   scheduler.advance(0);
-  Mute::instance().set(2, false);
+  the<Mute>().set(2, false);
   EXPECT_EQ(history.undoCount(), 7u);
   EXPECT_EQ(history.undoLabel(), (EditLabel{.kind = EditKind::kMute, .output = 2}));
 }
 
 TEST_F(EditHistoryTest, EditsMadeWhileOneEventIsHandledAreOneStep) {
-  EditHistory& history = EditHistory::instance();
+  EditHistory& history = the<EditHistory>();
   // The delay page steps grouped outputs one call each, here twice in a row.
   for (int click = 1; click <= 2; ++click) {
     for (int output : {2, 3, 8}) {
-      Delay::instance().set({output}, 1.5 * click);
+      the<Delay>().set({output}, 1.5 * click);
     }
     scheduler.advance(200);
   }
   scheduler.advance(2 * EditHistory::kSettleMs);
-  Phase::instance().set({8}, true);
+  the<Phase>().set({8}, true);
   EXPECT_EQ(history.undoCount(), 2u);
 
   EXPECT_TRUE(history.undo());
@@ -304,12 +305,12 @@ TEST_F(EditHistoryTest, EditsMadeWhileOneEventIsHandledAreOneStep) {
 }
 
 TEST_F(EditHistoryTest, UndoSendsTheEditStillWaitingThenTheWayBack) {
-  EditHistory& history = EditHistory::instance();
-  Volume::instance().setOutput(3, -10.25);  // its message waits in the coalescing timer
+  EditHistory& history = the<EditHistory>();
+  the<Volume>().setOutput(3, -10.25);  // its message waits in the coalescing timer
   EXPECT_EQ(sentCount(), 0u);
-  testkit::NotifyCounter redrawn(Volume::instance());
+  testkit::NotifyCounter redrawn(the<Volume>());
   int dataUpdates = 0;
-  BroadcastReceiver::instance().subscribe(topics::kDataUpdated, [&](int) { ++dataUpdates; });
+  the<BroadcastReceiver>().subscribe(topics::kDataUpdated, [&](int) { ++dataUpdates; });
 
   EXPECT_TRUE(history.undo());
 
@@ -325,8 +326,8 @@ TEST_F(EditHistoryTest, UndoSendsTheEditStillWaitingThenTheWayBack) {
 }
 
 TEST_F(EditHistoryTest, ANewEditDropsTheRedoStepsAndTheOldestStepsGoFirst) {
-  EditHistory& history = EditHistory::instance();
-  Mute& mute = Mute::instance();
+  EditHistory& history = the<EditHistory>();
+  Mute& mute = the<Mute>();
   for (std::size_t i = 0; i < EditHistory::kMaxSteps + 20; ++i) {
     mute.set(static_cast<int>(i % kOutputCount), i % 32 < 16);
     scheduler.advance(0);
@@ -335,7 +336,7 @@ TEST_F(EditHistoryTest, ANewEditDropsTheRedoStepsAndTheOldestStepsGoFirst) {
   history.undo();
   history.undo();
   EXPECT_EQ(history.redoCount(), 2u);
-  Phase::instance().set({0}, true);
+  the<Phase>().set({0}, true);
   EXPECT_FALSE(history.canRedo());
   EXPECT_EQ(history.undoCount(), EditHistory::kMaxSteps - 1);
 }
@@ -343,8 +344,8 @@ TEST_F(EditHistoryTest, ANewEditDropsTheRedoStepsAndTheOldestStepsGoFirst) {
 // A journal brought back is one step whatever it changes; undo returns to what the processor
 // played.
 TEST_F(EditHistoryTest, ARestoredTuningIsOneStepThatUndoTakesBack) {
-  EditHistory& history = EditHistory::instance();
-  Volume::instance().setOutput(3, -10.25);  // still waiting in its timer
+  EditHistory& history = the<EditHistory>();
+  the<Volume>().setOutput(3, -10.25);  // still waiting in its timer
   scheduler.advance(0);
   const Tuning before = Tuning::of(store);
   DataCenter journalled = store;
@@ -371,29 +372,29 @@ TEST_F(EditHistoryTest, ARestoredTuningIsOneStepThatUndoTakesBack) {
 }
 
 TEST_F(EditHistoryTest, AStepThatChangedNothingIsPassedOver) {
-  EditHistory& history = EditHistory::instance();
-  Phase::instance().set({4}, true);
+  EditHistory& history = the<EditHistory>();
+  the<Phase>().set({4}, true);
   scheduler.advance(0);
-  Mute::instance().set(7, false);  // already playing
+  the<Mute>().set(7, false);  // already playing
   EXPECT_TRUE(history.undo());
   EXPECT_EQ(store.activeMode.phases[4], 0);
   EXPECT_FALSE(history.canUndo());
 }
 
 TEST_F(EditHistoryTest, AReplacedStoreStartsAFreshHistory) {
-  EditHistory& history = EditHistory::instance();
+  EditHistory& history = the<EditHistory>();
   const std::pair<const char*, std::function<void()>> replacements[] = {
-      {"mode switch", [] { Effect::instance().set(2); }},
+      {"mode switch", [] { the<Effect>().set(2); }},
       {"parameter dump",
-       [this] { receive(testkit::DumpBuilder(store, DeviceState::instance()).frame()); }},
-      {"preset import", [] { ImportTransfer::instance().start(); }},
-      {"factory reset", [] { Device::instance().factoryReset(); }},
+       [this] { receive(testkit::DumpBuilder(store, the<DeviceState>()).frame()); }},
+      {"preset import", [] { the<ImportTransfer>().start(); }},
+      {"factory reset", [] { the<Device>().factoryReset(); }},
   };
   testkit::NotifyCounter notified(history);
   for (const auto& [what, replace] : replacements) {
-    Volume::instance().setMaster(-4);
+    the<Volume>().setMaster(-4);
     scheduler.advance(0);
-    Source::instance().set(2);
+    the<Source>().set(2);
     history.undo();
     ASSERT_TRUE(history.canUndo() && history.canRedo()) << what;
     const int notifiedBefore = notified.count;

@@ -7,15 +7,16 @@
 #include "app/store/data_center.h"
 #include "app/store/device_state.h"
 #include "tests/model/model_fixture.h"
+#include "tests/support/the.h"
 
 namespace orlivo {
 namespace {
 
 class EqualizerTest : public testkit::ModelTest {
  protected:
-  Equalizer& eq = Equalizer::instance();
-  DataCenter& store = DataCenter::instance();
-  DeviceState& device = DeviceState::instance();
+  Equalizer& eq = the<Equalizer>();
+  DataCenter& store = the<DataCenter>();
+  DeviceState& device = the<DeviceState>();
 
   EqualizerModel& band(int output, int b) { return store.activeMode.eqBands[output][b]; }
 };
@@ -199,7 +200,7 @@ TEST_F(EqualizerTest, AModeSwitchSendsThePendingEditOfTheModeItLeavesFirst) {
   store.modes[2].eqBands[0][3].gain = -450;
   eq.setGain({0}, 3, 2.0);
   scheduler.advance(50);
-  Effect::instance().set(2);  // the waiting edit, then the mode selection, at once
+  the<Effect>().set(2);  // the waiting edit, then the mode selection, at once
   EXPECT_EQ(sentHex(),
             (std::vector<std::string>{appFrame(0xE0, "00 03 00 c8"), appFrame(0x01, "02")}));
   scheduler.advance(1000);
@@ -238,9 +239,9 @@ TEST_F(EqualizerTest, ReadsConvertStoredUnits) {
   EXPECT_DOUBLE_EQ(eq.gainDb(6, 10), -3.25);
   EXPECT_EQ(eq.frequencyHz(6, 10), 1234);
   EXPECT_DOUBLE_EQ(eq.qValue(6, 10), 1.5);
-  EXPECT_DOUBLE_EQ(Equalizer::currentGainDb(10), -3.25);
-  EXPECT_EQ(Equalizer::currentFrequencyHz(10), 1234);
-  EXPECT_DOUBLE_EQ(Equalizer::currentQValue(10), 1.5);
+  EXPECT_DOUBLE_EQ(the<Equalizer>().currentGainDb(10), -3.25);
+  EXPECT_EQ(the<Equalizer>().currentFrequencyHz(10), 1234);
+  EXPECT_DOUBLE_EQ(the<Equalizer>().currentQValue(10), 1.5);
 }
 
 TEST_F(EqualizerTest, DiagnosticLinesOfAGainEdit) {
@@ -262,7 +263,7 @@ TEST_F(EqualizerTest, BandsMissingOnA31BandProcessorAreDisabled) {
   store.eqBandCount = 31;
   std::vector<int> disabled;
   for (int b = 0; b < kBandCount; ++b) {
-    if (!Equalizer::isEnabled(b)) {
+    if (!the<Equalizer>().enabled(b)) {
       disabled.push_back(b);
     }
   }

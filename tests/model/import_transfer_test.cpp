@@ -8,23 +8,28 @@
 
 #include "app/device/device.h"
 #include "app/protocol/import_message.h"
+#include "app/protocol/message_center.h"
 #include "app/store/broadcast_receiver.h"
 #include "app/store/data_center.h"
 #include "tests/support/core_fixture.h"
+#include "tests/support/the.h"
 
 namespace orlivo {
 namespace {
 
 class ImportTransferTest : public testkit::CoreTest {
  protected:
-  ImportTransferTest() : transfer(ImportTransfer::instance()) {
+  ImportTransferTest() : transfer(the<ImportTransfer>()) {
     transfer.addListener([this] { seen.push_back(transfer.counter()); });
   }
 
   static void acknowledge() {
-    BroadcastReceiver::instance().publish(topics::kImport, kImportAcknowledged);
+    the<BroadcastReceiver>().publish(topics::kImport, kImportAcknowledged);
   }
-  static std::string sliceHex(int slice) { return toHex(ImportMessage(slice).build()); }
+  static std::string sliceHex(int slice) {
+    return toHex(ImportMessage(slice, the<DeviceState>().protocolVersion)
+                     .build(the<MessageCenter>().scope()));
+  }
 
   ImportTransfer& transfer;
   std::vector<int> seen;  // the counter at each notification
@@ -47,7 +52,7 @@ TEST_F(ImportTransferTest, SendsEachSliceAfterThePreviousOneWasAcknowledged) {
   EXPECT_TRUE(transfer.finished());
   EXPECT_FALSE(transfer.running());
   EXPECT_EQ(seen, (std::vector{0, 1, 2, 3, 4, 5, 6, 7}));
-  EXPECT_EQ(BroadcastReceiver::instance().handlerCount(topics::kImport), 0u);
+  EXPECT_EQ(the<BroadcastReceiver>().handlerCount(topics::kImport), 0u);
 
   // A stray acknowledgement after the end sends nothing.
   acknowledge();
@@ -56,7 +61,7 @@ TEST_F(ImportTransferTest, SendsEachSliceAfterThePreviousOneWasAcknowledged) {
 
 TEST_F(ImportTransferTest, EachSliceIsBuiltFromTheStoreWhenItIsSent) {
   transfer.start();
-  DataCenter::instance().modes[1].delays[4] = 321;
+  the<DataCenter>().modes[1].delays[4] = 321;
   std::string expected = sliceHex(1);
   acknowledge();
   ASSERT_EQ(sentHex().size(), 2u);
@@ -65,7 +70,7 @@ TEST_F(ImportTransferTest, EachSliceIsBuiltFromTheStoreWhenItIsSent) {
 
 TEST_F(ImportTransferTest, FinishingRedrawsEveryModelAfterTheLastSlice) {
   std::vector<std::string> order;
-  Device::instance().addListener(
+  the<Device>().addListener(
       [&] { order.push_back("device refresh after " + std::to_string(transfer.counter())); });
   transfer.addListener([&] { order.push_back("transfer " + std::to_string(transfer.counter())); });
   transfer.start();
@@ -86,7 +91,7 @@ TEST_F(ImportTransferTest, StoppedTransferIgnoresLaterAcknowledgements) {
   EXPECT_EQ(sentHex().size(), 2u);
   EXPECT_EQ(transfer.counter(), 1);
   EXPECT_FALSE(transfer.finished());
-  EXPECT_EQ(BroadcastReceiver::instance().handlerCount(topics::kImport), 0u);
+  EXPECT_EQ(the<BroadcastReceiver>().handlerCount(topics::kImport), 0u);
 
   // A new start begins again at slice 0.
   transfer.start();

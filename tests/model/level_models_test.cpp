@@ -9,13 +9,14 @@
 #include "app/model/volume.h"
 #include "app/store/data_center.h"
 #include "tests/model/model_fixture.h"
+#include "tests/support/the.h"
 
 namespace orlivo {
 namespace {
 
 class LevelModelsTest : public testkit::ModelTest {
  protected:
-  DataCenter& store = DataCenter::instance();
+  DataCenter& store = the<DataCenter>();
 
   // The MuteMessage frame of one output.
   static std::string muteFrame(int output, int muted) {
@@ -27,7 +28,7 @@ class LevelModelsTest : public testkit::ModelTest {
 // --- Volume ---
 
 TEST_F(LevelModelsTest, OutputLevelIsKeptInHundredthsAndSentInQuarterSteps) {
-  Volume& volume = Volume::instance();
+  Volume& volume = the<Volume>();
   testkit::NotifyCounter notified(volume);
   volume.setOutput(4, -3.25);
   EXPECT_EQ(store.activeMode.outputVolumes[4], -325);
@@ -48,7 +49,7 @@ class VolumeTruncation : public LevelModelsTest,
                          public ::testing::WithParamInterface<TruncationCase> {};
 
 TEST_P(VolumeTruncation, OutputLevelDropsTheFractionOfAHundredth) {
-  Volume::instance().setOutput(0, GetParam().entered);
+  the<Volume>().setOutput(0, GetParam().entered);
   EXPECT_EQ(store.activeMode.outputVolumes[0], GetParam().stored);
 }
 
@@ -58,7 +59,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, VolumeTruncation,
                                            TruncationCase{20, 2000}));
 
 TEST_F(LevelModelsTest, OutputsHaveTheirOwnTimers) {
-  Volume& volume = Volume::instance();
+  Volume& volume = the<Volume>();
   volume.setOutput(1, -1);
   scheduler.advance(50);
   volume.setOutput(2, -2);
@@ -70,7 +71,7 @@ TEST_F(LevelModelsTest, OutputsHaveTheirOwnTimers) {
 }
 
 TEST_F(LevelModelsTest, MasterLevelIsTruncatedAndHasOneTimer) {
-  Volume& volume = Volume::instance();
+  Volume& volume = the<Volume>();
   volume.setMaster(-7.9);
   EXPECT_EQ(store.activeMode.masterVolume, -7);
   EXPECT_DOUBLE_EQ(volume.master(), -7.0);
@@ -88,7 +89,7 @@ TEST_F(LevelModelsTest, MasterLevelIsTruncatedAndHasOneTimer) {
 // --- Mute ---
 
 TEST_F(LevelModelsTest, MuteIsSentAtOnceAndLeavesSolosAlone) {
-  Mute& mute = Mute::instance();
+  Mute& mute = the<Mute>();
   testkit::NotifyCounter notified(mute);
   store.solos[4] = true;
   mute.set(3, true);
@@ -100,7 +101,7 @@ TEST_F(LevelModelsTest, MuteIsSentAtOnceAndLeavesSolosAlone) {
 }
 
 TEST_F(LevelModelsTest, SoloMutesEveryOtherPlayingOutput) {
-  Mute& mute = Mute::instance();
+  Mute& mute = the<Mute>();
   store.mutes[2] = 1;
   store.mutes[9] = 1;
   mute.setSolo(5, true);
@@ -119,7 +120,7 @@ TEST_F(LevelModelsTest, SoloMutesEveryOtherPlayingOutput) {
 }
 
 TEST_F(LevelModelsTest, SoloOfAMutedOutputUnmutesIt) {
-  Mute& mute = Mute::instance();
+  Mute& mute = the<Mute>();
   store.mutes.fill(1);
   mute.setSolo(0, true);
   EXPECT_EQ(sentHex(), std::vector<std::string>{muteFrame(0, 0)});
@@ -127,7 +128,7 @@ TEST_F(LevelModelsTest, SoloOfAMutedOutputUnmutesIt) {
 }
 
 TEST_F(LevelModelsTest, SecondSoloMovesTheFlagAndKeepsTheFirstMuted) {
-  Mute& mute = Mute::instance();
+  Mute& mute = the<Mute>();
   mute.setSolo(5, true);
   std::size_t afterFirst = sentCount();
   mute.setSolo(6, true);
@@ -142,7 +143,7 @@ TEST_F(LevelModelsTest, SecondSoloMovesTheFlagAndKeepsTheFirstMuted) {
 }
 
 TEST_F(LevelModelsTest, SoloOffOnlyClearsItsFlag) {
-  Mute& mute = Mute::instance();
+  Mute& mute = the<Mute>();
   mute.setSolo(5, true);
   std::size_t afterSolo = sentCount();
   testkit::NotifyCounter notified(mute);
@@ -154,7 +155,7 @@ TEST_F(LevelModelsTest, SoloOffOnlyClearsItsFlag) {
 }
 
 TEST_F(LevelModelsTest, AllPlayUnmutesOnlyMutedOutputs) {
-  Mute& mute = Mute::instance();
+  Mute& mute = the<Mute>();
   testkit::NotifyCounter notified(mute);
   mute.allPlay();
   EXPECT_TRUE(sentHex().empty());
@@ -172,7 +173,7 @@ TEST_F(LevelModelsTest, AllPlayUnmutesOnlyMutedOutputs) {
 // --- Delay and Phase ---
 
 TEST_F(LevelModelsTest, DelayIsRoundedAndSentPerOutput100MsLater) {
-  Delay& delay = Delay::instance();
+  Delay& delay = the<Delay>();
   testkit::NotifyCounter notified(delay);
   delay.set({0, 1}, 2.5);
   EXPECT_EQ(store.activeMode.delays[0], 250);
@@ -187,7 +188,7 @@ TEST_F(LevelModelsTest, DelayIsRoundedAndSentPerOutput100MsLater) {
 }
 
 TEST_F(LevelModelsTest, DelayRoundsHalvesAwayFromZero) {
-  Delay& delay = Delay::instance();
+  Delay& delay = the<Delay>();
   delay.set({15}, 0.005);
   EXPECT_EQ(store.activeMode.delays[15], 1);
   delay.set({15}, 0.0049);
@@ -198,7 +199,7 @@ TEST_F(LevelModelsTest, DelayRoundsHalvesAwayFromZero) {
 }
 
 TEST_F(LevelModelsTest, PhaseIsSentAtOnceForEveryOutput) {
-  Phase& phase = Phase::instance();
+  Phase& phase = the<Phase>();
   testkit::NotifyCounter notified(phase);
   phase.set({2, 3}, true);
   EXPECT_TRUE(phase.get(2));
@@ -216,7 +217,7 @@ TEST_F(LevelModelsTest, NoiseGateNumberIsLimitedToTheLastGate) {
   EXPECT_EQ(Noise::limitIndex(0), 0);
   EXPECT_EQ(Noise::limitIndex(2), 2);
   EXPECT_EQ(Noise::limitIndex(3), 2);
-  Noise& noise = Noise::instance();
+  Noise& noise = the<Noise>();
   noise.setValue(3, -70);
   EXPECT_EQ(store.activeMode.noiseGates[2].value, -70);
   EXPECT_EQ(store.activeMode.noiseGates[1].value, -65);
@@ -224,7 +225,7 @@ TEST_F(LevelModelsTest, NoiseGateNumberIsLimitedToTheLastGate) {
 }
 
 TEST_F(LevelModelsTest, NoiseSwitchesAreSentAtOnceWithAllGates) {
-  Noise& noise = Noise::instance();
+  Noise& noise = the<Noise>();
   testkit::NotifyCounter notified(noise);
   noise.setOn(1, 1);
   noise.setStandby(2, true);
@@ -237,7 +238,7 @@ TEST_F(LevelModelsTest, NoiseSwitchesAreSentAtOnceWithAllGates) {
 }
 
 TEST_F(LevelModelsTest, NoiseThresholdAndTimeAreTruncatedAndCoalescedSeparately) {
-  Noise& noise = Noise::instance();
+  Noise& noise = the<Noise>();
   noise.setValue(0, -70.9);
   noise.setTime(0, 5.9);
   noise.setValue(0, -80.5);
@@ -250,7 +251,7 @@ TEST_F(LevelModelsTest, NoiseThresholdAndTimeAreTruncatedAndCoalescedSeparately)
 }
 
 TEST_F(LevelModelsTest, NoiseGatesHaveTheirOwnTimers) {
-  Noise& noise = Noise::instance();
+  Noise& noise = the<Noise>();
   noise.setValue(0, -60);
   noise.setValue(1, -55);
   noise.setValue(3, -90);

@@ -5,14 +5,15 @@
 
 #include "app/store/data_center.h"
 #include "tests/model/model_fixture.h"
+#include "tests/support/the.h"
 
 namespace orlivo {
 namespace {
 
 class MixTest : public testkit::ModelTest {
  protected:
-  Mix& mix = Mix::instance();
-  DataCenter& store = DataCenter::instance();
+  Mix& mix = the<Mix>();
+  DataCenter& store = the<DataCenter>();
 };
 
 TEST_F(MixTest, LevelDraggedWithin100MsSendsOneMessageWithTheLastLevel) {

@@ -15,6 +15,7 @@
 #include "app/model/source.h"
 #include "app/model/volume.h"
 #include "tests/model/model_fixture.h"
+#include "tests/support/the.h"
 
 namespace orlivo {
 namespace {
@@ -27,21 +28,21 @@ TEST_F(RefreshOrderTest, DeviceRefreshNotifiesTheModelsInTheirOrderWhateverTheCr
     model.addListener([&notified, name] { notified.push_back(name); });
   };
   // Created deliberately out of order.
-  watch(Noise::instance(), "Noise");
-  watch(Equalizer::instance(), "Equalizer");
-  watch(Bass::instance(), "Bass");
-  watch(Source::instance(), "Source");
-  watch(CrossOver::instance(), "CrossOver");
-  watch(Mute::instance(), "Mute");
-  watch(Mix::instance(), "Mix");
-  watch(Volume::instance(), "Volume");
-  watch(Phase::instance(), "Phase");
-  watch(Effect::instance(), "Effect");
-  watch(Delay::instance(), "Delay");
-  watch(Device::instance(), "Device");
-  watch(FrequencyMix::instance(), "FrequencyMix");
+  watch(the<Noise>(), "Noise");
+  watch(the<Equalizer>(), "Equalizer");
+  watch(the<Bass>(), "Bass");
+  watch(the<Source>(), "Source");
+  watch(the<CrossOver>(), "CrossOver");
+  watch(the<Mute>(), "Mute");
+  watch(the<Mix>(), "Mix");
+  watch(the<Volume>(), "Volume");
+  watch(the<Phase>(), "Phase");
+  watch(the<Effect>(), "Effect");
+  watch(the<Delay>(), "Delay");
+  watch(the<Device>(), "Device");
+  watch(the<FrequencyMix>(), "FrequencyMix");
 
-  Device::instance().refresh();
+  the<Device>().refresh();
 
   EXPECT_EQ(notified,
             (std::vector<std::string>{"Device", "Source", "Effect", "Volume", "Delay", "Mute",

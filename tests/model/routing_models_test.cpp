@@ -9,17 +9,18 @@
 #include "app/store/broadcast_receiver.h"
 #include "app/store/data_center.h"
 #include "tests/model/model_fixture.h"
+#include "tests/support/the.h"
 
 namespace orlivo {
 namespace {
 
 class RoutingModelsTest : public testkit::ModelTest {
  protected:
-  DataCenter& store = DataCenter::instance();
+  DataCenter& store = the<DataCenter>();
 };
 
 TEST_F(RoutingModelsTest, FrequencyMixLevelsAreTruncatedAndSentAtOnce) {
-  FrequencyMix& fm = FrequencyMix::instance();
+  FrequencyMix& fm = the<FrequencyMix>();
   testkit::NotifyCounter notified(fm);
   fm.setFront(45.9);
   fm.setRear(80.2);
@@ -31,7 +32,7 @@ TEST_F(RoutingModelsTest, FrequencyMixLevelsAreTruncatedAndSentAtOnce) {
 }
 
 TEST_F(RoutingModelsTest, FrequencyMixTurnKeepsLevelsAndNewTurnClearsThem) {
-  FrequencyMix& fm = FrequencyMix::instance();
+  FrequencyMix& fm = the<FrequencyMix>();
   fm.setFront(30);
   fm.turn(true);
   EXPECT_TRUE(fm.isOn());
@@ -46,7 +47,7 @@ TEST_F(RoutingModelsTest, FrequencyMixTurnKeepsLevelsAndNewTurnClearsThem) {
 }
 
 TEST_F(RoutingModelsTest, SourceFollowsItsMaskAndSendsTheSelection) {
-  Source& source = Source::instance();
+  Source& source = the<Source>();
   store.masks[5] = 0x7F;
   EXPECT_TRUE(source.enabled(6));
   EXPECT_FALSE(source.enabled(7));
@@ -58,13 +59,13 @@ TEST_F(RoutingModelsTest, SourceFollowsItsMaskAndSendsTheSelection) {
 }
 
 TEST_F(RoutingModelsTest, EffectSetKeepsTheEditsOfTheOldModeAndSwitches) {
-  Effect& effect = Effect::instance();
-  Equalizer& eq = Equalizer::instance();
+  Effect& effect = the<Effect>();
+  Equalizer& eq = the<Equalizer>();
   testkit::NotifyCounter effectNotified(effect);
   testkit::NotifyCounter eqNotified(eq);
   std::vector<int> published;
-  BroadcastReceiver::instance().subscribe(topics::kDataUpdated,
-                                          [&](int value) { published.push_back(value); });
+  the<BroadcastReceiver>().subscribe(topics::kDataUpdated,
+                                     [&](int value) { published.push_back(value); });
   store.modes[3].masterVolume = -12;
   store.activeMode.masterVolume = -4;  // an edit of mode 0
 
@@ -80,7 +81,7 @@ TEST_F(RoutingModelsTest, EffectSetKeepsTheEditsOfTheOldModeAndSwitches) {
 }
 
 TEST_F(RoutingModelsTest, EffectSaveToRecordsTheWorkingCopyAndSendsNothing) {
-  Effect& effect = Effect::instance();
+  Effect& effect = the<Effect>();
   testkit::NotifyCounter notified(effect);
   store.activeMode.delays[2] = 77;
   EXPECT_FALSE(effect.isSaved(4));

@@ -6,6 +6,7 @@
 #include "app/model/delay.h"
 #include "app/store/data_center.h"
 #include "tests/model/model_fixture.h"
+#include "tests/support/the.h"
 
 namespace orlivo {
 namespace {
@@ -65,7 +66,7 @@ TEST(AlignmentRuleTable, FarthestInUseSetsTheReferenceAndUnusedOutputsAreIgnored
 
 class ApplyAlignmentTest : public testkit::ModelTest {
  protected:
-  DataCenter& store = DataCenter::instance();
+  DataCenter& store = the<DataCenter>();
 };
 
 TEST_F(ApplyAlignmentTest, SendsOneDelayMessagePerChangedOutputAndLeavesUnusedOutputsAlone) {
@@ -79,8 +80,8 @@ TEST_F(ApplyAlignmentTest, SendsOneDelayMessagePerChangedOutputAndLeavesUnusedOu
   distances[4] = 865.9;  // 34.1 cm: 50.15 -> 50 steps
   AlignedDelayList delays = alignDelays(distances);
   EXPECT_EQ(limitedOutputs(delays), std::vector<int>{1});
-  testkit::NotifyCounter notified(Delay::instance());
-  EXPECT_EQ(applyAlignment(Delay::instance(), delays), (std::vector<int>{1, 4}));
+  testkit::NotifyCounter notified(the<Delay>());
+  EXPECT_EQ(applyAlignment(the<Delay>(), delays), (std::vector<int>{1, 4}));
   EXPECT_EQ(store.activeMode.delays[1], 1000);
   EXPECT_EQ(store.activeMode.delays[2], 100);
   EXPECT_EQ(store.activeMode.delays[4], 50);

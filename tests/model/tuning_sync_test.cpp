@@ -12,6 +12,7 @@
 #include "app/store/device_state.h"
 #include "tests/model/model_fixture.h"
 #include "tests/model/processor_mirror.h"
+#include "tests/support/the.h"
 
 namespace orlivo {
 namespace {
@@ -23,7 +24,7 @@ class TuningSyncTest : public testkit::ModelTest, public ::testing::WithParamInt
   // Codes of the frames that move the store from `from` to `to`.
   std::vector<int> codesBetween(const Tuning& from, const Tuning& to) {
     transport.frames.clear();
-    TuningSync::moveTo(from, to, store, MessageCenter::instance(), version());
+    TuningSync::moveTo(from, to, store, the<MessageCenter>(), version());
     std::vector<int> codes;
     for (std::size_t n = 0; n < sentCount(); ++n) {
       codes.push_back(codeOf(n));
@@ -31,7 +32,7 @@ class TuningSyncTest : public testkit::ModelTest, public ::testing::WithParamInt
     return codes;
   }
 
-  DataCenter& store = DataCenter::instance();
+  DataCenter& store = the<DataCenter>();
 };
 
 INSTANTIATE_TEST_SUITE_P(BothProtocols, TuningSyncTest, ::testing::Values(1, 2));
@@ -52,7 +53,7 @@ TEST_P(TuningSyncTest, RandomPairsMoveTheProcessorExactly) {
                                : testkit::nearbyTuning(random, from, 1 + round % 5);
     testkit::ProcessorMirror processor(from, store);
     transport.frames.clear();
-    TuningSync::moveTo(from, to, store, MessageCenter::instance(), version());
+    TuningSync::moveTo(from, to, store, the<MessageCenter>(), version());
 
     processor.apply(transport.frames);
     EXPECT_EQ(testkit::firstDifference(processor.tuning(to.solos), to), "") << "round " << round;
@@ -141,7 +142,7 @@ TEST_P(TuningSyncTest, AnInputsPolarityAloneGoesWithItsEntryForOutputZero) {
   to.mode.mixInputs[1].phase = 1;
   to.mode.mixRoutes[1][0] = 0;
   from.mode.mixRoutes[1][0] = 0;
-  TuningSync::moveTo(from, to, store, MessageCenter::instance(), version());
+  TuningSync::moveTo(from, to, store, the<MessageCenter>(), version());
   // Mix slot 1 travels as digital input 3, its polarity in bit 7.
   EXPECT_EQ(sentHex(), std::vector<std::string>{appFrame(0x0D, "02 03 00 80")});
 }

@@ -17,6 +17,7 @@
 #include "app/store/device_state.h"
 #include "tests/model/model_fixture.h"
 #include "tests/support/dump_builder.h"
+#include "tests/support/the.h"
 
 namespace orlivo {
 namespace {
@@ -28,15 +29,15 @@ class WrittenStateTest : public testkit::ModelTest {
   // A delay slider dragged on output 3 for `moves` moves, each its own event.
   void dragDelay(int moves) {
     for (int m = 1; m <= moves; ++m) {
-      Delay::instance().set({3}, m * 0.5);
+      the<Delay>().set({3}, m * 0.5);
       scheduler.advance(kMoveMs);
     }
   }
 
-  DataCenter& store = DataCenter::instance();
+  DataCenter& store = the<DataCenter>();
   // Made first, so every edit below is recorded for undo.
-  EditHistory& history = EditHistory::instance();
-  WrittenState& state = WrittenState::instance();
+  EditHistory& history = the<EditHistory>();
+  WrittenState& state = the<WrittenState>();
   testkit::NotifyCounter told{state};
 };
 
@@ -50,14 +51,14 @@ TEST_F(WrittenStateTest, UndoingBackToTheStoredValuesMakesItWrittenAgain) {
   EXPECT_TRUE(state.written());
   EXPECT_EQ(told.count, 2);
 
-  Phase::instance().set({5}, true);
+  the<Phase>().set({5}, true);
   scheduler.advance(0);
-  Phase::instance().set({5}, false);
+  the<Phase>().set({5}, false);
   scheduler.advance(0);
   EXPECT_TRUE(state.written()) << "set back by hand counts as well";
   EXPECT_EQ(told.count, 4);
 
-  Source::instance().set(4);
+  the<Source>().set(4);
   scheduler.advance(0);
   EXPECT_TRUE(state.written()) << "the source is device-wide, no part of a mode";
   EXPECT_EQ(told.count, 4);
@@ -66,18 +67,18 @@ TEST_F(WrittenStateTest, UndoingBackToTheStoredValuesMakesItWrittenAgain) {
 TEST_F(WrittenStateTest, AModeSwitchStoresAndAWriteIntoItsOwnSlotOnly) {
   dragDelay(3);
   ASSERT_FALSE(state.written());
-  Effect::instance().set(2);
+  the<Effect>().set(2);
   EXPECT_TRUE(state.written()) << "the switch stored the edits into mode 1";
   EXPECT_EQ(store.modes[0].delays[3], 150);
   EXPECT_EQ(told.count, 2);
 
-  Volume::instance().setMaster(-6);
+  the<Volume>().setMaster(-6);
   scheduler.advance(0);
   ASSERT_FALSE(state.written());
-  Effect::instance().saveTo(4);
+  the<Effect>().saveTo(4);
   EXPECT_FALSE(state.written()) << "written into mode 5, while it belongs to mode 3";
   EXPECT_EQ(told.count, 3);
-  Effect::instance().saveTo(2);
+  the<Effect>().saveTo(2);
   EXPECT_TRUE(state.written());
   EXPECT_EQ(told.count, 4);
 }
@@ -87,8 +88,8 @@ TEST_F(WrittenStateTest, ADumpGivesWhatTheProcessorHolds) {
   ASSERT_FALSE(state.written());
   DataCenter sent = testkit::variedStore(5);
   sent.activeModeIndex = 1;
-  receive(testkit::DumpBuilder(sent, DeviceState::instance()).frame());
-  ASSERT_TRUE(Device::instance().initialized());
+  receive(testkit::DumpBuilder(sent, the<DeviceState>()).frame());
+  ASSERT_TRUE(the<Device>().initialized());
   EXPECT_TRUE(state.written());
   EXPECT_EQ(told.count, 2);
   EXPECT_EQ(store.activeMode.delays, sent.modes[1].delays);
@@ -97,19 +98,19 @@ TEST_F(WrittenStateTest, ADumpGivesWhatTheProcessorHolds) {
 // What the state and the journal are computed from: one notification per event that edited, at
 // once on a refresh, and on a WRITE.
 TEST_F(WrittenStateTest, ChangesAreToldOncePerEventAndAtOnceOnARefresh) {
-  TuningChanges& changes = TuningChanges::instance();
+  TuningChanges& changes = the<TuningChanges>();
   testkit::NotifyCounter changed(changes);
   for (int step = 0; step < 20; ++step) {
-    Volume::instance().setOutput(step % 16, -0.25 * step);
+    the<Volume>().setOutput(step % 16, -0.25 * step);
   }
-  Source::instance().set(2);
+  the<Source>().set(2);
   EXPECT_EQ(changed.count, 0) << "the edits are not yet all written";
   scheduler.advance(0);
   EXPECT_EQ(changed.count, 1);
 
-  Device::instance().refresh();
+  the<Device>().refresh();
   EXPECT_EQ(changed.count, 3) << "the refresh itself, and Effect redrawing in it";
-  Effect::instance().saveTo(5);
+  the<Effect>().saveTo(5);
   EXPECT_EQ(changed.count, 4);
   scheduler.advance(1000);
   EXPECT_EQ(changed.count, 4) << "nothing more without an edit";

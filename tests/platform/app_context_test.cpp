@@ -17,11 +17,13 @@ struct First {
 };
 
 struct Second {
-  Second() { AppContext::current().get<First>().value = 7; }
+  using Collaborators = orlivo::Collaborators<First>;
+  explicit Second(First& first) : first(first) { first.value = 7; }
   ~Second() {
     // Later instances may still use earlier ones while they go away.
-    gEvents.push_back("~Second sees " + std::to_string(AppContext::current().get<First>().value));
+    gEvents.push_back("~Second sees " + std::to_string(first.value));
   }
+  First& first;
 };
 
 TEST(AppContext, EachContextHasItsOwnInstancesDestroyedInReverseOrder) {
@@ -32,12 +34,12 @@ TEST(AppContext, EachContextHasItsOwnInstancesDestroyedInReverseOrder) {
     EXPECT_EQ(outer.get<First>().value, 7);
     {
       AppContext inner;
-      EXPECT_EQ(AppContext::current().get<First>().value, 0) << "a fresh context starts fresh";
+      EXPECT_EQ(inner.get<First>().value, 0) << "a fresh context starts fresh";
+      EXPECT_EQ(&AppContext::innermostForTests(), &inner);
     }
-    EXPECT_EQ(&AppContext::current(), &outer);
+    EXPECT_EQ(&AppContext::innermostForTests(), &outer);
   }
   EXPECT_EQ(gEvents, (std::vector<std::string>{"~First", "~Second sees 7", "~First"}));
-  EXPECT_FALSE(AppContext::exists());
 }
 
 // Lookups are remembered per type; what is remembered must never outlive its context or leak
@@ -57,8 +59,6 @@ TEST(AppContext, AnInstanceIsNeverAnsweredFromAnotherContext) {
     EXPECT_EQ(inner.get<First>().value, 5);
     EXPECT_EQ(context->get<First>().value, 0);
   }
-  context.reset();
-  EXPECT_FALSE(AppContext::exists());
 }
 
 struct Service {
@@ -93,6 +93,56 @@ TEST(AppContext, ClassWithCollaboratorsIsBuiltFromTheContextsInstancesAndGoesFir
   }
   // The client was made after both collaborators, so it goes before them.
   EXPECT_EQ(gEvents, (std::vector<std::string>{"~Client uses named", "~First", "~NamedService"}));
+}
+
+struct SystemService;
+
+// An abstract key that names the implementation a context uses when none was provided.
+struct DefaultedService {
+  using DefaultImplementation = SystemService;
+  virtual ~DefaultedService() = default;
+  virtual std::string name() const = 0;
+};
+
+struct SystemService : DefaultedService {
+  using Collaborators = orlivo::Collaborators<First>;
+  explicit SystemService(First& first) : first(first) {}
+  std::string name() const override { return "system"; }
+  First& first;
+};
+
+struct TestService : DefaultedService {
+  std::string name() const override { return "test"; }
+};
+
+TEST(AppContext, AnAbstractKeyTakesItsDefaultImplementationOnlyWhenNoneWasProvided) {
+  AppContext bare;
+  EXPECT_EQ(bare.get<DefaultedService>().name(), "system");
+  EXPECT_EQ(&static_cast<SystemService&>(bare.get<DefaultedService>()).first, &bare.get<First>())
+      << "the default is wired from the context's instances";
+
+  AppContext provided;
+  provided.emplace<DefaultedService, TestService>();
+  EXPECT_EQ(provided.get<DefaultedService>().name(), "test");
+  EXPECT_EQ((provided.getOr<DefaultedService, SystemService>().name()), "test")
+      << "a root's choice does not replace what a test provided";
+}
+
+// Asks the context for First while it goes away, after First itself is gone.
+struct LateReader {
+  explicit LateReader(AppContext& context) : context(context) {}
+  ~LateReader() { context.get<First>(); }
+  AppContext& context;
+};
+
+TEST(AppContextDeathTest, LookingUpADestroyedTypeDuringTeardownIsAnError) {
+  EXPECT_DEATH(
+      {
+        AppContext context;
+        context.emplace<LateReader>(context);
+        context.get<First>();  // made after the reader, so destroyed before it
+      },
+      "looked up while its context is being destroyed");
 }
 
 }  // namespace

@@ -12,13 +12,13 @@
 
 #include "app/platform/native_text.h"
 #include "app/platform/task_runner.h"
-#include "app/presets/config5.h"
-#include "app/presets/config6.h"
 #include "app/presets/file_bytes.h"
 #include "app/presets/preset_codec.h"
+#include "app/presets/preset_files.h"
 #include "app/store/data_center.h"
 #include "tests/presets/preset_test_support.h"
 #include "tests/support/core_fixture.h"
+#include "tests/support/the.h"
 
 namespace orlivo {
 namespace {
@@ -43,7 +43,7 @@ class ConfigTest : public testkit::CoreTest {
     return names;
   }
 
-  DataCenter& store = DataCenter::instance();
+  DataCenter& store = the<DataCenter>();
   testkit::TestFolder folder{"orlivo-presets"};
   const fs::path& dir = folder.path();
 };
@@ -53,7 +53,7 @@ TEST_F(ConfigTest, SaveThenLoadRestoresTheStoredModes) {
   store.modes[2].mixRoutes[3][3] = 0;
   store.outputNames[1] = "Sub";
   store.activeMode.outputVolumes[5] = 999;  // unsaved working copy: not in the file
-  ASSERT_TRUE(Config6::saveNow(path("a.tuner")).ok());
+  ASSERT_TRUE(the<PresetFiles>().saveNow(path("a.tuner")).ok());
   EXPECT_EQ(fs::file_size(dir / "a.tuner"), 22005u);
   EXPECT_EQ(entries(), std::vector<std::string>{"a.tuner"});
   EXPECT_EQ(Config::readVersion(path("a.tuner")), 6);
@@ -62,7 +62,7 @@ TEST_F(ConfigTest, SaveThenLoadRestoresTheStoredModes) {
   store.reset();
   store.outputNames[1] = "";
   store.selectMode(2);
-  ASSERT_TRUE(Config::loadNow(path("a.tuner")).ok());
+  ASSERT_TRUE(the<PresetFiles>().load(path("a.tuner"), 0).ok());
   EXPECT_EQ(store.modes, saved.modes);
   EXPECT_EQ(store.outputNames[1], "Sub");
   EXPECT_EQ(store.activeMode.outputVolumes[5], -450);
@@ -73,9 +73,9 @@ TEST_F(ConfigTest, SaveThenLoadRestoresTheStoredModes) {
 TEST_F(ConfigTest, SavingWhatPlaysKeepsTheEditsNotYetWritten) {
   store.selectMode(3);
   store.activeMode.phases[7] = 1;
-  ASSERT_TRUE(Config6::saveNow(path("now.tuner"), PresetContent::kWhatPlays).ok());
+  ASSERT_TRUE(the<PresetFiles>().saveNow(path("now.tuner"), PresetContent::kWhatPlays).ok());
   std::optional<Status> result;
-  Config6::save(
+  the<PresetFiles>().save(
       path("later.tuner"), [&](const Status& s) { result = s; }, PresetContent::kWhatPlays);
   scheduler.advance(0);
   ASSERT_TRUE(result.has_value() && result->ok());
@@ -84,7 +84,7 @@ TEST_F(ConfigTest, SavingWhatPlaysKeepsTheEditsNotYetWritten) {
 
   store.selectMode(3);  // the edit is dropped
   ASSERT_EQ(store.activeMode.phases[7], 0);
-  ASSERT_TRUE(Config::loadNow(path("now.tuner")).ok());
+  ASSERT_TRUE(the<PresetFiles>().load(path("now.tuner"), 0).ok());
   EXPECT_EQ(store.activeMode.phases[7], 1);
   EXPECT_TRUE(store.activeModeWritten());
 }
@@ -99,7 +99,7 @@ TEST_F(ConfigTest, SaveAndLoadUseTheExactNonAsciiName) {
   const std::string utf8 = utf8FromPath(target);
 
   store.modes[1].outputVolumes[2] = -300;
-  ASSERT_TRUE(Config6::saveNow(utf8).ok());
+  ASSERT_TRUE(the<PresetFiles>().saveNow(utf8).ok());
   std::vector<std::string> names;
   for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
     names.push_back(utf8FromPath(entry.path().filename()));
@@ -109,7 +109,7 @@ TEST_F(ConfigTest, SaveAndLoadUseTheExactNonAsciiName) {
 
   store.reset();
   EXPECT_EQ(Config::readVersion(utf8), 6);
-  ASSERT_TRUE(Config::loadNow(utf8).ok());
+  ASSERT_TRUE(the<PresetFiles>().load(utf8, 0).ok());
   EXPECT_EQ(store.modes[1].outputVolumes[2], -300);
 }
 
@@ -118,11 +118,11 @@ TEST_F(ConfigTest, ReadersAcceptOnlyTheirVersion) {
   write("six.tuner", v6);
   write("five.tuner", testkit::toVersion5(v6));
   EXPECT_EQ(Config::readVersion(path("five.tuner")), 5);
-  EXPECT_FALSE(Config5::loadNow(path("six.tuner")).ok());
-  EXPECT_FALSE(Config6::loadNow(path("five.tuner")).ok());
-  EXPECT_TRUE(Config5::loadNow(path("five.tuner")).ok());
-  EXPECT_TRUE(Config6::loadNow(path("six.tuner")).ok());
-  EXPECT_TRUE(Config::loadNow(path("five.tuner")).ok());
+  EXPECT_FALSE(the<PresetFiles>().load(path("six.tuner"), 5).ok());
+  EXPECT_FALSE(the<PresetFiles>().load(path("five.tuner"), 6).ok());
+  EXPECT_TRUE(the<PresetFiles>().load(path("five.tuner"), 5).ok());
+  EXPECT_TRUE(the<PresetFiles>().load(path("six.tuner"), 6).ok());
+  EXPECT_TRUE(the<PresetFiles>().load(path("five.tuner"), 0).ok());
 }
 
 TEST_F(ConfigTest, MissingOrForeignFilesReadAsVersionZeroAndFailToLoad) {
@@ -130,10 +130,10 @@ TEST_F(ConfigTest, MissingOrForeignFilesReadAsVersionZeroAndFailToLoad) {
   EXPECT_EQ(Config::readVersion(path("missing.tuner")), 0);
   EXPECT_EQ(Config::readVersion(path("notes.tuner")), 0);
   const DataCenter before = store;
-  Status missing = Config::loadNow(path("missing.tuner"));
+  Status missing = the<PresetFiles>().load(path("missing.tuner"), 0);
   EXPECT_FALSE(missing.ok());
   EXPECT_NE(missing.message().find("cannot open"), std::string::npos);
-  EXPECT_FALSE(Config::loadNow(path("notes.tuner")).ok());
+  EXPECT_FALSE(the<PresetFiles>().load(path("notes.tuner"), 0).ok());
   EXPECT_TRUE(store == before);
 }
 
@@ -142,7 +142,7 @@ TEST_F(ConfigTest, AsyncLoadAppliesOnTheApplicationThreadAfterTheEvent) {
   other.modes[0].masterVolume = -12;
   write("p.tuner", PresetCodec::encode(other));
   std::optional<Status> result;
-  Config::load(path("p.tuner"), [&](const Status& s) { result = s; });
+  the<PresetFiles>().loadAsync(path("p.tuner"), 0, [&](const Status& s) { result = s; });
   EXPECT_FALSE(result.has_value());  // never inside the call
   EXPECT_EQ(store.modes[0].masterVolume, 0);
   scheduler.advance(0);
@@ -152,7 +152,7 @@ TEST_F(ConfigTest, AsyncLoadAppliesOnTheApplicationThreadAfterTheEvent) {
   EXPECT_EQ(store.activeMode.masterVolume, -12);
 
   result.reset();
-  Config5::load(path("p.tuner"), [&](const Status& s) { result = s; });
+  the<PresetFiles>().loadAsync(path("p.tuner"), 5, [&](const Status& s) { result = s; });
   scheduler.advance(0);
   ASSERT_TRUE(result.has_value());
   EXPECT_FALSE(result->ok());
@@ -165,13 +165,13 @@ TEST_F(ConfigTest, FailedSaveLeavesTheOldFileByteIdentical) {
   const Bytes original = PresetCodec::encode(store);
   write(name, original);
   store.modes[0].delays[0] = 20;
-  Status status = Config6::saveNow(path(name));
+  Status status = the<PresetFiles>().saveNow(path(name));
   EXPECT_FALSE(status.ok());
   EXPECT_NE(status.message().find("temporary"), std::string::npos) << status.message();
   EXPECT_EQ(read(name), original);
 
   std::optional<Status> result;
-  Config6::save(path(name), [&](const Status& s) { result = s; });
+  the<PresetFiles>().save(path(name), [&](const Status& s) { result = s; });
   scheduler.advance(0);
   ASSERT_TRUE(result.has_value());
   EXPECT_FALSE(result->ok());
@@ -182,7 +182,7 @@ TEST_F(ConfigTest, FailedSaveLeavesTheOldFileByteIdentical) {
 TEST_F(ConfigTest, SaveNeverTouchesAUsersFileNamedLikeATemporary) {
   const Bytes mine = {'m', 'i', 'n', 'e'};
   write("keep.tuner.saving", mine);
-  ASSERT_TRUE(Config6::saveNow(path("keep.tuner")).ok());
+  ASSERT_TRUE(the<PresetFiles>().saveNow(path("keep.tuner")).ok());
   SaveFault cut;
   cut.failAfterBytes = 100;
   EXPECT_FALSE(replaceFile(path("keep.tuner"), PresetCodec::encode(store), cut).ok());
@@ -213,16 +213,16 @@ TEST_F(ConfigTest, SavesToOnePathAtTheSameTimeEachWriteAWholeFile) {
 
 TEST_F(ConfigTest, SaveOverADirectoryFailsAndCleansUp) {
   fs::create_directories(dir / "folder.tuner" / "inside");
-  Status status = Config6::saveNow(path("folder.tuner"));
+  Status status = the<PresetFiles>().saveNow(path("folder.tuner"));
   EXPECT_FALSE(status.ok());
   EXPECT_TRUE(fs::is_directory(dir / "folder.tuner" / "inside"));
   EXPECT_EQ(entries(), std::vector<std::string>{"folder.tuner"});
-  EXPECT_FALSE(Config6::saveNow(path("no-such-dir/x.tuner")).ok());
+  EXPECT_FALSE(the<PresetFiles>().saveNow(path("no-such-dir/x.tuner")).ok());
 }
 
 TEST_F(ConfigTest, TaskRunnerDeliversEachResultOnceInOrder) {
   std::vector<int> delivered;
-  TaskRunner& runner = TaskRunner::instance();
+  TaskRunner& runner = the<TaskRunner>();
   runner.run<int>([] { return 1; }, [&](int v) { delivered.push_back(v); });
   runner.run<int>([] { return 2; }, [&](int v) { delivered.push_back(v); });
   EXPECT_TRUE(delivered.empty());
@@ -234,7 +234,7 @@ TEST_F(ConfigTest, TaskRunnerDeliversEachResultOnceInOrder) {
 
 TEST_F(ConfigTest, SaveInterruptedAtAnyPointLeavesTheOldFileByteIdentical) {
   store.modes[2].eqBands[1][4].gain = -325;
-  ASSERT_TRUE(Config6::saveNow(path("keep.tuner")).ok());
+  ASSERT_TRUE(the<PresetFiles>().saveNow(path("keep.tuner")).ok());
   const Bytes original = read("keep.tuner");
   store.modes[2].eqBands[1][4].gain = 600;
   const Bytes replacement = PresetCodec::encode(store);

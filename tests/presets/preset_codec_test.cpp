@@ -8,6 +8,7 @@
 #include "app/store/data_center.h"
 #include "tests/presets/preset_test_support.h"
 #include "tests/support/core_fixture.h"
+#include "tests/support/the.h"
 
 namespace orlivo {
 namespace {
@@ -33,7 +34,7 @@ std::string testName(const char* description) {
 
 class PresetCodecTest : public testkit::CoreTest {
  protected:
-  DataCenter& store = DataCenter::instance();
+  DataCenter& store = the<DataCenter>();
 };
 
 TEST_F(PresetCodecTest, FactoryFileHasTheDocumentedBytes) {
@@ -250,7 +251,8 @@ TEST_F(PresetCodecTest, LoadSelectsThePreviouslyActiveSlotAndKeepsDeviceValues) 
   store.modes[2].highLevelInputs[4].unavailable = 1;
   log.write(LogModule::kPresets, LogSeverity::kDebug, "before");
   log.startCapture();
-  ASSERT_TRUE(PresetCodec::decode(file, store).ok());
+  const Logger presetLog(log, LogModule::kPresets);
+  ASSERT_TRUE(PresetCodec::decode(file, store, 0, &presetLog).ok());
   EXPECT_EQ(store.activeModeIndex, 3);
   EXPECT_EQ(store.activeMode, store.modes[3]);
   EXPECT_EQ(store.activeMode.outputVolumes[3], -1997);

@@ -18,6 +18,7 @@
 #include "app/store/processor_identity.h"
 #include "tests/presets/preset_test_support.h"
 #include "tests/support/core_fixture.h"
+#include "tests/support/the.h"
 
 namespace orlivo {
 namespace {
@@ -29,6 +30,7 @@ constexpr int kMoveMs = 16;
 // Counts the writes the journal hands over, and runs them as the core runner does.
 class CountingRunner : public ImmediateTaskRunner {
  public:
+  using ImmediateTaskRunner::ImmediateTaskRunner;
   void post(std::function<void()> work, std::function<void()> done) override {
     ++posts;
     ImmediateTaskRunner::post(std::move(work), std::move(done));
@@ -60,8 +62,8 @@ class TuningJournalTest : public testkit::CoreTest {
     return names;
   }
 
-  DataCenter& store = DataCenter::instance();
-  CountingRunner runner;
+  DataCenter& store = the<DataCenter>();
+  CountingRunner runner{scheduler};
   testkit::TestFolder folder{"orlivo-journal"};
   const fs::path& root = folder.path();
 

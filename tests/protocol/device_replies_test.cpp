@@ -10,6 +10,7 @@
 #include "app/store/data_center.h"
 #include "app/store/device_state.h"
 #include "tests/support/core_fixture.h"
+#include "tests/support/the.h"
 
 namespace orlivo {
 namespace {
@@ -19,8 +20,8 @@ using testkit::deviceFrame;
 class DeviceRepliesTest : public testkit::CoreTest {
  protected:
   DeviceRepliesTest() {
-    BroadcastReceiver::instance().subscribe(topics::kAuthenticate,
-                                            [this](int v) { authenticate.push_back(v); });
+    the<BroadcastReceiver>().subscribe(topics::kAuthenticate,
+                                       [this](int v) { authenticate.push_back(v); });
   }
 
   // A 64-byte device description with the given version, model and firmware field bytes.
@@ -47,7 +48,7 @@ TEST_F(DeviceRepliesTest, DeviceMessageStoresDescriptionAndAcceptsConnection) {
   Bytes firmware = {'V', '1', '.', '2', 0, 0, 'b', 0xE9, 0, 0, 0, 0, 0, 0, 0, 0};
   receive(deviceFrame(0x09, description(1, model, firmware)));
 
-  const DeviceState& state = DeviceState::instance();
+  const DeviceState& state = the<DeviceState>();
   EXPECT_EQ(state.protocolVersion, 1);
   EXPECT_EQ(state.model, "DSP48");
   // Zero characters of the firmware are kept; a byte above 127 is the character of that code.
@@ -65,7 +66,7 @@ TEST_F(DeviceRepliesTest, ShortDescriptionKeepsTheFieldsReadBeforeItEnds) {
   Bytes full = description(3, {'D', 'S', 'P', '4', '8', 0, 0, 0, 0, 0}, Bytes(16, 'F'));
   for (const Case& c : cases) {
     SCOPED_TRACE("payload of " + std::to_string(c.length) + " bytes");
-    DeviceState& state = DeviceState::instance();
+    DeviceState& state = the<DeviceState>();
     state = DeviceState{};
     state.model = "old";
     state.firmware = "fw";
@@ -100,7 +101,7 @@ TEST_F(DeviceRepliesTest, ReplyStatusBecomesAuthenticationOutcome) {
 }
 
 TEST_F(DeviceRepliesTest, EqualMaskIsAnsweredWithFlagZero) {
-  auto& bands = DataCenter::instance().activeMode.eqBands[4];
+  auto& bands = the<DataCenter>().activeMode.eqBands[4];
   for (int i : {0, 5, 17, 31, 35}) {
     bands[i].active = 1;
   }
@@ -131,14 +132,14 @@ TEST_F(DeviceRepliesTest, ReserveButtonNamesAreStoredWithoutZeros) {
   p[40] = 'A';
   p[41] = 'U';
   p[42] = 'X';
-  DataCenter::instance().reserveButtons[1] = "old";
+  the<DataCenter>().reserveButtons[1] = "old";
   receive(deviceFrame(0xFE, p));
 
-  const auto& names = DataCenter::instance().reserveButtons;
+  const auto& names = the<DataCenter>().reserveButtons;
   EXPECT_EQ(names[0], first);
   EXPECT_EQ(names[1], "");  // twenty zero bytes: no name
   EXPECT_EQ(names[2], "AUX");
-  Device& device = Device::instance();
+  Device& device = the<Device>();
   EXPECT_FALSE(device.reserveButtonEnabled(1));
   EXPECT_FALSE(device.reserveButtonName(1).has_value());
   EXPECT_EQ(device.reserveButtonName(2), "AUX");
@@ -160,10 +161,10 @@ struct BadReply {
 class BadReplyTest : public DeviceRepliesTest, public ::testing::WithParamInterface<BadReply> {};
 
 TEST_P(BadReplyTest, FailsWithoutEffectAndLaterFramesAreDelivered) {
-  DataCenter& store = DataCenter::instance();
+  DataCenter& store = the<DataCenter>();
   store.reserveButtons = {"keep1", "keep2", "keep3"};
   DataCenter storeBefore = store;
-  DeviceState stateBefore = DeviceState::instance();
+  DeviceState stateBefore = the<DeviceState>();
 
   Bytes chunk = GetParam().frame;
   Bytes next = deviceFrame(0xF6, {0, 0, 0});
@@ -171,10 +172,10 @@ TEST_P(BadReplyTest, FailsWithoutEffectAndLaterFramesAreDelivered) {
   receive(chunk);
 
   EXPECT_TRUE(transport.frames.empty());
-  EXPECT_EQ(DeviceState::instance(), stateBefore);
+  EXPECT_EQ(the<DeviceState>(), stateBefore);
   EXPECT_TRUE(log.capturedContains("receive failed"));
   EXPECT_EQ(authenticate, std::vector<int>{1}) << "the reply behind it was not delivered";
-  EXPECT_TRUE(DataCenter::instance() == storeBefore);
+  EXPECT_TRUE(the<DataCenter>() == storeBefore);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -190,22 +191,22 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<BadReply>& info) { return info.param.what; });
 
 TEST_F(DeviceRepliesTest, MalformedReserveNameKeepsTheNamesReadBeforeIt) {
-  DataCenter::instance().reserveButtons = {"x", "y", "z"};
+  the<DataCenter>().reserveButtons = {"x", "y", "z"};
   Bytes p = reserveNamesWithBadName(2);
   p[0] = 'A';
   receive(deviceFrame(0xFE, p));
-  const auto& names = DataCenter::instance().reserveButtons;
+  const auto& names = the<DataCenter>().reserveButtons;
   EXPECT_EQ(names[0], "A");
   EXPECT_EQ(names[1], "");
   EXPECT_EQ(names[2], "z");
 }
 
 TEST_F(DeviceRepliesTest, ReceivedInitMessageHasNoEffect) {
-  DataCenter before = DataCenter::instance();
+  DataCenter before = the<DataCenter>();
   receive(deviceFrame(0x00, Bytes(8, 0x10)));
   EXPECT_TRUE(transport.frames.empty());
   EXPECT_TRUE(authenticate.empty());
-  EXPECT_TRUE(DataCenter::instance() == before);
+  EXPECT_TRUE(the<DataCenter>() == before);
   EXPECT_FALSE(log.capturedContains("receive failed"));
 }
 

@@ -12,6 +12,7 @@
 #include "app/store/device_state.h"
 #include "tests/support/core_fixture.h"
 #include "tests/support/dump_builder.h"
+#include "tests/support/the.h"
 
 namespace orlivo {
 namespace {
@@ -25,8 +26,14 @@ constexpr std::size_t kFrameHead = 4;  // start byte, two length bytes, header c
 
 class ImportMessageTest : public testkit::CoreTest {
  protected:
-  static Bytes frameOf(int slice) { return ImportMessage(slice).build(); }
-  static Bytes payloadOf(int slice) { return ImportMessage(slice).payload(); }
+  static Bytes frameOf(int slice) {
+    return ImportMessage(slice, the<DeviceState>().protocolVersion)
+        .build(the<MessageCenter>().scope());
+  }
+  static Bytes payloadOf(int slice) {
+    return ImportMessage(slice, the<DeviceState>().protocolVersion)
+        .payload(the<MessageCenter>().scope());
+  }
 };
 
 TEST_F(ImportMessageTest, ModeSliceFrameOfVersion2) {
@@ -35,17 +42,17 @@ TEST_F(ImportMessageTest, ModeSliceFrameOfVersion2) {
   EXPECT_EQ(toHex(ByteView(frame).first(6)), "fa0bccd10203");
   ByteView payload = ByteView(frame).subspan(kFrameHead, frame.size() - 5);
   EXPECT_EQ(frame.back(), Message::checksum(payload));
-  EXPECT_EQ(ImportMessage(3).payloadLength(), 3019);
+  EXPECT_EQ(ImportMessage(3, the<DeviceState>().protocolVersion).payloadLength(), 3019);
 }
 
 TEST_F(ImportMessageTest, ModeSliceOfVersion1HasNoMixSlotData) {
-  DeviceState::instance().protocolVersion = 1;
+  the<DeviceState>().protocolVersion = 1;
   Bytes payload = payloadOf(0);
   EXPECT_EQ(payload.size(), 2917u);
-  EXPECT_EQ(ImportMessage(0).payloadLength(), 2917);
+  EXPECT_EQ(ImportMessage(0, the<DeviceState>().protocolVersion).payloadLength(), 2917);
   EXPECT_EQ(frameOf(0).size(), 2922u);
   // The slice ends with the frequency mix.
-  const auto& mix = DataCenter::instance().modes[0].frequencyMix;
+  const auto& mix = the<DataCenter>().modes[0].frequencyMix;
   EXPECT_EQ(payload[2914], mix[0]);
   EXPECT_EQ(payload[2916], mix[2]);
 }
@@ -59,7 +66,7 @@ TEST_F(ImportMessageTest, LevelsAreRoundedToTheNearestQuarterDecibel) {
                         {1063, 0x2B},  {12, 0x00},    {13, 0x01},    {-12, 0x00},
                         {-13, 0xFF},   {0, 0x00},     {2000, 0x50}};
   for (const Case& c : cases) {
-    ModeModel& mode = DataCenter::instance().modes[1];
+    ModeModel& mode = the<DataCenter>().modes[1];
     mode.outputVolumes[0] = c.hundredths;
     mode.eqBands[0][0].gain = c.hundredths;
     Bytes payload = payloadOf(1);
@@ -69,7 +76,7 @@ TEST_F(ImportMessageTest, LevelsAreRoundedToTheNearestQuarterDecibel) {
 }
 
 TEST_F(ImportMessageTest, InvertedInputRowStartsWithE4) {
-  ModeModel& mode = DataCenter::instance().modes[2];
+  ModeModel& mode = the<DataCenter>().modes[2];
   mode.highLevelInputs[0].phase = 1;
   mode.highLevelRoutes[0][0] = 100;
   mode.lowLevelInputs[1] = {0, 1};  // unavailable rows go out like any other
@@ -91,9 +98,9 @@ TEST_F(ImportMessageTest, ModeSliceMirrorsTheDumpModeBlock) {
     }
   }
   for (int version : {1, 2}) {
-    DataCenter::instance() = store;
-    DeviceState::instance() = variedDeviceState(version);
-    DumpBuilder dump(store, DeviceState::instance());
+    the<DataCenter>() = store;
+    the<DeviceState>() = variedDeviceState(version);
+    DumpBuilder dump(store, the<DeviceState>());
     Bytes block = dump.payload();
     for (int k = 0; k < kModeCount; ++k) {
       Bytes payload = payloadOf(k);
@@ -108,7 +115,7 @@ TEST_F(ImportMessageTest, ModeSliceMirrorsTheDumpModeBlock) {
 }
 
 TEST_F(ImportMessageTest, DeviceSlicesCarryTheDeviceWideValues) {
-  DataCenter& store = DataCenter::instance();
+  DataCenter& store = the<DataCenter>();
   store.source = 5;
   store.bluetoothSlave = true;
   store.savedModes = 0x3F;
@@ -131,7 +138,7 @@ TEST_F(ImportMessageTest, DeviceSlicesCarryTheDeviceWideValues) {
 }
 
 TEST_F(ImportMessageTest, LongNamesAreCutOnACharacterBoundary) {
-  DataCenter& store = DataCenter::instance();
+  DataCenter& store = the<DataCenter>();
   store.inputNames[1] = "ABCDEFGHIJKL";   // 12 bytes
   store.outputNames[0] = "前左高音喇叭";  // 18 bytes: 3 characters fit in 10
   Bytes payload = payloadOf(7);
@@ -143,21 +150,23 @@ TEST_F(ImportMessageTest, LongNamesAreCutOnACharacterBoundary) {
 
 TEST_F(ImportMessageTest, PayloadIsBuiltOnceAndReused) {
   ImportMessage message(0);
-  Bytes first = message.build();
-  DataCenter::instance().modes[0].delays[0] = 777;
-  EXPECT_EQ(message.build(), first);
-  EXPECT_NE(ImportMessage(0).build(), first);
+  Bytes first = message.build(the<MessageCenter>().scope());
+  the<DataCenter>().modes[0].delays[0] = 777;
+  EXPECT_EQ(message.build(the<MessageCenter>().scope()), first);
+  EXPECT_NE(
+      ImportMessage(0, the<DeviceState>().protocolVersion).build(the<MessageCenter>().scope()),
+      first);
 }
 
 TEST_F(ImportMessageTest, SentThroughTheMessageCenterAsOneFrame) {
-  MessageCenter::instance().sendMessage(ImportMessage(6));
+  the<MessageCenter>().sendMessage(ImportMessage(6, the<DeviceState>().protocolVersion));
   ASSERT_EQ(transport.frames.size(), 1u);
   EXPECT_EQ(transport.frames[0], frameOf(6));
 }
 
 TEST_F(ImportMessageTest, AcknowledgementPublishesImportWithItsCodeByte) {
   std::vector<int> imports;
-  BroadcastReceiver::instance().subscribe(topics::kImport, [&](int v) { imports.push_back(v); });
+  the<BroadcastReceiver>().subscribe(topics::kImport, [&](int v) { imports.push_back(v); });
   receive(v2Frame({0x01, 0x00}));
   receive(v2Frame({0x01}));
   EXPECT_EQ(imports, (std::vector<int>{1, 1}));

@@ -14,6 +14,7 @@
 #include "app/store/device_state.h"
 #include "tests/support/core_fixture.h"
 #include "tests/support/dump_builder.h"
+#include "tests/support/the.h"
 
 namespace orlivo {
 namespace {
@@ -30,11 +31,11 @@ constexpr std::size_t kHighRoutes = 2554;
 
 class LoadMessageTest : public testkit::CoreTest {
  protected:
-  LoadMessageTest() : device(Device::instance()) {
+  LoadMessageTest() : device(the<Device>()) {
     for (const char* topic : {topics::kConnection, topics::kDataUpdated, topics::kInitFinished}) {
       std::string name = topic;
-      BroadcastReceiver::instance().subscribe(
-          topic, [this, name](int v) { published.emplace_back(name, v); });
+      the<BroadcastReceiver>().subscribe(topic,
+                                         [this, name](int v) { published.emplace_back(name, v); });
     }
   }
 
@@ -79,14 +80,14 @@ TEST_F(LoadMessageTest, Version2DumpFillsEveryField) {
 
   receive(dump.frame());
 
-  EXPECT_TRUE(DataCenter::instance() == expectedAfter(sent));
-  EXPECT_EQ(DeviceState::instance(), state);
+  EXPECT_TRUE(the<DataCenter>() == expectedAfter(sent));
+  EXPECT_EQ(the<DeviceState>(), state);
   EXPECT_TRUE(device.initialized());
   expectAppliedTopics();
 }
 
 TEST_F(LoadMessageTest, Version1DumpKeepsMasksMixFieldsAndReserveFlags) {
-  DataCenter& store = DataCenter::instance();
+  DataCenter& store = the<DataCenter>();
   store.masks[3] = 0x00F0;
   store.reserveFlags = {false, true, false};
   store.modes[2].mixSources = {9, 9, 9, 9, 9, 9};
@@ -107,7 +108,7 @@ TEST_F(LoadMessageTest, Version1DumpKeepsMasksMixFieldsAndReserveFlags) {
   }
   EXPECT_TRUE(store == expectedAfter(expected));
   EXPECT_EQ(store.activeModeIndex, sent.activeModeIndex);
-  EXPECT_EQ(DeviceState::instance().protocolVersion, 1);
+  EXPECT_EQ(the<DeviceState>().protocolVersion, 1);
   expectAppliedTopics();
 }
 
@@ -134,7 +135,7 @@ TEST_F(LoadMessageTest, LevelsAndRouteBytesAreDecoded) {
 
   receive(v2Frame(payload));
 
-  const ModeModel& mode = DataCenter::instance().modes[0];
+  const ModeModel& mode = the<DataCenter>().modes[0];
   EXPECT_EQ(mode.outputVolumes[2], -250);
   EXPECT_EQ(mode.eqBands[1][3].gain, 1200);
   EXPECT_EQ(mode.highLevelRoutes[5], RouteRow{});
@@ -150,12 +151,12 @@ TEST_F(LoadMessageTest, ActivationDateIsReplacedOnlyWhenTheYearIsSet) {
   Bytes payload = dated.payload();
   EXPECT_EQ(toHex(Bytes(payload.begin() + 6, payload.begin() + 13)), "07e7041a0a1e00");
   receive(v2Frame(payload));
-  EXPECT_EQ(DeviceState::instance().activationTime, (LocalDateTime{2023, 4, 26, 10, 30, 0}));
+  EXPECT_EQ(the<DeviceState>().activationTime, (LocalDateTime{2023, 4, 26, 10, 30, 0}));
 
   state.activationTime.reset();
   DumpBuilder undated(DataCenter{}, state);
   receive(undated.frame());
-  EXPECT_EQ(DeviceState::instance().activationTime, (LocalDateTime{2023, 4, 26, 10, 30, 0}));
+  EXPECT_EQ(the<DeviceState>().activationTime, (LocalDateTime{2023, 4, 26, 10, 30, 0}));
   EXPECT_EQ(count(topics::kConnection), 2);
 }
 
@@ -175,8 +176,8 @@ TEST_F(LoadMessageTest, FlagsWordSetsRoutingAndLinking) {
     payload[2] = c.high;
     payload[3] = c.low;
     receive(v2Frame(payload));
-    EXPECT_EQ(DeviceState::instance().routingEditable, c.routingEditable) << int(c.low);
-    EXPECT_EQ(DeviceState::instance().channelsLinked, c.channelsLinked) << int(c.low);
+    EXPECT_EQ(the<DeviceState>().routingEditable, c.routingEditable) << int(c.low);
+    EXPECT_EQ(the<DeviceState>().channelsLinked, c.channelsLinked) << int(c.low);
   }
 }
 
@@ -186,7 +187,7 @@ TEST_F(LoadMessageTest, ValidBandNumbersArePerPair) {
     sent.eqValidNumbers[2 * p] = 10 + p;
   }
   receive(DumpBuilder(sent, variedDeviceState(2)).frame());
-  const auto& valid = DataCenter::instance().eqValidNumbers;
+  const auto& valid = the<DataCenter>().eqValidNumbers;
   for (int o = 0; o < kOutputCount; ++o) {
     EXPECT_EQ(valid[o], 10 + o / 2) << "output " << o;
   }
@@ -198,8 +199,8 @@ TEST_F(LoadMessageTest, BytesAfterTheCurrentModeAreIgnored) {
   Bytes payload = DumpBuilder(sent, variedDeviceState(1)).payload();
   payload.insert(payload.end(), {1, 2, 3});
   receive(v2Frame(payload));
-  EXPECT_EQ(DataCenter::instance().activeModeIndex, sent.activeModeIndex);
-  const ModeModel& active = DataCenter::instance().activeMode;
+  EXPECT_EQ(the<DataCenter>().activeModeIndex, sent.activeModeIndex);
+  const ModeModel& active = the<DataCenter>().activeMode;
   EXPECT_EQ(active.eqBands, sent.modes[sent.activeModeIndex].eqBands);
   EXPECT_EQ(active.frequencyMix, sent.modes[sent.activeModeIndex].frequencyMix);
   expectAppliedTopics();
@@ -214,10 +215,10 @@ struct BadDump {
 class BadDumpTest : public LoadMessageTest, public ::testing::WithParamInterface<BadDump> {};
 
 TEST_P(BadDumpTest, LeavesStoreAndDeviceUnchanged) {
-  DataCenter& store = DataCenter::instance();
+  DataCenter& store = the<DataCenter>();
   store.activeMode.masterVolume = -7;  // unsaved edits survive too
   DataCenter before = store;
-  DeviceState stateBefore = DeviceState::instance();
+  DeviceState stateBefore = the<DeviceState>();
 
   DumpBuilder dump(variedStore(5), variedDeviceState(2));
   Bytes payload = dump.payload();
@@ -225,7 +226,7 @@ TEST_P(BadDumpTest, LeavesStoreAndDeviceUnchanged) {
   receive(v2Frame(payload));
 
   EXPECT_TRUE(store == before);
-  EXPECT_EQ(DeviceState::instance(), stateBefore);
+  EXPECT_EQ(the<DeviceState>(), stateBefore);
   EXPECT_FALSE(device.initialized());
   EXPECT_EQ(count(topics::kConnection), 0);
   EXPECT_EQ(count(topics::kDataUpdated), 0);
@@ -249,12 +250,12 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(LoadMessageTest, TruncatedDumpFrameLeavesDeviceUninitialised) {
   // The frame's own length says it is shorter than a dump: it arrives whole and is rejected.
-  DataCenter before = DataCenter::instance();
+  DataCenter before = the<DataCenter>();
   Bytes payload = DumpBuilder(variedStore(6), variedDeviceState(2)).payload();
   payload.resize(payload.size() / 2);
   Bytes frame = v2Frame(payload);
   receiveInChunks(frame, 20);
-  EXPECT_TRUE(DataCenter::instance() == before);
+  EXPECT_TRUE(the<DataCenter>() == before);
   EXPECT_FALSE(device.initialized());
   EXPECT_DOUBLE_EQ(device.initProgress(), 1.0);
 }
@@ -270,7 +271,7 @@ TEST_P(ChunkedDumpTest, GivesTheSameStoreWhateverTheChunkSize) {
   std::size_t chunk = GetParam() == 0 ? frame.size() : static_cast<std::size_t>(GetParam());
   receiveInChunks(frame, chunk);
 
-  EXPECT_TRUE(DataCenter::instance() == expectedAfter(sent));
+  EXPECT_TRUE(the<DataCenter>() == expectedAfter(sent));
   EXPECT_DOUBLE_EQ(device.initProgress(), 1.0);
   EXPECT_EQ(count(topics::kInitFinished), 1);
   EXPECT_TRUE(std::is_sorted(progress.begin(), progress.end()));
@@ -292,15 +293,15 @@ TEST_F(LoadMessageTest, DumpFollowedByAnotherFrameInTheLastChunk) {
   Bytes reply = testkit::deviceFrame(0xF6, {1, 0, 0});
   bytes.insert(bytes.end(), reply.begin(), reply.end());
   std::vector<int> authenticate;
-  BroadcastReceiver::instance().subscribe(topics::kAuthenticate,
-                                          [&](int v) { authenticate.push_back(v); });
+  the<BroadcastReceiver>().subscribe(topics::kAuthenticate,
+                                     [&](int v) { authenticate.push_back(v); });
 
   receive(Bytes(bytes.begin(), bytes.end() - 30));
   receive(Bytes(bytes.end() - 30, bytes.end()));
 
   EXPECT_DOUBLE_EQ(device.initProgress(), 1.0);
   EXPECT_EQ(count(topics::kInitFinished), 1);
-  EXPECT_TRUE(DataCenter::instance() == expectedAfter(sent));
+  EXPECT_TRUE(the<DataCenter>() == expectedAfter(sent));
   EXPECT_EQ(authenticate, std::vector<int>{0});
 }
 

@@ -12,6 +12,7 @@
 #include "app/store/data_center.h"
 #include "tests/support/core_fixture.h"
 #include "tests/support/dump_builder.h"
+#include "tests/support/the.h"
 
 namespace orlivo {
 namespace {
@@ -38,7 +39,7 @@ class MessageCenterTest : public testkit::CoreTest {
     }
   }
 
-  MessageCenter& center = MessageCenter::instance();
+  MessageCenter& center = the<MessageCenter>();
 
  private:
   int _initMessages = 0;
@@ -123,7 +124,7 @@ TEST_F(MessageCenterTest, V2HeaderClaimingTheLongestFrameWaitsOnlyUntilTheLinkIs
 }
 
 TEST_F(MessageCenterTest, DumpWithBytesAfterTheCurrentModeInitialisesTheDevice) {
-  Device& device = Device::instance();
+  Device& device = the<Device>();
   DataCenter sent = testkit::variedStore(5);
   Bytes payload = testkit::DumpBuilder(sent, testkit::variedDeviceState(2)).payload();
   for (std::uint8_t extra : {0x01, 0x02, 0x03}) {
@@ -131,7 +132,7 @@ TEST_F(MessageCenterTest, DumpWithBytesAfterTheCurrentModeInitialisesTheDevice) 
   }
   receiveInChunks(testkit::v2Frame(payload), 20);
   EXPECT_TRUE(device.initialized());
-  EXPECT_TRUE(DataCenter::instance().modes == sent.modes);
+  EXPECT_TRUE(the<DataCenter>().modes == sent.modes);
   EXPECT_EQ(center.bufferedBytes(), 0u);
 }
 
@@ -147,9 +148,9 @@ TEST_F(MessageCenterTest, ClearDropsAPartialFrameSoTheNextConnectionStartsClean)
 class DumpProgressTest : public MessageCenterTest {
  protected:
   DumpProgressTest() {
-    Device::instance().initProgressChanges().addListener(
-        [this] { progress.push_back(Device::instance().initProgress()); });
-    BroadcastReceiver::instance().subscribe(topics::kInitFinished, [this](int) { ++finished; });
+    the<Device>().initProgressChanges().addListener(
+        [this] { progress.push_back(the<Device>().initProgress()); });
+    the<BroadcastReceiver>().subscribe(topics::kInitFinished, [this](int) { ++finished; });
     Bytes payload(dumpPayloadBytes(2), 0x5A);
     payload[0] = 0;
     dump = testkit::v2Frame(payload);
@@ -177,7 +178,7 @@ TEST_F(DumpProgressTest, BytesOfTheNextFrameInTheLastChunkDoNotPushProgressPastO
   Bytes head(dump.begin(), dump.end() - 7);
   receive(head);
   receive(join({tail, initFrame()}));
-  EXPECT_EQ(Device::instance().initProgress(), 1.0);
+  EXPECT_EQ(the<Device>().initProgress(), 1.0);
   EXPECT_EQ(finished, 1);
   for (double p : progress) {
     EXPECT_LE(p, 1.0);

@@ -11,6 +11,7 @@
 #include "app/protocol/routing_messages.h"
 #include "app/store/data_center.h"
 #include "tests/support/core_fixture.h"
+#include "tests/support/the.h"
 
 namespace orlivo {
 namespace {
@@ -27,9 +28,9 @@ class OutgoingFrameTest : public testkit::CoreTest,
 
 TEST_P(OutgoingFrameTest, BuildsTheDocumentedBytesFromTheStore) {
   const FrameCase& c = GetParam();
-  c.setUp(DataCenter::instance());
+  c.setUp(the<DataCenter>());
   std::unique_ptr<Message> message = c.make();
-  EXPECT_EQ(toHex(message->build()), c.expectedFrame) << c.what;
+  EXPECT_EQ(toHex(message->build(the<MessageCenter>().scope())), c.expectedFrame) << c.what;
 }
 
 template <class T, class... Args>
@@ -102,24 +103,24 @@ INSTANTIATE_TEST_SUITE_P(
 using OutgoingMessageTest = testkit::CoreTest;
 
 TEST_F(OutgoingMessageTest, BandMaskPutsBits39To32First) {
-  DataCenter& store = DataCenter::instance();
+  DataCenter& store = the<DataCenter>();
   store.activeMode.eqBands[6][0].active = 1;
   store.activeMode.eqBands[6][35].active = 1;
-  Bytes frame = EqualizerQValueMessage(6).build();
+  Bytes frame = EqualizerQValueMessage(6).build(the<MessageCenter>().scope());
   ASSERT_EQ(frame.size(), 45u);
   EXPECT_EQ(toHex(ByteView(frame).subspan(3 + 36, 5)), "0800000001");
   EXPECT_EQ(frame[1], 0x76);
 }
 
 TEST_F(OutgoingMessageTest, WholeChannelMessagesCarryAll36Values) {
-  DataCenter& store = DataCenter::instance();
+  DataCenter& store = the<DataCenter>();
   store.activeMode.eqBands[1][35].gain = -325;
-  Bytes gains = EqualizerGainMessage(1).build();
+  Bytes gains = EqualizerGainMessage(1).build(the<MessageCenter>().scope());
   ASSERT_EQ(gains.size(), 81u);
   EXPECT_EQ(gains[1], 0x41);
   EXPECT_EQ(gains[3 + 70], 0xFE);
   EXPECT_EQ(gains[3 + 71], 0xBB);
-  Bytes frequencies = EqualizerFrequencyMessage(1).build();
+  Bytes frequencies = EqualizerFrequencyMessage(1).build(the<MessageCenter>().scope());
   ASSERT_EQ(frequencies.size(), 81u);
   EXPECT_EQ(toHex(ByteView(frequencies).subspan(3, 6)), "00140019001f");  // 20, 25, 31 Hz
   EXPECT_TRUE(log.capturedContains("MASK: 0"));
@@ -127,8 +128,8 @@ TEST_F(OutgoingMessageTest, WholeChannelMessagesCarryAll36Values) {
 
 TEST_F(OutgoingMessageTest, PayloadIsReadWhenTheFrameIsBuilt) {
   GainMessage message(2, 3);
-  DataCenter::instance().activeMode.eqBands[2][3].gain = 150;
-  EXPECT_EQ(toHex(message.build()),
+  the<DataCenter>().activeMode.eqBands[2][3].gain = 150;
+  EXPECT_EQ(toHex(message.build(the<MessageCenter>().scope())),
             "eee00402030096"
             "9b");
 }
@@ -139,7 +140,7 @@ TEST_F(OutgoingMessageTest, EveryCatalogueFrameIsWellFormed) {
     std::string error;
     std::unique_ptr<Message> message = makeOutgoingMessage(name, address, error);
     ASSERT_NE(message, nullptr) << name << ": " << error;
-    Bytes frame = message->build();
+    Bytes frame = message->build(the<MessageCenter>().scope());
     EXPECT_EQ(message->name(), name);
     EXPECT_EQ(frame.size(), static_cast<std::size_t>(message->payloadLength()) + 4) << name;
     EXPECT_EQ(frame[0], kAppStartByte) << name;
@@ -164,8 +165,8 @@ TEST_F(OutgoingMessageTest, CatalogueRefusesUnknownNamesAndMissingOrBadArguments
 }
 
 TEST_F(OutgoingMessageTest, PasswordNeverReachesTheLog) {
-  MessageCenter::instance().sendMessage(AuthenticateMessage(987654));
-  MessageCenter::instance().sendMessage(PasswordMessage(123456));
+  the<MessageCenter>().sendMessage(AuthenticateMessage(987654));
+  the<MessageCenter>().sendMessage(PasswordMessage(123456));
   ASSERT_EQ(transport.frames.size(), 2u);
   EXPECT_TRUE(log.capturedContains("SENDING: eef009"));
   for (const std::string& line : log.captured()) {

@@ -8,9 +8,11 @@
 
 #include "app/protocol/import_message.h"
 #include "app/protocol/message.h"
+#include "app/protocol/message_center.h"
 #include "app/protocol/outgoing_catalogue.h"
 #include "app/store/data_center.h"
 #include "tests/support/core_fixture.h"
+#include "tests/support/the.h"
 
 namespace orlivo {
 namespace {
@@ -21,7 +23,7 @@ class ParameterKeyTest : public testkit::CoreTest {
     std::string error;
     std::unique_ptr<Message> message = makeOutgoingMessage(name, address, error);
     EXPECT_NE(message, nullptr) << name << ": " << error;
-    return message ? message->build() : Bytes{};
+    return message ? message->build(the<MessageCenter>().scope()) : Bytes{};
   }
 };
 
@@ -37,7 +39,10 @@ TEST_F(ParameterKeyTest, EveryOutgoingMessageIsEitherAParameterOrMustArrive) {
     EXPECT_EQ(key.has_value(), kMustArrive.count(name) == 0) << name;
   }
   for (int slice = 0; slice < ImportMessage::kSliceCount; ++slice) {
-    EXPECT_FALSE(parameterKeyOf(ImportMessage(slice).build()).has_value()) << slice;
+    EXPECT_FALSE(parameterKeyOf(ImportMessage(slice, the<DeviceState>().protocolVersion)
+                                    .build(the<MessageCenter>().scope()))
+                     .has_value())
+        << slice;
   }
 }
 
@@ -68,9 +73,9 @@ TEST_F(ParameterKeyTest, KeyFollowsWhatTheMessageAddressesNotTheValue) {
     MessageAddress address = addressForEveryMessage();
     std::optional<Bytes> before = parameterKeyOf(frameOf(c.name, address));
     // A new value for the same parameter keeps the key.
-    DataCenter::instance().activeMode = DataCenter::instance().modes[5];
-    DataCenter::instance().activeMode.eqBands[3][12].gain = 1234;
-    DataCenter::instance().activeMode.delays[3] = 77;
+    the<DataCenter>().activeMode = the<DataCenter>().modes[5];
+    the<DataCenter>().activeMode.eqBands[3][12].gain = 1234;
+    the<DataCenter>().activeMode.delays[3] = 77;
     EXPECT_EQ(parameterKeyOf(frameOf(c.name, address)), before);
     c.vary(address);
     EXPECT_NE(parameterKeyOf(frameOf(c.name, address)), before);

@@ -15,6 +15,7 @@
 #include "simulator/virtual_processor.h"
 #include "tests/support/core_fixture.h"
 #include "tests/support/dump_builder.h"
+#include "tests/support/the.h"
 
 namespace orlivo {
 namespace {
@@ -23,14 +24,14 @@ constexpr std::size_t kIndicationBytes = 20;
 
 class ProcessorExchangeTest : public testkit::CoreTest, public ::testing::WithParamInterface<int> {
  protected:
-  ProcessorExchangeTest() : device(Device::instance()), processor(settingsFor(GetParam())) {
+  ProcessorExchangeTest() : device(the<Device>()), processor(settingsFor(GetParam())) {
     processor.setOutput([](const Bytes& frame) {
       for (std::size_t at = 0; at < frame.size(); at += kIndicationBytes) {
         std::size_t n = std::min(kIndicationBytes, frame.size() - at);
-        MessageCenter::instance().onReceive(ByteView(frame).subspan(at, n));
+        the<MessageCenter>().onReceive(ByteView(frame).subspan(at, n));
       }
     });
-    BroadcastReceiver::instance().subscribe(topics::kImport, [this](int) { ++acknowledgements; });
+    the<BroadcastReceiver>().subscribe(topics::kImport, [this](int) { ++acknowledgements; });
   }
 
   static ProcessorSettings settingsFor(int version) {
@@ -49,9 +50,9 @@ class ProcessorExchangeTest : public testkit::CoreTest, public ::testing::WithPa
   }
 
   void connect() {
-    BroadcastReceiver::instance().publish(topics::kConnection, ConnectionStage::kIndicationsReady);
+    the<BroadcastReceiver>().publish(topics::kConnection, ConnectionStage::kIndicationsReady);
     deliverToProcessor();
-    MessageCenter::instance().sendMessage(AuthenticateMessage(ProcessorSettings::kDefaultPassword));
+    the<MessageCenter>().sendMessage(AuthenticateMessage(ProcessorSettings::kDefaultPassword));
     deliverToProcessor();
   }
 
@@ -86,7 +87,7 @@ TEST_P(ProcessorExchangeTest, DumpOfTheProcessorFillsTheStore) {
 
   connect();
 
-  const DataCenter& app = DataCenter::instance();
+  const DataCenter& app = the<DataCenter>();
   ASSERT_TRUE(device.initialized());
   EXPECT_DOUBLE_EQ(device.initProgress(), 1.0);
   EXPECT_EQ(device.protocolVersion(), GetParam());
@@ -108,7 +109,7 @@ TEST_P(ProcessorExchangeTest, ImportSlicesReachTheProcessorUnchanged) {
   connect();
   ASSERT_TRUE(device.initialized());
 
-  DataCenter& app = DataCenter::instance();
+  DataCenter& app = the<DataCenter>();
   DataCenter varied = testkit::variedStore(14);
   app.modes = varied.modes;
   app.inputNames = varied.inputNames;
@@ -124,7 +125,7 @@ TEST_P(ProcessorExchangeTest, ImportSlicesReachTheProcessorUnchanged) {
 
   for (int slice = 0; slice < ImportMessage::kSliceCount; ++slice) {
     ASSERT_EQ(acknowledgements, slice);
-    MessageCenter::instance().sendMessage(ImportMessage(slice));
+    the<MessageCenter>().sendMessage(ImportMessage(slice, the<DeviceState>().protocolVersion));
     deliverToProcessor();
   }
 

@@ -9,7 +9,9 @@
 #include <utility>
 #include <vector>
 
+#include "app/platform/log.h"
 #include "tests/support/core_fixture.h"
+#include "tests/support/the.h"
 
 namespace orlivo {
 namespace {
@@ -17,7 +19,7 @@ namespace {
 using BroadcastReceiverTest = testkit::CoreTest;
 
 TEST_F(BroadcastReceiverTest, HandlersRunInOrderAndAFailingOneIsLoggedAndSkipped) {
-  BroadcastReceiver& bus = BroadcastReceiver::instance();
+  BroadcastReceiver& bus = the<BroadcastReceiver>();
   std::vector<int> calls;
   bus.subscribe(topics::kConnection, [&](int v) {
     calls.push_back(v);
@@ -32,12 +34,12 @@ TEST_F(BroadcastReceiverTest, HandlersRunInOrderAndAFailingOneIsLoggedAndSkipped
 }
 
 TEST_F(BroadcastReceiverTest, PublishingWithoutSubscribersDoesNothing) {
-  BroadcastReceiver::instance().publish(topics::kImport, kImportAcknowledged);
-  EXPECT_EQ(BroadcastReceiver::instance().handlerCount(topics::kImport), 0u);
+  the<BroadcastReceiver>().publish(topics::kImport, kImportAcknowledged);
+  EXPECT_EQ(the<BroadcastReceiver>().handlerCount(topics::kImport), 0u);
 }
 
 TEST_F(BroadcastReceiverTest, HandlerSubscribedTwiceRunsTwice) {
-  BroadcastReceiver& bus = BroadcastReceiver::instance();
+  BroadcastReceiver& bus = the<BroadcastReceiver>();
   int calls = 0;
   auto handler = [&](int) { ++calls; };
   bus.subscribe(topics::kImport, handler);
@@ -47,7 +49,7 @@ TEST_F(BroadcastReceiverTest, HandlerSubscribedTwiceRunsTwice) {
 }
 
 TEST_F(BroadcastReceiverTest, UnsubscribeRemovesEveryHandlerOfTheTopicOnly) {
-  BroadcastReceiver& bus = BroadcastReceiver::instance();
+  BroadcastReceiver& bus = the<BroadcastReceiver>();
   int authenticate = 0;
   int dataUpdated = 0;
   bus.subscribe(topics::kAuthenticate, [&](int) { ++authenticate; });
@@ -61,7 +63,7 @@ TEST_F(BroadcastReceiverTest, UnsubscribeRemovesEveryHandlerOfTheTopicOnly) {
 }
 
 TEST_F(BroadcastReceiverTest, AHandlerMayUnsubscribeItsTopicWhileItRuns) {
-  BroadcastReceiver& bus = BroadcastReceiver::instance();
+  BroadcastReceiver& bus = the<BroadcastReceiver>();
   std::vector<int> calls;
   bus.subscribe(topics::kInitFinished, [&](int) {
     calls.push_back(1);
@@ -74,7 +76,7 @@ TEST_F(BroadcastReceiverTest, AHandlerMayUnsubscribeItsTopicWhileItRuns) {
 }
 
 TEST_F(BroadcastReceiverTest, ALeavingListenerTakesOnlyItsOwnHandler) {
-  BroadcastReceiver& bus = BroadcastReceiver::instance();
+  BroadcastReceiver& bus = the<BroadcastReceiver>();
   std::vector<std::string> heard;
   std::optional<Subscription> dialog =
       bus.listen(topics::kAuthenticate, [&](int) { heard.emplace_back("dialog"); });
@@ -92,7 +94,7 @@ TEST_F(BroadcastReceiverTest, ALeavingListenerTakesOnlyItsOwnHandler) {
 }
 
 TEST_F(BroadcastReceiverTest, ATokenPassedOnOrReplacedLeavesOnce) {
-  BroadcastReceiver& bus = BroadcastReceiver::instance();
+  BroadcastReceiver& bus = the<BroadcastReceiver>();
   int first = 0;
   int second = 0;
   Subscription held = bus.listen(topics::kImport, [&](int) { ++first; });
@@ -110,7 +112,7 @@ TEST_F(BroadcastReceiverTest, ATokenPassedOnOrReplacedLeavesOnce) {
 }
 
 TEST_F(BroadcastReceiverTest, AHandlerWhoseTokenGoesDuringADeliveryIsNotCalledInIt) {
-  BroadcastReceiver& bus = BroadcastReceiver::instance();
+  BroadcastReceiver& bus = the<BroadcastReceiver>();
   std::vector<int> calls;
   auto later = std::make_unique<Subscription>();
   Subscription closing = bus.listen(topics::kInitFinished, [&](int) {
@@ -123,7 +125,7 @@ TEST_F(BroadcastReceiverTest, AHandlerWhoseTokenGoesDuringADeliveryIsNotCalledIn
 }
 
 TEST_F(BroadcastReceiverTest, ATokenOfATopicUnsubscribedWholeRemovesNothingLater) {
-  BroadcastReceiver& bus = BroadcastReceiver::instance();
+  BroadcastReceiver& bus = the<BroadcastReceiver>();
   int calls = 0;
   std::optional<Subscription> old = bus.listen(topics::kDataUpdated, [&](int) { calls += 100; });
   bus.unsubscribe(topics::kDataUpdated);
@@ -136,8 +138,9 @@ TEST_F(BroadcastReceiverTest, ATokenOfATopicUnsubscribedWholeRemovesNothingLater
 TEST(BroadcastReceiverLifetime, ATokenMayOutliveItsBus) {
   int calls = 0;
   Subscription token;
+  Log log;
   {
-    BroadcastReceiver bus;
+    BroadcastReceiver bus{log};
     token = bus.listen(topics::kConnection, [&](int) { ++calls; });
     bus.publish(topics::kConnection, ConnectionStage::kLinkUp);
   }

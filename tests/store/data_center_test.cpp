@@ -5,6 +5,7 @@
 #include "app/store/factory_defaults.h"
 #include "tests/support/core_fixture.h"
 #include "tests/support/dump_builder.h"
+#include "tests/support/the.h"
 
 namespace orlivo {
 namespace {
@@ -48,7 +49,7 @@ TEST_F(DataCenterTest, FactoryModeFollowsTheBandAndRoutingTables) {
 }
 
 TEST_F(DataCenterTest, EditsOfTheWorkingCopyStayOutOfTheStoredModes) {
-  DataCenter& store = DataCenter::instance();
+  DataCenter& store = the<DataCenter>();
   store.modes[2].masterVolume = -12;
   store.selectMode(2);
   const ModeModel stored = store.modes[2];
@@ -64,7 +65,7 @@ TEST_F(DataCenterTest, EditsOfTheWorkingCopyStayOutOfTheStoredModes) {
 }
 
 TEST_F(DataCenterTest, SelectModeWithSaveKeepsTheEditsWithoutSaveDropsThem) {
-  DataCenter& store = DataCenter::instance();
+  DataCenter& store = the<DataCenter>();
   store.modes[2].masterVolume = -12;
   store.activeMode.masterVolume = 3;
   store.selectMode(2, true);
@@ -79,7 +80,7 @@ TEST_F(DataCenterTest, SelectModeWithSaveKeepsTheEditsWithoutSaveDropsThem) {
 }
 
 TEST_F(DataCenterTest, SaveModeToStoresACopyAndKeepsTheActiveIndex) {
-  DataCenter& store = DataCenter::instance();
+  DataCenter& store = the<DataCenter>();
   store.activeMode.delays[4] = 250;
   store.saveModeTo(3);
   store.activeMode.delays[4] = 0;
@@ -88,7 +89,7 @@ TEST_F(DataCenterTest, SaveModeToStoresACopyAndKeepsTheActiveIndex) {
 }
 
 TEST_F(DataCenterTest, ResetRestoresTuningButKeepsDeviceWideValues) {
-  DataCenter& store = DataCenter::instance();
+  DataCenter& store = the<DataCenter>();
   for (ModeModel& mode : store.modes) {
     mode.eqBands[0][0].gain = 300;
   }
@@ -119,7 +120,7 @@ TEST_F(DataCenterTest, ResetRestoresTuningButKeepsDeviceWideValues) {
 }
 
 TEST_F(DataCenterTest, FreshStoreIsUsableOffline) {
-  const DataCenter& store = DataCenter::instance();
+  const DataCenter& store = the<DataCenter>();
   EXPECT_EQ(store.activeModeIndex, 0);
   EXPECT_EQ(store.savedModes & 1, 1) << "mode 1 holds the factory tuning";
   EXPECT_EQ(store.eqBandCount, 36);
@@ -130,7 +131,7 @@ TEST_F(DataCenterTest, FreshStoreIsUsableOffline) {
 // The written state compares the working copy with its own slot: a value set back by hand counts as
 // written, the same value stored into another slot does not, and device-wide values never count.
 TEST_F(DataCenterTest, WrittenWhileTheWorkingCopyEqualsItsOwnStoredMode) {
-  DataCenter& store = DataCenter::instance();
+  DataCenter& store = the<DataCenter>();
   store.modes[1].eqBands[4][9].gain = -300;
   store.selectMode(1);
   ASSERT_TRUE(store.activeModeWritten());
@@ -155,7 +156,7 @@ TEST_F(DataCenterTest, WrittenWhileTheWorkingCopyEqualsItsOwnStoredMode) {
 }
 
 TEST_F(DataCenterTest, AModeSwitchWithSaveLeavesBothModesWritten) {
-  DataCenter& store = DataCenter::instance();
+  DataCenter& store = the<DataCenter>();
   store.modes[3].delays[0] = 400;
   store.activeMode.delays[0] = 25;
   ASSERT_FALSE(store.activeModeWritten());
@@ -171,13 +172,13 @@ TEST_F(DataCenterTest, AModeSwitchWithSaveLeavesBothModesWritten) {
 // A dump replaces the working copy with the processor's current mode, whatever was edited
 // before; the processor's stored modes decide, not the application's.
 TEST_F(DataCenterTest, AParameterDumpLeavesTheWorkingCopyAsTheProcessorStoredIt) {
-  DataCenter& store = DataCenter::instance();
+  DataCenter& store = the<DataCenter>();
   store.activeMode.outputVolumes[3] = -500;
   ASSERT_FALSE(store.activeModeWritten());
 
   DataCenter sent = testkit::variedStore(3);
   sent.activeModeIndex = 4;
-  receive(testkit::DumpBuilder(sent, DeviceState::instance()).frame());
+  receive(testkit::DumpBuilder(sent, the<DeviceState>()).frame());
   ASSERT_EQ(store.activeModeIndex, 4);
   EXPECT_EQ(store.activeMode.outputVolumes, sent.modes[4].outputVolumes);
   EXPECT_TRUE(store.activeModeWritten());

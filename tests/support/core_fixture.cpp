@@ -8,7 +8,7 @@ namespace orlivo::testkit {
 CoreTest::CoreTest()
     : scheduler(context.emplace<Scheduler, ManualScheduler>()),
       clock(context.emplace<Clock, FixedClock>(LocalDateTime{2024, 3, 5, 7, 8, 9})),
-      transport(context.emplace<RecordingCommunicator>()),
+      transport(context.emplace<RecordingCommunicator>(context.get<CurrentTransport>())),
       log(context.get<Log>()) {
   log.startCapture();
 }
@@ -21,7 +21,7 @@ std::vector<std::string> CoreTest::sentHex() const {
   return out;
 }
 
-void CoreTest::receive(const Bytes& bytes) { MessageCenter::instance().onReceive(bytes); }
+void CoreTest::receive(const Bytes& bytes) { context.get<MessageCenter>().onReceive(bytes); }
 
 void CoreTest::receiveHex(const std::string& hex) { receive(hexBytes(hex)); }
 

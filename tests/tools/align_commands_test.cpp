@@ -5,8 +5,9 @@
 #include <string>
 
 #include "app/presets/config.h"
-#include "app/presets/config6.h"
+#include "app/presets/preset_files.h"
 #include "app/store/data_center.h"
+#include "tests/support/the.h"
 #include "tests/tools/tool_fixture.h"
 
 namespace orlivo {
@@ -59,7 +60,7 @@ TEST_F(AlignCommandsTest, BadInputIsOneLineAndExitTwo) {
 }
 
 TEST_F(AlignCommandsTest, CopyWritesThePresetWithTheChosenValuesCopiedInOneMode) {
-  DataCenter& store = DataCenter::instance();
+  DataCenter& store = the<DataCenter>();
   ModeModel& source = store.modes[3];
   source.eqBands[1][6] = {1, 420, 1234, 33};
   source.crossOvers[1] = {100, -18, 8000, -36};
@@ -67,7 +68,7 @@ TEST_F(AlignCommandsTest, CopyWritesThePresetWithTheChosenValuesCopiedInOneMode)
   source.phases[1] = 1;
   source.delays[1] = 77;
   const std::string in = tempPath("in.tuner");
-  ASSERT_TRUE(Config6::saveNow(in).ok());
+  ASSERT_TRUE(the<PresetFiles>().saveNow(in).ok());
   const DataCenter before = store;
 
   const std::string out = tempPath("out.tuner");
@@ -77,7 +78,7 @@ TEST_F(AlignCommandsTest, CopyWritesThePresetWithTheChosenValuesCopiedInOneMode)
   EXPECT_EQ(json::parse(run.out, nullptr, false),
             (json{{"copied", {4, 12}}, {"skipped", json::array()}}));
 
-  ASSERT_TRUE(Config::loadNow(out).ok());
+  ASSERT_TRUE(the<PresetFiles>().load(out, 0).ok());
   const ModeModel& copied = store.modes[3];
   for (int to : {4, 12}) {
     EXPECT_EQ(copied.eqBands[to], source.eqBands[1]);

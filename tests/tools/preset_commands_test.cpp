@@ -14,14 +14,16 @@
 #include "app/platform/native_text.h"
 #include "app/presets/backup_store.h"
 #include "app/presets/config.h"
-#include "app/presets/config6.h"
 #include "app/presets/file_bytes.h"
 #include "app/presets/preset_codec.h"
+#include "app/presets/preset_files.h"
 #include "app/protocol/import_message.h"
 #include "app/protocol/message.h"
+#include "app/protocol/message_center.h"
 #include "app/protocol/outgoing_catalogue.h"
 #include "app/store/data_center.h"
 #include "tests/presets/preset_test_support.h"
+#include "tests/support/the.h"
 #include "tests/tools/tool_fixture.h"
 #include "tools/store_json.h"
 
@@ -44,7 +46,7 @@ class PresetCommandsTest : public testkit::ToolTest {
  protected:
   // A store whose stored modes differ from the factory in a few telling places, saved as `name`.
   std::string savePreset(const std::string& name) {
-    DataCenter& d = DataCenter::instance();
+    DataCenter& d = the<DataCenter>();
     d.modes[2].eqBands[5][12] = {1, -300, 315, 30};
     d.modes[2].crossOvers[5] = {80, -12, 5000, -24};
     d.modes[4].mixSources[1] = kEmptyMixSlot;
@@ -53,7 +55,7 @@ class PresetCommandsTest : public testkit::ToolTest {
     d.outputNames[3] = "Tweeter";
     d.source = 3;
     std::string path = tempPath(name);
-    EXPECT_TRUE(Config6::saveNow(path).ok());
+    EXPECT_TRUE(the<PresetFiles>().saveNow(path).ok());
     return path;
   }
   void writeText(const std::string& name, const std::string& text) {
@@ -74,8 +76,8 @@ TEST_F(PresetCommandsTest, ShowAndPackTakeNonAsciiPaths) {
   const std::string folder = tempPath("预设");
   fs::create_directories(pathFromUtf8(folder));
   const std::string preset = folder + "/车 1.tuner";
-  DataCenter::instance().outputNames[3] = "Tweeter";
-  ASSERT_TRUE(Config6::saveNow(preset).ok());
+  the<DataCenter>().outputNames[3] = "Tweeter";
+  ASSERT_TRUE(the<PresetFiles>().saveNow(preset).ok());
 
   ToolRun show = tool("show " + testkit::shellQuoted(preset));
   ASSERT_EQ(show.exitCode, 0) << show.err;
@@ -96,8 +98,8 @@ TEST_F(PresetCommandsTest, ShowAndPackTakeNonAsciiPaths) {
   }
   std::sort(names.begin(), names.end());
   EXPECT_EQ(names, (std::vector<std::string>{"车 1.json", "车 1.tuner"}));
-  ASSERT_TRUE(Config::loadNow(preset).ok());
-  EXPECT_EQ(DataCenter::instance().outputNames[3], "高音 左");
+  ASSERT_TRUE(the<PresetFiles>().load(preset, 0).ok());
+  EXPECT_EQ(the<DataCenter>().outputNames[3], "高音 左");
 
   ToolRun missing = tool("show " + testkit::shellQuoted(folder + "/车 2.tuner"));
   EXPECT_EQ(missing.exitCode, 2);
@@ -106,7 +108,7 @@ TEST_F(PresetCommandsTest, ShowAndPackTakeNonAsciiPaths) {
 
 TEST_F(PresetCommandsTest, ShowPrintsWhatTheReaderLoadsAndPackWritesItBackByteForByte) {
   const std::string original = savePreset("a.tuner");
-  const DataCenter saved = DataCenter::instance();
+  const DataCenter saved = the<DataCenter>();
   json document = show(original);
   ASSERT_FALSE(document.is_discarded());
   EXPECT_EQ(document["version"], 6);
@@ -126,13 +128,13 @@ TEST_F(PresetCommandsTest, ShowPrintsWhatTheReaderLoadsAndPackWritesItBackByteFo
 }
 
 TEST_F(PresetCommandsTest, PackTakesBackEveryByteShowPrints) {
-  DataCenter& d = DataCenter::instance();
+  DataCenter& d = the<DataCenter>();
   d.source = 200;
   d.savedModes = 255;
   d.modes[0].frequencyMix = {255, 255, 255};
   d.modes[3].mixSources = {255, 0, 200, 7, 255, 1};
   const std::string original = tempPath("bytes.tuner");
-  ASSERT_TRUE(Config6::saveNow(original).ok());
+  ASSERT_TRUE(the<PresetFiles>().saveNow(original).ok());
   json document = show(original);
   EXPECT_EQ(document["source"], 200);
   EXPECT_EQ(document["savedModes"], 255);
@@ -257,7 +259,7 @@ TEST_F(PresetCommandsTest, CurveIsTheDisplayedResponseOfTheChosenOutputAndMode) 
   EXPECT_EQ(lines[0], "frequency_hz,level_db");
 
   ResponseState expected;
-  expected.initFilters(DataCenter::instance().modes[2], 5);
+  expected.initFilters(the<DataCenter>().modes[2], 5);
   double worst = 0.0;
   for (int i = 0; i < 1024; ++i) {
     double frequency = 0.0, level = 0.0;
@@ -277,13 +279,13 @@ TEST_F(PresetCommandsTest, FrameAndSlicesUseTheLoadedPreset) {
   const std::string path = savePreset("a.tuner");
   ToolRun frame = tool("frame CrossOverMessage --channel 5 --preset " + path + " --mode 2");
   ASSERT_EQ(frame.exitCode, 0) << frame.err;
-  DataCenter::instance().selectMode(2);
+  the<DataCenter>().selectMode(2);
   std::string error;
   MessageAddress address;
   address.channel = 5;
   std::unique_ptr<Message> message = makeOutgoingMessage("CrossOverMessage", address, error);
   ASSERT_TRUE(message);
-  EXPECT_EQ(frame.out, toHex(message->build()) + "\n");
+  EXPECT_EQ(frame.out, toHex(message->build(the<MessageCenter>().scope())) + "\n");
   EXPECT_NE(tool("frame CrossOverMessage --channel 5").out, frame.out);
 
   ToolRun slices = tool("slices " + path);
@@ -291,7 +293,9 @@ TEST_F(PresetCommandsTest, FrameAndSlicesUseTheLoadedPreset) {
   std::vector<std::string> lines = linesOf(slices.out);
   ASSERT_EQ(lines.size(), 8u);
   for (int slice = 0; slice < 8; ++slice) {
-    EXPECT_EQ(lines[slice], toHex(ImportMessage(slice).build())) << slice;
+    EXPECT_EQ(lines[slice], toHex(ImportMessage(slice, the<DeviceState>().protocolVersion)
+                                      .build(the<MessageCenter>().scope())))
+        << slice;
   }
   EXPECT_NE(lines, linesOf(tool("slices").out));
 }
@@ -330,10 +334,10 @@ TEST_F(PresetCommandsTest, UnreadableOrMalformedInputExitsWithTwoAndOneLine) {
 TEST_F(PresetCommandsTest, BackupsListsTheFolderNewestFirst) {
   std::filesystem::path folder = tempPath("backups");
   BackupStore store(folder);
-  Bytes preset = PresetCodec::encode(DataCenter::instance());
+  Bytes preset = PresetCodec::encode(the<DataCenter>());
   ASSERT_TRUE(store.save(preset, {BackupAction::kImport}, {2024, 3, 5, 7, 8, 9}).status.ok());
-  DataCenter::instance().activeMode.delays[0] = 50;  // not written: the backup gets a companion
-  BackupContents contents = BackupContents::of(DataCenter::instance());
+  the<DataCenter>().activeMode.delays[0] = 50;  // not written: the backup gets a companion
+  BackupContents contents = BackupContents::of(the<DataCenter>());
   ASSERT_TRUE(store.save(contents, {BackupAction::kWrite, 2}, {2024, 3, 6, 10, 0, 0}).status.ok());
   ToolRun run = tool("backups " + folder.string());
   std::filesystem::remove_all(folder);

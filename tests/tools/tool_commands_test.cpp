@@ -9,10 +9,12 @@
 #include <vector>
 
 #include "app/protocol/import_message.h"
+#include "app/protocol/message_center.h"
 #include "app/store/data_center.h"
 #include "app/store/device_state.h"
 #include "tests/support/core_fixture.h"
 #include "tests/support/dump_builder.h"
+#include "tests/support/the.h"
 #include "tests/tools/tool_fixture.h"
 #include "tools/store_json.h"
 
@@ -146,13 +148,15 @@ TEST_F(ToolCommandsTest, SlicesPrintsTheEightImportFrames) {
   for (int version : {1, 2}) {
     ToolRun run = tool("slices --protocol " + std::to_string(version));
     ASSERT_EQ(run.exitCode, 0) << run.err;
-    DeviceState::instance().protocolVersion = version;
+    the<DeviceState>().protocolVersion = version;
     std::istringstream lines(run.out);
     std::string line;
     int slice = 0;
     while (std::getline(lines, line)) {
       ASSERT_LT(slice, 8);
-      EXPECT_EQ(line, toHex(ImportMessage(slice).build())) << "slice " << slice;
+      EXPECT_EQ(line, toHex(ImportMessage(slice, the<DeviceState>().protocolVersion)
+                                .build(the<MessageCenter>().scope())))
+          << "slice " << slice;
       ++slice;
     }
     EXPECT_EQ(slice, 8);
@@ -166,8 +170,11 @@ TEST_F(ToolCommandsTest, FrameBuildsVersionDependentPayloadsForTheGivenProtocol)
       std::string arguments = "frame ImportMessage --slice " + std::to_string(slice);
       ToolRun run = tool(arguments + " --protocol " + std::to_string(version));
       ASSERT_EQ(run.exitCode, 0) << arguments << ": " << run.err;
-      DeviceState::instance().protocolVersion = version;
-      EXPECT_EQ(run.out, toHex(ImportMessage(slice).build()) + "\n") << arguments;
+      the<DeviceState>().protocolVersion = version;
+      EXPECT_EQ(run.out, toHex(ImportMessage(slice, the<DeviceState>().protocolVersion)
+                                   .build(the<MessageCenter>().scope())) +
+                             "\n")
+          << arguments;
       if (version == 2) {
         EXPECT_EQ(tool(arguments).out, run.out) << "version 2 is the default";
       }

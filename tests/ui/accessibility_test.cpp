@@ -19,6 +19,7 @@
 #include "app/ui/my_home_page.h"
 #include "app/ui/theme.h"
 #include "app/ui/veltrane_app.h"
+#include "tests/support/the.h"
 #include "tests/ui/support/ui_fixture.h"
 
 namespace orlivo {
@@ -100,7 +101,7 @@ const Expected kExpected[] = {
 class Accessibility : public UiTest {
  protected:
   Accessibility() : app(context) {
-    app.homePage()->setPage(MyHomePage::kInputOutput, new ControlsGallery());
+    app.homePage()->setPage(MyHomePage::kInputOutput, new ControlsGallery(the<Scheduler>()));
     app.resize(1280, 600);
   }
 

@@ -18,6 +18,7 @@
 #include "app/ui/controls/text_label.h"
 #include "app/ui/overlay_host.h"
 #include "app/ui/theme.h"
+#include "tests/support/the.h"
 #include "tests/ui/support/ui_fixture.h"
 
 namespace orlivo {
@@ -195,9 +196,10 @@ class WorkingDialog : public DialogPanel {
         _scan(*this, [&log] {
           log.push_back(
               "scan stopped, topic listeners " +
-              std::to_string(BroadcastReceiver::instance().handlerCount(topics::kAuthenticate)));
+              std::to_string(the<BroadcastReceiver>().handlerCount(topics::kAuthenticate)));
         }) {
-    listenTo(topics::kAuthenticate, [&log](int /*verdict*/) { log.emplace_back("verdict"); });
+    listenTo(the<BroadcastReceiver>(), topics::kAuthenticate,
+             [&log](int /*verdict*/) { log.emplace_back("verdict"); });
     _timer.start(1000, [&log] { log.emplace_back("timer"); });
   }
 
@@ -232,7 +234,7 @@ TEST_P(OwnWork, StopsOnceWhenTheDialogEndsHoweverItEnds) {
   }
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
-  BroadcastReceiver::instance().publish(topics::kAuthenticate, AuthVerdict::kAccepted);
+  the<BroadcastReceiver>().publish(topics::kAuthenticate, AuthVerdict::kAccepted);
   scheduler.advance(5000);
   EXPECT_EQ(log, std::vector<std::string>{"scan stopped, topic listeners 0"})
       << "the topic goes first, the work stops once and the timer never fires";
@@ -246,7 +248,7 @@ TEST_F(DialogTest, AnOpenDialogStillHearsItsTopicAndItsTimer) {
   std::vector<std::string> log;
   auto* dialog = new WorkingDialog(scheduler, log);
   dialog->openOn(overlay, /*dismissible=*/false);
-  BroadcastReceiver::instance().publish(topics::kAuthenticate, AuthVerdict::kPasswordNeeded);
+  the<BroadcastReceiver>().publish(topics::kAuthenticate, AuthVerdict::kPasswordNeeded);
   scheduler.advance(1000);
   EXPECT_EQ(log, (std::vector<std::string>{"verdict", "timer"}));
   dialog->answer();

@@ -11,6 +11,7 @@
 #include "app/protocol/message_center.h"
 #include "app/ui/command_line_options.h"
 #include "tests/support/core_fixture.h"
+#include "tests/support/the.h"
 
 namespace orlivo {
 namespace {
@@ -108,7 +109,7 @@ TEST_F(QtLogSinkTest, RulesSwitchSingleModules) {
 
 TEST_F(QtLogSinkTest, ReceivedFramesPrintNothingUnlessVerbose) {
   context.emplace<Scheduler, ManualScheduler>();
-  MessageCenter& center = MessageCenter::instance();
+  MessageCenter& center = the<MessageCenter>();
   const Bytes frame = testkit::deviceFrame(0, Bytes(8, 7));
   for (std::uint8_t byte : frame) {
     center.onReceive(Bytes{byte});

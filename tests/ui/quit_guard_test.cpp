@@ -16,24 +16,26 @@
 #include "app/store/data_center.h"
 #include "tests/ble/fake_ble_plugin.h"
 #include "tests/support/core_fixture.h"
+#include "tests/support/the.h"
 
 namespace orlivo {
 namespace {
 
 class QuitGuardTest : public testkit::CoreTest {
  protected:
-  QuitGuardTest() : plugin(context.get<ChannelMessenger>()) {
-    context.emplace<DeviceLink, BleDeviceLink>();
-    BluetoothLECommunicator::instance().connect("DEV");
+  QuitGuardTest()
+      : plugin(context.get<ChannelMessenger>()), link(context.getOr<DeviceLink, BleDeviceLink>()) {
+    the<BluetoothLECommunicator>().connect("DEV");
   }
   testkit::FakeBlePlugin plugin;
+  DeviceLink& link;
   int quits = 0;
-  QuitGuard guard{[this] { ++quits; }};
+  QuitGuard guard{context, [this] { ++quits; }};
 };
 
 TEST_F(QuitGuardTest, LastEditOfABurstIsWrittenBeforeTheApplicationEnds) {
-  Equalizer::instance().setGain({2}, 7, 3.0);
-  Equalizer::instance().setGain({2}, 7, 4.5);
+  the<Equalizer>().setGain({2}, 7, 3.0);
+  the<Equalizer>().setGain({2}, 7, 4.5);
   guard.begin();
   EXPECT_EQ(quits, 0) << "the gain frame is still being written";
   scheduler.advance(200);
@@ -53,8 +55,8 @@ TEST_F(QuitGuardTest, QuitsAtOnceWhenNothingIsWaiting) {
 
 TEST_F(QuitGuardTest, GivesUpWaitingAfterTheLimit) {
   // Two preset slices take about three seconds to write in 20-byte chunks.
-  MessageCenter::instance().sendMessage(ImportMessage(0));
-  MessageCenter::instance().sendMessage(ImportMessage(1));
+  the<MessageCenter>().sendMessage(ImportMessage(0, the<DeviceState>().protocolVersion));
+  the<MessageCenter>().sendMessage(ImportMessage(1, the<DeviceState>().protocolVersion));
   guard.begin();
   scheduler.advance(QuitGuard::kMaxWaitMs - QuitGuard::kPollMs);
   EXPECT_EQ(quits, 0);
@@ -67,13 +69,14 @@ TEST_F(QuitGuardTest, WaitsForTheJournalOfTheLastEdit) {
   QTemporaryDir folder;
   TuningJournal& journal = context.emplace<TuningJournal>(
       std::filesystem::path(folder.filePath("journal").toStdString()), context.get<DataCenter>(),
-      scheduler, TaskRunner::instance(), clock, log);
+      scheduler, the<TaskRunner>(), clock, log);
   const ProcessorIdentity processor{"DEV", "Amp", "DSP-16", "V1.1"};
   journal.follow(processor);
   scheduler.advance(0);
-  DataCenter::instance().activeMode.delays[6] = 321;
-  journal.noteChanged();  // written only once the changes rest
-  guard.begin();
+  the<DataCenter>().activeMode.delays[6] = 321;
+  journal.noteChanged();                                 // written only once the changes rest
+  QuitGuard journalGuard{context, [this] { ++quits; }};  // made with the journal in the context
+  journalGuard.begin();
   EXPECT_EQ(quits, 0) << "the journal is being written";
   scheduler.advance(0);
   EXPECT_EQ(quits, 0);
@@ -81,7 +84,7 @@ TEST_F(QuitGuardTest, WaitsForTheJournalOfTheLastEdit) {
   EXPECT_EQ(quits, 1);
   JournalRead last = journal.read(processor);
   ASSERT_TRUE(last.status.ok()) << last.status.describe();
-  EXPECT_FALSE(last.entry.differsFrom(DataCenter::instance())) << "the last edit is in it";
+  EXPECT_FALSE(last.entry.differsFrom(the<DataCenter>())) << "the last edit is in it";
 }
 
 }  // namespace

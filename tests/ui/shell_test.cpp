@@ -29,6 +29,7 @@
 #include "app/store/broadcast_receiver.h"
 #include "app/ui/application.h"
 #include "app/ui/close_button.h"
+#include "app/ui/composition_root.h"
 #include "app/ui/control_strip.h"
 #include "app/ui/controls/check_button.h"
 #include "app/ui/controls/click_button.h"
@@ -36,7 +37,6 @@
 #include "app/ui/locale_setting.h"
 #include "app/ui/my_home_page.h"
 #include "app/ui/overlay_host.h"
-#include "app/ui/published_models.h"
 #include "app/ui/qt_scheduler.h"
 #include "app/ui/qt_window_frame.h"
 #include "app/ui/toast.h"
@@ -44,6 +44,7 @@
 #include "app/ui/veltrane_app.h"
 #include "app/ui/watch.h"
 #include "app/ui/window_frame.h"
+#include "tests/support/the.h"
 #include "tests/ui/support/ui_fixture.h"
 
 namespace orlivo {
@@ -394,16 +395,16 @@ TEST_F(Shell, ADialogOpenedWhenALowerDialogClosesShowsOnTop) {
 TEST_F(Shell, PublishesEveryModelOnce) {
   AppContext fresh;
   fresh.emplace<Scheduler, ManualScheduler>();  // the models' timers and the message center's
-  publishModels(fresh);
+  composeApplication(fresh);
   const bool all = fresh.has<LocaleSetting>() && fresh.has<Bluetooth>() && fresh.has<Device>() &&
                    fresh.has<Source>() && fresh.has<Effect>() && fresh.has<Volume>() &&
                    fresh.has<Bass>() && fresh.has<Mix>() && fresh.has<Delay>() &&
                    fresh.has<Phase>() && fresh.has<Mute>() && fresh.has<CrossOver>() &&
                    fresh.has<Equalizer>() && fresh.has<Noise>() && fresh.has<FrequencyMix>();
   EXPECT_TRUE(all);
-  Device& device = Device::instance();
-  publishModels(fresh);
-  EXPECT_EQ(&Device::instance(), &device) << "a second request gets the same instance";
+  Device& device = the<Device>();
+  composeApplication(fresh);
+  EXPECT_EQ(&the<Device>(), &device) << "a second request gets the same instance";
 }
 
 TEST_F(Shell, WatchStopsWhenTheWidgetDies) {
@@ -444,9 +445,9 @@ namespace {
 
 TEST_F(Shell, EditsLostWithTheLinkAreToldToTheUser) {
   showAndWait(app.get());
-  Equalizer::instance().setGain({4}, 10, -2.0);
-  Volume::instance().setOutput(4, -1.0);
-  BroadcastReceiver::instance().publish(topics::kConnection, ConnectionStage::kDown);
+  the<Equalizer>().setGain({4}, 10, -2.0);
+  the<Volume>().setOutput(4, -1.0);
+  the<BroadcastReceiver>().publish(topics::kConnection, ConnectionStage::kDown);
   Toast* toast = app->overlay()->toast();
   EXPECT_TRUE(toast->isShowing());
   EXPECT_TRUE(toast->text().contains("2 unsent")) << toast->text().toStdString();

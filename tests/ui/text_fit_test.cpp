@@ -23,6 +23,7 @@
 #include "app/ui/about/reset_dialog.h"
 #include "app/ui/backups/backup_failed_dialog.h"
 #include "app/ui/backups/backups_dialog.h"
+#include "app/ui/connection/chosen_device.h"
 #include "app/ui/connection/device_dialog.h"
 #include "app/ui/connection/import_dialog.h"
 #include "app/ui/connection/init_dialog.h"
@@ -31,6 +32,7 @@
 #include "app/ui/my_home_page.h"
 #include "app/ui/overlay_host.h"
 #include "app/ui/veltrane_app.h"
+#include "tests/support/the.h"
 #include "tests/ui/support/ui_fixture.h"
 
 namespace orlivo {
@@ -91,12 +93,12 @@ class TextFit : public UiTest {
 
   // A processor whose warranty has run out: the settings page's longest line.
   void describeExpiredProcessor() {
-    DeviceState& state = DeviceState::instance();
+    DeviceState& state = the<DeviceState>();
     state.model = "OV-DSP16";
     state.firmware = "FW-2.1";
     state.activationTime = LocalDateTime{2022, 1, 7, 0, 0, 0};
-    Device::instance().connect();
-    Device::instance().init();
+    the<Device>().connect();
+    the<Device>().init();
   }
 
   OverlayHost& overlay() { return *app->overlay(); }
@@ -116,14 +118,17 @@ const Screen kScreens[] = {
     {"settings page", [](TextFit& t) { t.app->homePage()->setCurrentPage(MyHomePage::kAbout); }},
     {"device list with password",
      [](TextFit& t) {
-       t.open(new DeviceDialog(DeviceLink::current(), Device::instance(), t.timers()));
-       BroadcastReceiver::instance().publish(topics::kAuthenticate, AuthVerdict::kPasswordNeeded);
+       t.open(new DeviceDialog(the<DeviceLink>(), the<Device>(), t.timers(),
+                               the<BroadcastReceiver>(), the<ChosenDevice>()));
+       the<BroadcastReceiver>().publish(topics::kAuthenticate, AuthVerdict::kPasswordNeeded);
      }},
-    {"initialisation", [](TextFit& t) { t.open(new InitDialog()); }},
-    {"import", [](TextFit& t) { t.open(new ImportDialog(ImportTransfer::instance())); }},
-    {"factory reset question", [](TextFit& t) { t.open(new ResetDialog(Device::instance())); }},
-    {"change password", [](TextFit& t) { t.open(new ChangePasswordDialog(Device::instance())); }},
-    {"rename", [](TextFit& t) { t.open(new RenameDialog(Device::instance())); }},
+    {"initialisation",
+     [](TextFit& t) { t.open(new InitDialog(the<Device>(), the<BroadcastReceiver>())); }},
+    {"import", [](TextFit& t) { t.open(new ImportDialog(the<ImportTransfer>())); }},
+    {"factory reset question",
+     [](TextFit& t) { t.open(new ResetDialog(the<Device>(), the<BroadcastReceiver>())); }},
+    {"change password", [](TextFit& t) { t.open(new ChangePasswordDialog(the<Device>())); }},
+    {"rename", [](TextFit& t) { t.open(new RenameDialog(the<Device>())); }},
     {"backups list",
      [](TextFit& t) {
        t.open(new BackupsDialog(

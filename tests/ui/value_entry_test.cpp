@@ -21,6 +21,7 @@
 #include "app/ui/controls/q_value_box.h"
 #include "app/ui/controls/rich_slider.h"
 #include "app/ui/controls/tuning_digit_box.h"
+#include "tests/support/the.h"
 #include "tests/ui/support/heard_announcements.h"
 #include "tests/ui/support/ui_fixture.h"
 
@@ -551,7 +552,7 @@ class EditableLabelTest : public ValueEntry {
  protected:
   EditableLabel* makeLabel(const QString& text, bool selected) {
     auto* label = place(new EditableLabel(
-        text, selected, 13, [this](const QString& t) { texts.push_back(t); },
+        the<Scheduler>(), text, selected, 13, [this](const QString& t) { texts.push_back(t); },
         [this](bool s) { selections.push_back(s); }));
     label->setFixedSize(120, 32);
     return label;
@@ -614,7 +615,8 @@ TEST_F(EditableLabelTest, SingleTapReportsTheNegatedSelection) {
 TEST_F(EditableLabelTest, ShowsATenByteNameWholeAtItsSize) {
   for (const char* name : {"WWWWWWWWWW", "MMMMMMMMMM", "通道一2"}) {
     SCOPED_TRACE(name);
-    auto* label = place(new EditableLabel(QString::fromUtf8(name), false, 14, nullptr, nullptr));
+    auto* label = place(
+        new EditableLabel(the<Scheduler>(), QString::fromUtf8(name), false, 14, nullptr, nullptr));
     QCoreApplication::processEvents();
     QFontMetrics metrics(label->font());
     EXPECT_EQ(label->font().pixelSize(), 14);

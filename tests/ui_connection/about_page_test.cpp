@@ -22,6 +22,7 @@
 #include "app/ui/locale_setting.h"
 #include "app/ui/my_home_page.h"
 #include "app/ui/toast.h"
+#include "tests/support/the.h"
 #include "tests/ui_connection/connection_fixture.h"
 
 namespace orlivo::testkit {
@@ -38,11 +39,11 @@ class AboutPageTest : public ConnectionUiTest {
 
   // A processor that has described itself and sent its dump.
   void initialise() {
-    DeviceState& state = DeviceState::instance();
+    DeviceState& state = the<DeviceState>();
     state.model = "OV-DSP16";
     state.firmware = std::string("FW-2.1\0\0\0", 9);
-    Device::instance().connect();
-    Device::instance().init();
+    the<Device>().connect();
+    the<Device>().init();
   }
 
   AboutPage* page = nullptr;
@@ -77,9 +78,9 @@ TEST_F(AboutPageTest, ActivationDateCarriesTheWarrantyNoteOnceExpired) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.english);
-    DeviceState::instance().activationTime = c.activated;
+    the<DeviceState>().activationTime = c.activated;
     chooseLanguage("en");
-    Device::instance().notify();
+    the<Device>().notify();
     EXPECT_EQ(page->activationLabel()->labelText(), c.english);
     EXPECT_LE(page->activationLabel()->sizeHint().width(), AboutPage::kColumnWidth);
     chooseLanguage("zh");
@@ -89,13 +90,13 @@ TEST_F(AboutPageTest, ActivationDateCarriesTheWarrantyNoteOnceExpired) {
 
 TEST_F(AboutPageTest, LanguageButtonsSetTheChoiceAndRedrawEverything) {
   click(page->chineseButton());
-  EXPECT_EQ(LocaleSetting::instance().languageCode(), "zh");
-  EXPECT_EQ(LocaleSetting::instance().countryCode(), "CN");
+  EXPECT_EQ(the<LocaleSetting>().languageCode(), "zh");
+  EXPECT_EQ(the<LocaleSetting>().countryCode(), "CN");
   EXPECT_EQ(page->chineseButton()->labelText(), "中文");
   EXPECT_EQ(page->renameButton()->labelText(), "通道重命名");
   click(page->englishButton());
-  EXPECT_EQ(LocaleSetting::instance().languageCode(), "en");
-  EXPECT_EQ(LocaleSetting::instance().countryCode(), "US");
+  EXPECT_EQ(the<LocaleSetting>().languageCode(), "en");
+  EXPECT_EQ(the<LocaleSetting>().countryCode(), "US");
   EXPECT_EQ(page->englishButton()->labelText(), "ENGLISH");
 }
 
@@ -112,7 +113,7 @@ TEST_F(AboutPageTest, DeviceActionsWaitForAnInitialisedProcessor) {
   EXPECT_TRUE(page->passwordButton()->isEnabled());
   EXPECT_TRUE(page->resetButton()->isEnabled());
   EXPECT_FALSE(page->roleButton()->isEnabled());
-  Device::instance().disconnect();
+  the<Device>().disconnect();
   EXPECT_FALSE(page->passwordButton()->isEnabled());
 }
 
@@ -129,8 +130,8 @@ TEST_F(AboutPageTest, ButtonsThatNeedAConnectionSaySo) {
 }
 
 TEST_F(AboutPageTest, ReserveSwitchesNeedANameAndSendTheirState) {
-  DataCenter::instance().reserveButtons = {"LOUDNESS", "", "BASS+"};
-  Device::instance().notify();
+  the<DataCenter>().reserveButtons = {"LOUDNESS", "", "BASS+"};
+  the<Device>().notify();
   struct Case {
     int index;
     const char* label;
@@ -149,7 +150,7 @@ TEST_F(AboutPageTest, ReserveSwitchesNeedANameAndSendTheirState) {
   click(page->reserveButton(1));
   EXPECT_TRUE(transport.frames.empty());
   click(page->reserveButton(2));
-  EXPECT_TRUE(Device::instance().reserveButtonChecked(2));
+  EXPECT_TRUE(the<Device>().reserveButtonChecked(2));
   EXPECT_TRUE(page->reserveButton(2)->isChecked());
   click(page->reserveButton(2));
   EXPECT_FALSE(page->reserveButton(2)->isChecked());
@@ -159,10 +160,10 @@ TEST_F(AboutPageTest, ReserveSwitchesNeedANameAndSendTheirState) {
 
 TEST_F(AboutPageTest, FactoryResetRestoresDefaultsAndWaitsDismissiblyForTheDump) {
   initialise();
-  DataCenter& data = DataCenter::instance();
+  DataCenter& data = the<DataCenter>();
   data.activeMode.delays[0] = 500;
   data.modes[3].delays[5] = 250;
-  NotificationCounter redraws(Device::instance());
+  NotificationCounter redraws(the<Device>());
 
   click(page->resetButton());
   // The working copy differs from its stored mode: first the question about what it loses.
@@ -193,7 +194,7 @@ TEST_F(AboutPageTest, FactoryResetRestoresDefaultsAndWaitsDismissiblyForTheDump)
 
 TEST_F(AboutPageTest, CancelledResetDoesNothing) {
   initialise();
-  DataCenter::instance().activeMode.delays[0] = 500;
+  the<DataCenter>().activeMode.delays[0] = 500;
   click(page->resetButton());
   ASSERT_NE(top<QuestionDialog>(), nullptr) << "the working copy is not written";
   click(top<QuestionDialog>()->okButton());
@@ -205,7 +206,7 @@ TEST_F(AboutPageTest, CancelledResetDoesNothing) {
   click(confirmation->cancelButton());
   EXPECT_EQ(overlay().dialogCount(), 0);
   EXPECT_TRUE(transport.frames.empty());
-  EXPECT_EQ(DataCenter::instance().activeMode.delays[0], 500);
+  EXPECT_EQ(the<DataCenter>().activeMode.delays[0], 500);
 }
 
 class ChangePasswordTest : public AboutPageTest {
@@ -320,14 +321,14 @@ TEST_F(RenameTest, EnterStoresAndSendsTheName) {
   click(field);
   typeText(field, "  Tweeter ");
   QTest::keyClick(field, Qt::Key_Return);
-  EXPECT_EQ(Device::instance().customOutputName(5), "Tweeter");
+  EXPECT_EQ(the<Device>().customOutputName(5), "Tweeter");
   EXPECT_EQ(field->text(), "Tweeter");
   EXPECT_EQ(sentHex(), std::vector{frameHex(RenameMessage(1, 5))});
   EXPECT_EQ(accessibleName(field), "Output Channel 3R");
 }
 
 TEST_F(RenameTest, LeavingAFieldDropsAnUnconfirmedEdit) {
-  Device::instance().setInputName(2, "Door");
+  the<Device>().setInputName(2, "Door");
   transport.frames.clear();
   NameField* field = dialog->inputField(2);
   EXPECT_EQ(field->text(), "Door");
@@ -335,12 +336,12 @@ TEST_F(RenameTest, LeavingAFieldDropsAnUnconfirmedEdit) {
   typeText(field, "XX");
   click(dialog->inputField(3));
   EXPECT_EQ(field->text(), "Door");
-  EXPECT_EQ(Device::instance().customInputName(2), "Door");
+  EXPECT_EQ(the<Device>().customInputName(2), "Door");
   EXPECT_TRUE(transport.frames.empty());
 }
 
 TEST_F(RenameTest, BlankNameIsRefusedVisibly) {
-  Device::instance().setInputName(1, "Door");
+  the<Device>().setInputName(1, "Door");
   transport.frames.clear();
   struct Case {
     const char* language;
@@ -359,7 +360,7 @@ TEST_F(RenameTest, BlankNameIsRefusedVisibly) {
     EXPECT_TRUE(field->hasFocus());
     EXPECT_TRUE(overlay().toast()->isShowing());
     EXPECT_EQ(overlay().toast()->text(), c.notice);
-    EXPECT_EQ(Device::instance().customInputName(1), "Door");
+    EXPECT_EQ(the<Device>().customInputName(1), "Door");
     EXPECT_TRUE(transport.frames.empty());
   }
 }

@@ -11,6 +11,7 @@
 #include "app/ui/controls/click_button.h"
 #include "app/ui/my_home_page.h"
 #include "app/ui/theme.h"
+#include "tests/support/the.h"
 #include "tests/ui_connection/connection_fixture.h"
 
 namespace orlivo::testkit {
@@ -53,14 +54,14 @@ TEST_F(ConnectionControlTest, SymbolAndButtonFollowTheLink) {
   EXPECT_EQ(button()->labelText(), "CONNECT");
   EXPECT_TRUE(button()->isEnabled());
 
-  Device::instance().connect();
+  the<Device>().connect();
   EXPECT_EQ(control()->status(), ConnectionControl::Status::kConnected);
   EXPECT_EQ(button()->labelText(), "DISCONNECT");
   EXPECT_TRUE(button()->isEnabled());
 
   chooseLanguage("zh");
   EXPECT_EQ(button()->labelText(), "断开");
-  Device::instance().disconnect();
+  the<Device>().disconnect();
   EXPECT_EQ(button()->labelText(), "连接");
 }
 
@@ -69,7 +70,7 @@ TEST_F(ConnectionControlTest, SymbolColourMarksTheState) {
   QWidget* symbol = control()->symbol();
   EXPECT_TRUE(paintsWith(symbol, theme::kGrey));
   EXPECT_FALSE(paintsWith(symbol, theme::kAccent));
-  Device::instance().connect();
+  the<Device>().connect();
   EXPECT_TRUE(paintsWith(symbol, theme::kAccent));
 }
 
@@ -109,7 +110,7 @@ TEST_F(ConnectionControlTest, ButtonEnablesItselfWhenALaterCheckFindsTheRadio) {
   // The radio's own re-check has passed; a redraw or a paint while unavailable asks once more.
   scheduler.runAll();
   std::size_t asked = requestCount("isAvailable");
-  Device::instance().notify();
+  the<Device>().notify();
   EXPECT_EQ(requestCount("isAvailable"), asked + 1);
   scheduler.runAll();
   control()->repaint();
@@ -158,13 +159,13 @@ TEST_F(ConnectionControlTest, DismissingTheListDisconnectsWithoutInitialisation)
 TEST_F(ConnectionControlTest, AcceptanceOpensAnInitialisationDialogThatStaysOnOutsideClicks) {
   start();
   connectThroughList();
-  Device::instance().setInitProgressFraction(0.5);
-  BroadcastReceiver::instance().publish(topics::kAuthenticate, AuthVerdict::kAccepted);
+  the<Device>().setInitProgressFraction(0.5);
+  the<BroadcastReceiver>().publish(topics::kAuthenticate, AuthVerdict::kAccepted);
 
   auto* init = top<InitDialog>();
   ASSERT_NE(init, nullptr);
   EXPECT_EQ(overlay().dialogCount(), 1);
-  EXPECT_EQ(Device::instance().initProgress(), 0.0);
+  EXPECT_EQ(the<Device>().initProgress(), 0.0);
   EXPECT_EQ(requestCount("disconnect"), 0u);
   clickOutside();
   EXPECT_EQ(top<InitDialog>(), init);
@@ -173,10 +174,10 @@ TEST_F(ConnectionControlTest, AcceptanceOpensAnInitialisationDialogThatStaysOnOu
 TEST_F(ConnectionControlTest, DisconnectAsksTheLinkToGoDown) {
   start();
   connectThroughList();
-  BroadcastReceiver::instance().publish(topics::kAuthenticate, AuthVerdict::kAccepted);
+  the<BroadcastReceiver>().publish(topics::kAuthenticate, AuthVerdict::kAccepted);
   ASSERT_EQ(button()->labelText(), "DISCONNECT");
   // The initialisation dialog covers the bar until the dump has arrived.
-  BroadcastReceiver::instance().publish(topics::kInitFinished);
+  the<BroadcastReceiver>().publish(topics::kInitFinished);
   ASSERT_EQ(overlay().dialogCount(), 0);
 
   click(button());
@@ -188,9 +189,9 @@ TEST_F(ConnectionControlTest, DisconnectAsksTheLinkToGoDown) {
 
 TEST_F(ConnectionControlTest, HomePageListensToInitStartedOnlyWhileItLives) {
   start();
-  EXPECT_EQ(BroadcastReceiver::instance().handlerCount(topics::kInitStarted), 1u);
+  EXPECT_EQ(the<BroadcastReceiver>().handlerCount(topics::kInitStarted), 1u);
   app.reset();
-  EXPECT_EQ(BroadcastReceiver::instance().handlerCount(topics::kInitStarted), 0u);
+  EXPECT_EQ(the<BroadcastReceiver>().handlerCount(topics::kInitStarted), 0u);
 }
 
 }  // namespace

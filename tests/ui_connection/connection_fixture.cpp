@@ -8,12 +8,14 @@
 #include "app/device/bluetooth.h"
 #include "app/platform/channel_messenger.h"
 #include "app/platform/communicator.h"
+#include "app/protocol/message_center.h"
+#include "tests/support/the.h"
 
 namespace orlivo::testkit {
 
 ConnectionUiTest::ConnectionUiTest() : plugin(context.get<ChannelMessenger>()) {
   plugin.answers["isAvailable"] = MethodResult::success(ChannelValue(true));
-  context.emplace<DeviceLink, BleDeviceLink>();
+  context.getOr<DeviceLink, BleDeviceLink>();
 }
 
 ConnectionUiTest::~ConnectionUiTest() {
@@ -24,12 +26,12 @@ ConnectionUiTest::~ConnectionUiTest() {
 void ConnectionUiTest::start() {
   app = std::make_unique<VeltraneApp>(context);
   // As the application does once the host has registered the plug-ins.
-  Bluetooth::instance().checkAvailable();
+  the<Bluetooth>().checkAvailable();
   app->resize(1280, 600);
   showAndWait(app.get());
   QApplication::setActiveWindow(app.get());
   // The home page made the Bluetooth transport current; frames go to the recorder instead.
-  Communicator::setCurrent(&transport);
+  transport.attachTo(the<CurrentTransport>());
 }
 
 void ConnectionUiTest::click(QWidget* widget) { click(widget, widget->rect().center()); }
@@ -65,7 +67,9 @@ std::size_t ConnectionUiTest::requestCount(const std::string& method) const {
   return plugin.requestsOf(method).size();
 }
 
-std::string ConnectionUiTest::frameHex(const Message& message) { return toHex(message.build()); }
+std::string ConnectionUiTest::frameHex(const Message& message) {
+  return toHex(message.build(the<MessageCenter>().scope()));
+}
 
 QString ConnectionUiTest::accessibleName(QWidget* widget) {
   QAccessibleInterface* face = QAccessible::queryAccessibleInterface(widget);

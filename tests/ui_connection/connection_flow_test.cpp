@@ -20,6 +20,7 @@
 #include "app/ui/toast.h"
 #include "simulator/simulated_ble_backend.h"
 #include "simulator/virtual_processor.h"
+#include "tests/support/the.h"
 #include "tests/ui_connection/connection_fixture.h"
 
 namespace orlivo::testkit {
@@ -38,7 +39,7 @@ class ConnectionFlowTest : public ConnectionUiTest {
   void SetUp() override {
     start();
     backend.serve(context.get<ChannelMessenger>());
-    Communicator::setCurrent(&BluetoothLECommunicator::instance());
+    the<BluetoothLECommunicator>().attachTo(the<CurrentTransport>());
   }
 
   ClickButton* connectButton() const {
@@ -66,9 +67,9 @@ class ConnectionFlowTest : public ConnectionUiTest {
 
 TEST_F(ConnectionFlowTest, ConnectPasswordAndDumpFillThePages) {
   DeviceDialog* list = tapSimulator();
-  EXPECT_TRUE(Device::instance().connected());
+  EXPECT_TRUE(the<Device>().connected());
   ASSERT_TRUE(list->passwordShown());
-  EXPECT_FALSE(Device::instance().initialized());
+  EXPECT_FALSE(the<Device>().initialized());
 
   typeText(list->passwordField(), "123456");
   scheduler.advance(300);
@@ -77,15 +78,15 @@ TEST_F(ConnectionFlowTest, ConnectPasswordAndDumpFillThePages) {
   ASSERT_NE(init, nullptr);
   EXPECT_EQ(overlay().dialogCount(), 1);
   scheduler.advance(200);
-  double partway = Device::instance().initProgress();
+  double partway = the<Device>().initProgress();
   EXPECT_GT(partway, 0.0);
   EXPECT_LT(partway, 1.0);
   EXPECT_EQ(init->progressBar()->value(), qRound(partway * init->progressBar()->maximum()));
 
   scheduler.runAll();
   EXPECT_EQ(overlay().dialogCount(), 0);
-  EXPECT_TRUE(Device::instance().initialized());
-  EXPECT_EQ(DataCenter::instance().modes[0].delays[3], 123);
+  EXPECT_TRUE(the<Device>().initialized());
+  EXPECT_EQ(the<DataCenter>().modes[0].delays[3], 123);
   EXPECT_EQ(connectButton()->labelText(), "DISCONNECT");
 
   // A page not shown during the dump shows it once the user turns to it.
@@ -100,7 +101,7 @@ TEST_F(ConnectionFlowTest, ConnectPasswordAndDumpFillThePages) {
 
   click(connectButton());
   scheduler.runAll();
-  EXPECT_FALSE(Device::instance().connected());
+  EXPECT_FALSE(the<Device>().connected());
   EXPECT_FALSE(backend.connected());
   EXPECT_EQ(connectButton()->labelText(), "CONNECT");
 }
@@ -111,7 +112,7 @@ TEST_F(ConnectionFlowTest, WrongPasswordDisconnectsAndTheNextTapAsksAgain) {
   typeText(list->passwordField(), "000001");
   scheduler.advance(500);
   EXPECT_EQ(overlay().toast()->text(), "The password is incorrect, please re-enter");
-  EXPECT_FALSE(Device::instance().connected());
+  EXPECT_FALSE(the<Device>().connected());
   EXPECT_FALSE(backend.connected());
   EXPECT_EQ(top<DeviceDialog>(), list);
 
@@ -121,7 +122,7 @@ TEST_F(ConnectionFlowTest, WrongPasswordDisconnectsAndTheNextTapAsksAgain) {
   ASSERT_TRUE(list->passwordShown());
   typeText(list->passwordField(), "123456");
   scheduler.runAll();
-  EXPECT_TRUE(Device::instance().initialized());
+  EXPECT_TRUE(the<Device>().initialized());
   EXPECT_EQ(overlay().dialogCount(), 0);
 }
 

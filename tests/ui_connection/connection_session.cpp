@@ -28,6 +28,7 @@
 #include "app/ui/overlay_host.h"
 #include "app/ui/veltrane_app.h"
 #include "plugins/bluetoothle/bluetoothle_plugin.h"
+#include "tests/support/the.h"
 
 namespace {
 
@@ -67,7 +68,7 @@ bool runSession(orlivo::VeltraneApp& view, const QString& picture) {
   if (!waitFor("CONNECT enabled", [&] { return control->connectButton()->isEnabled(); })) {
     return false;
   }
-  bool startedCleanly = !orlivo::Log::instance().capturedContains("isAvailable failed");
+  bool startedCleanly = !orlivo::the<orlivo::Log>().capturedContains("isAvailable failed");
   std::cerr << (startedCleanly ? "reached: " : "NOT reached: ")
             << "no failed availability question at start-up\n";
   if (!startedCleanly) {
@@ -87,7 +88,7 @@ bool runSession(orlivo::VeltraneApp& view, const QString& picture) {
     return false;
   }
   QTest::keyClicks(list->passwordField(), "123456");
-  if (!waitFor("initialised", [] { return Device::instance().initialized(); }) ||
+  if (!waitFor("initialised", [] { return orlivo::the<orlivo::Device>().initialized(); }) ||
       !waitFor("dialogs closed", [&] { return view.overlay()->dialogCount() == 0; })) {
     return false;
   }
@@ -95,8 +96,8 @@ bool runSession(orlivo::VeltraneApp& view, const QString& picture) {
   auto* about = qobject_cast<orlivo::AboutPage*>(view.homePage()->page(orlivo::MyHomePage::kAbout));
   QString model = about->modelLabel()->labelText();
   std::cerr << "settings page: " << model.toStdString() << "\n";
-  bool shown = model == "Model: " + QString::fromStdString(Device::instance().model()) &&
-               !Device::instance().model().empty();
+  bool shown = model == "Model: " + QString::fromStdString(orlivo::the<orlivo::Device>().model()) &&
+               !orlivo::the<orlivo::Device>().model().empty();
   if (!picture.isEmpty()) {
     QTest::qWait(200);
     view.window()->grab().save(picture, "PNG");
@@ -110,7 +111,7 @@ int main(int argc, char** argv) {
   std::vector<std::string> arguments = {"--simulator", "--lang", "en"};
   QString picture = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
   orlivo::Application app(argc, argv, arguments);
-  orlivo::Log::instance().startCapture();
+  orlivo::the<orlivo::Log>().startCapture();
   auto* view = qobject_cast<orlivo::VeltraneApp*>(app.createView());
   if (view == nullptr) {
     return 2;

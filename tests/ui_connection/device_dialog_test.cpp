@@ -13,6 +13,7 @@
 #include "app/ui/controls/password_field.h"
 #include "app/ui/controls/text_label.h"
 #include "app/ui/toast.h"
+#include "tests/support/the.h"
 #include "tests/ui_connection/connection_fixture.h"
 
 namespace orlivo::testkit {
@@ -42,7 +43,7 @@ class DeviceDialogTest : public EmptyDeviceListTest {
   // The processor asks for the password.
   void askForPassword() {
     click(dialog->row(0));
-    BroadcastReceiver::instance().publish(topics::kAuthenticate, AuthVerdict::kPasswordNeeded);
+    the<BroadcastReceiver>().publish(topics::kAuthenticate, AuthVerdict::kPasswordNeeded);
   }
 };
 
@@ -142,7 +143,7 @@ TEST_F(DeviceDialogTest, LettersAreRefused) {
 TEST_F(DeviceDialogTest, WrongPasswordShowsTheNoticeAndDisconnects) {
   askForPassword();
   typeText(dialog->passwordField(), "654321");
-  BroadcastReceiver::instance().publish(topics::kAuthenticate, AuthVerdict::kWrongPassword);
+  the<BroadcastReceiver>().publish(topics::kAuthenticate, AuthVerdict::kWrongPassword);
   EXPECT_TRUE(overlay().toast()->isShowing());
   EXPECT_EQ(overlay().toast()->text(), "The password is incorrect, please re-enter");
   EXPECT_EQ(requestCount("disconnect"), 1u);
@@ -158,21 +159,21 @@ TEST_F(DeviceDialogTest, WrongPasswordShowsTheNoticeAndDisconnects) {
 TEST_F(DeviceDialogTest, WrongPasswordNoticeInChinese) {
   chooseLanguage("zh");
   askForPassword();
-  BroadcastReceiver::instance().publish(topics::kAuthenticate, AuthVerdict::kWrongPassword);
+  the<BroadcastReceiver>().publish(topics::kAuthenticate, AuthVerdict::kWrongPassword);
   EXPECT_EQ(overlay().toast()->text(), "密码错误，请重新输入");
 }
 
 TEST_F(DeviceDialogTest, AcceptanceWithTheFieldShownClosesTheList) {
   askForPassword();
   ASSERT_TRUE(dialog->passwordShown());
-  BroadcastReceiver::instance().publish(topics::kAuthenticate, AuthVerdict::kAccepted);
+  the<BroadcastReceiver>().publish(topics::kAuthenticate, AuthVerdict::kAccepted);
   EXPECT_EQ(top<DeviceDialog>(), nullptr);
 }
 
 TEST_F(DeviceDialogTest, OtherVerdictsAreIgnored) {
   constexpr int kUnknownVerdict = 2;
   askForPassword();
-  BroadcastReceiver::instance().publish(topics::kAuthenticate, kUnknownVerdict);
+  the<BroadcastReceiver>().publish(topics::kAuthenticate, kUnknownVerdict);
   EXPECT_EQ(top<DeviceDialog>(), dialog);
   EXPECT_TRUE(dialog->passwordShown());
   EXPECT_EQ(requestCount("disconnect"), 0u);
@@ -186,7 +187,7 @@ TEST_F(DeviceDialogTest, ClosingStopsEverythingItStarted) {
   EXPECT_EQ(top<DeviceDialog>(), nullptr);
   EXPECT_EQ(requestCount("stopScan"), stops + 1);
   EXPECT_EQ(scheduler.pendingCount(), pending - 1);
-  EXPECT_EQ(BroadcastReceiver::instance().handlerCount(topics::kAuthenticate), 0u);
+  EXPECT_EQ(the<BroadcastReceiver>().handlerCount(topics::kAuthenticate), 0u);
 }
 
 // The brightest grey level painted where a row draws its name, over the dialog it sits in: text
@@ -221,7 +222,7 @@ TEST_F(DeviceDialogTest, TappedRowSaysConnectingUntilTheProcessorAnswers) {
   EXPECT_EQ(dialog->row(0)->statusText(), "正在连接…");
   chooseLanguage("en");
 
-  BroadcastReceiver::instance().publish(topics::kAuthenticate, AuthVerdict::kPasswordNeeded);
+  the<BroadcastReceiver>().publish(topics::kAuthenticate, AuthVerdict::kPasswordNeeded);
   EXPECT_NE(dialog->row(0)->statusText(), "Connecting…");
   EXPECT_TRUE(dialog->row(0)->dimmed());
 }
@@ -240,7 +241,7 @@ TEST_F(DeviceDialogTest, AfterAWrongPasswordTheDimmedRowsCountDownToTheNextTap) 
   askForPassword();
   typeText(dialog->passwordField(), "654321");
   scheduler.advance(3 * DeviceDialog::kCountdownStepMs);
-  BroadcastReceiver::instance().publish(topics::kAuthenticate, AuthVerdict::kWrongPassword);
+  the<BroadcastReceiver>().publish(topics::kAuthenticate, AuthVerdict::kWrongPassword);
   struct Step {
     int advanceMs;
     const char* english;

@@ -29,6 +29,7 @@
 #include "app/ui/my_home_page.h"
 #include "app/ui/theme.h"
 #include "app/ui/toast.h"
+#include "tests/support/the.h"
 #include "tests/ui_connection/connection_fixture.h"
 
 namespace orlivo::testkit {
@@ -75,12 +76,12 @@ class ScreenshotsTest : public ConnectionUiTest, public ::testing::WithParamInte
   }
 
   void describeProcessor() {
-    DeviceState& state = DeviceState::instance();
+    DeviceState& state = the<DeviceState>();
     state.model = "OV-DSP16";
     state.firmware = "SIM-1.0.0";
     state.activationTime = LocalDateTime{2022, 4, 26, 9, 30, 0};
-    DataCenter::instance().reserveButtons = {"LOUDNESS", "", ""};
-    DataCenter::instance().reserveFlags = {true, false, false};
+    the<DataCenter>().reserveButtons = {"LOUDNESS", "", ""};
+    the<DataCenter>().reserveFlags = {true, false, false};
   }
 
   DeviceDialog* openDeviceList() {
@@ -92,8 +93,8 @@ class ScreenshotsTest : public ConnectionUiTest, public ::testing::WithParamInte
 
   AboutPage* settingsPage() {
     describeProcessor();
-    Device::instance().connect();
-    Device::instance().init();
+    the<Device>().connect();
+    the<Device>().init();
     app->homePage()->setCurrentPage(MyHomePage::kAbout);
     return qobject_cast<AboutPage*>(app->homePage()->page(MyHomePage::kAbout));
   }
@@ -128,7 +129,7 @@ TEST_P(ScreenshotsTest, DeviceListWithPasswordField) {
   DeviceDialog* list = openDeviceList();
   ASSERT_NE(list, nullptr);
   click(list->row(0));
-  BroadcastReceiver::instance().publish(topics::kAuthenticate, AuthVerdict::kPasswordNeeded);
+  the<BroadcastReceiver>().publish(topics::kAuthenticate, AuthVerdict::kPasswordNeeded);
   typeText(list->passwordField(), "123");
   shoot("device_list", {list, list->passwordField(), list->row(0)});
 }
@@ -137,10 +138,10 @@ TEST_P(ScreenshotsTest, DeviceListAfterAWrongPassword) {
   DeviceDialog* list = openDeviceList();
   ASSERT_NE(list, nullptr);
   click(list->row(0));
-  BroadcastReceiver::instance().publish(topics::kAuthenticate, AuthVerdict::kPasswordNeeded);
+  the<BroadcastReceiver>().publish(topics::kAuthenticate, AuthVerdict::kPasswordNeeded);
   typeText(list->passwordField(), "654321");
   scheduler.advance(2 * DeviceDialog::kCountdownStepMs);
-  BroadcastReceiver::instance().publish(topics::kAuthenticate, AuthVerdict::kWrongPassword);
+  the<BroadcastReceiver>().publish(topics::kAuthenticate, AuthVerdict::kWrongPassword);
   ASSERT_TRUE(list->row(0)->dimmed());
   // The notice fades in on Qt's animation clock; the picture shows it once it is in.
   QTest::qWait(theme::kToastFadeMs + 50);
@@ -149,19 +150,19 @@ TEST_P(ScreenshotsTest, DeviceListAfterAWrongPassword) {
 
 TEST_P(ScreenshotsTest, InitialisationDialog) {
   describeProcessor();
-  Device::instance().connect();
-  BroadcastReceiver::instance().publish(topics::kInitStarted, InitKind::kAfterConnection);
-  Device::instance().onDumpBytesReceived(1000, 420);
+  the<Device>().connect();
+  the<BroadcastReceiver>().publish(topics::kInitStarted, InitKind::kAfterConnection);
+  the<Device>().onDumpBytesReceived(1000, 420);
   shoot("init_dialog", {overlay().topDialog()});
 }
 
 TEST_P(ScreenshotsTest, ImportDialogPartWayThrough) {
   describeProcessor();
-  Device::instance().connect();
-  Device::instance().init();
-  auto* dialog = ImportDialog::open(overlay(), ImportTransfer::instance());
+  the<Device>().connect();
+  the<Device>().init();
+  auto* dialog = ImportDialog::open(overlay(), the<ImportTransfer>(), log);
   for (int ack = 0; ack < 3; ++ack) {
-    BroadcastReceiver::instance().publish(topics::kImport, kImportAcknowledged);
+    the<BroadcastReceiver>().publish(topics::kImport, kImportAcknowledged);
   }
   ASSERT_GT(dialog->progressBar()->value(), 0);
   shoot("import_dialog", {dialog, dialog->titleLabel(), dialog->progressBar()});
@@ -174,7 +175,7 @@ TEST_P(ScreenshotsTest, SettingsPageAndItsDialogs) {
         {page->modelLabel(), page->activationLabel(), page->resetButton(), page->reserveButton(0)});
 
   click(page->renameButton());
-  Device::instance().setOutputName(0, "Tweeter");
+  the<Device>().setOutputName(0, "Tweeter");
   shoot("rename_dialog", {top<RenameDialog>()});
   overlay().close(overlay().topDialog());
 

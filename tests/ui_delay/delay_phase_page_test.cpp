@@ -12,6 +12,7 @@
 
 #include "app/device/device.h"
 #include "app/model/delay.h"
+#include "app/protocol/message_center.h"
 #include "app/protocol/output_messages.h"
 #include "app/store/data_center.h"
 #include "app/ui/controls/check_button.h"
@@ -19,6 +20,7 @@
 #include "app/ui/controls/text_label.h"
 #include "app/ui/controls/tuning_digit_box.h"
 #include "app/ui/delay/group_tick_box.h"
+#include "tests/support/the.h"
 #include "tests/ui/support/ui_fixture.h"
 
 namespace orlivo::testkit {
@@ -41,7 +43,7 @@ class DelayPhasePageTest : public UiTest {
   // A focused field commits when its window goes; the test's context must still be there.
   ~DelayPhasePageTest() override { page.reset(); }
 
-  static int& delaySteps(int output) { return DataCenter::instance().activeMode.delays[output]; }
+  static int& delaySteps(int output) { return the<DataCenter>().activeMode.delays[output]; }
 
   void click(QWidget* widget) {
     QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, widget->rect().center());
@@ -69,7 +71,7 @@ class DelayPhasePageTest : public UiTest {
     std::vector<int> outputs;
     std::vector<std::string> sent = sentHex();
     for (int output = 0; output < kOutputCount; ++output) {
-      std::string frame = toHex(DelayMessage(output).build());
+      std::string frame = toHex(DelayMessage(output).build(the<MessageCenter>().scope()));
       if (std::find(sent.begin(), sent.end(), frame) != sent.end()) {
         outputs.push_back(output);
       }
@@ -102,14 +104,14 @@ TEST_F(DelayPhasePageTest, FourColumnsOfFourOutputsInTheDocumentedOrder) {
       previousY = at.y();
     }
   }
-  EXPECT_EQ(page->nameLabel(4)->text(), QString::fromStdString(Device::instance().outputName(4)));
+  EXPECT_EQ(page->nameLabel(4)->text(), QString::fromStdString(the<Device>().outputName(4)));
   EXPECT_EQ(shown(0), Shown("0.00", "0.00"));
   EXPECT_EQ(page->polarityButton(0)->labelText(), "0°");
 }
 
 TEST_F(DelayPhasePageTest, StepsStopAtTwentyMillisecondsAndZero) {
   delaySteps(3) = 1000;  // 20.00 ms
-  Delay::instance().notify();
+  the<Delay>().notify();
   click(stepButton(3, +1));
   EXPECT_EQ(delaySteps(3), 1000);
   EXPECT_EQ(delayMessagesSent(), std::vector<int>{});
@@ -128,7 +130,7 @@ TEST_F(DelayPhasePageTest, StepsStopAtTwentyMillisecondsAndZero) {
 TEST_F(DelayPhasePageTest, TickedOutputsStepTogetherEachWithinItsOwnRange) {
   delaySteps(0) = 1000;  // 20.00 ms
   delaySteps(2) = 250;   // 5.00 ms
-  Delay::instance().notify();
+  the<Delay>().notify();
   click(page->groupBox(0));
   click(page->groupBox(2));
   EXPECT_TRUE(page->grouped(0));
@@ -162,7 +164,7 @@ TEST_F(DelayPhasePageTest, TypedDelayChangesOnlyItsOwnOutputEvenWhenTicked) {
   click(page->groupBox(4));
   click(page->groupBox(6));
   typeDelay(4, "7.5");
-  EXPECT_DOUBLE_EQ(Delay::instance().get(4), 3.75);
+  EXPECT_DOUBLE_EQ(the<Delay>().get(4), 3.75);
   EXPECT_EQ(shown(4), Shown("7.50", "255.00"));
   EXPECT_EQ(delaySteps(6), 0);
   EXPECT_EQ(delayMessagesSent(), std::vector<int>{4});
@@ -170,7 +172,7 @@ TEST_F(DelayPhasePageTest, TypedDelayChangesOnlyItsOwnOutputEvenWhenTicked) {
 
 TEST_F(DelayPhasePageTest, TwentyOneIsRefusedWhileTypingAndAnEmptyFieldMeansZero) {
   delaySteps(5) = 300;
-  Delay::instance().notify();
+  the<Delay>().notify();
   NumericField* field = page->delayBox(5)->field();
   focus(field);
   QTest::keyClicks(field, "21");
@@ -187,7 +189,7 @@ TEST_F(DelayPhasePageTest, ATypedDelaySurvivesOtherOutputsAndItsPlusStepsFromIt)
   focus(field);
   QTest::keyClicks(field, "7.5");
   delaySteps(2) = 50;
-  Delay::instance().notify();  // another output's change, from undo or the processor
+  the<Delay>().notify();  // another output's change, from undo or the processor
   EXPECT_EQ(field->text(), "7.5");
   EXPECT_EQ(shown(2).first, "1.00");
 
@@ -201,10 +203,10 @@ TEST_F(DelayPhasePageTest, PolarityTogglesItsOutputAndSendsEachPress) {
   click(page->groupBox(9));
   click(page->groupBox(11));
   click(page->polarityButton(9));
-  const std::string inverted = toHex(PhaseMessage(9).build());
+  const std::string inverted = toHex(PhaseMessage(9).build(the<MessageCenter>().scope()));
   EXPECT_TRUE(page->polarityButton(9)->isChecked());
   EXPECT_EQ(page->polarityButton(9)->labelText(), "180°");
-  EXPECT_EQ(DataCenter::instance().activeMode.phases[11], 0) << "the group does not apply";
+  EXPECT_EQ(the<DataCenter>().activeMode.phases[11], 0) << "the group does not apply";
   chooseLanguage("zh");
   EXPECT_EQ(page->polarityButton(9)->labelText(), "反相");
   EXPECT_EQ(page->polarityButton(8)->labelText(), "正相");
@@ -213,15 +215,16 @@ TEST_F(DelayPhasePageTest, PolarityTogglesItsOutputAndSendsEachPress) {
   click(page->polarityButton(9));
   EXPECT_FALSE(page->polarityButton(9)->isChecked());
   EXPECT_EQ(page->polarityButton(9)->labelText(), "0°");
-  EXPECT_EQ(sentHex(), (std::vector{inverted, toHex(PhaseMessage(9).build())}));
+  EXPECT_EQ(sentHex(),
+            (std::vector{inverted, toHex(PhaseMessage(9).build(the<MessageCenter>().scope()))}));
   EXPECT_NE(sentHex()[0], sentHex()[1]);
 }
 
 TEST_F(DelayPhasePageTest, ValuesArrivingByAnotherPathAreShown) {
-  DataCenter::instance().activeMode.delays[12] = 123;
-  DataCenter::instance().activeMode.phases[13] = 1;
-  DataCenter::instance().outputNames[14] = "SUB L";
-  Device::instance().refresh();
+  the<DataCenter>().activeMode.delays[12] = 123;
+  the<DataCenter>().activeMode.phases[13] = 1;
+  the<DataCenter>().outputNames[14] = "SUB L";
+  the<Device>().refresh();
   EXPECT_EQ(shown(12), Shown("2.46", "83.64"));
   EXPECT_TRUE(page->polarityButton(13)->isChecked());
   EXPECT_EQ(page->nameLabel(14)->text(), "SUB L");

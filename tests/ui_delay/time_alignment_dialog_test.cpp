@@ -24,6 +24,7 @@
 #include "app/ui/delay/seat_distance_box.h"
 #include "app/ui/overlay_host.h"
 #include "app/ui/theme.h"
+#include "tests/support/the.h"
 #include "tests/ui/support/ui_fixture.h"
 
 namespace orlivo::testkit {
@@ -84,7 +85,7 @@ class TimeAlignmentDialogTest : public UiTest {
     return codes;
   }
 
-  static int delaySteps(int output) { return DataCenter::instance().activeMode.delays[output]; }
+  static int delaySteps(int output) { return the<DataCenter>().activeMode.delays[output]; }
 
   std::unique_ptr<QWidget> window;
   DelayPhasePage* page = nullptr;
@@ -92,7 +93,7 @@ class TimeAlignmentDialogTest : public UiTest {
 };
 
 TEST_F(TimeAlignmentDialogTest, ApplySetsTheDelaysAndSendsOneMessagePerChangedOutput) {
-  DataCenter::instance().activeMode.delays[5] = 321;  // not in use: must stay
+  the<DataCenter>().activeMode.delays[5] = 321;  // not in use: must stay
   TimeAlignmentDialog* dialog = openDialog();
   ASSERT_NE(dialog, nullptr);
   enterDistance(dialog, 0, "300");
@@ -121,7 +122,7 @@ TEST_F(TimeAlignmentDialogTest, LimitedOutputsAreNamedBeforeApplyAndLimitedTo20M
   enterDistance(dialog, 0, "900");
   enterDistance(dialog, 6, "100");  // 800 cm nearer: 23.5 ms
   enterDistance(dialog, 9, "220");  // 680 cm nearer: exactly 20 ms, not limited
-  const QString name = QString::fromStdString(Device::instance().outputName(6));
+  const QString name = QString::fromStdString(the<Device>().outputName(6));
   EXPECT_EQ(dialog->limitNotice()->text(), "Limited to 20 ms: " + name);
   EXPECT_EQ(dialog->delayLabel(6)->text(), "20.00 ms");
   EXPECT_TRUE(codesSent().empty());

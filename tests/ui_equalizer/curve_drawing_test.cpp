@@ -8,6 +8,7 @@
 #include "app/ui/equalizer/curve_geometry.h"
 #include "app/ui/equalizer/curve_text.h"
 #include "app/ui/theme.h"
+#include "tests/support/the.h"
 #include "tests/ui_equalizer/curve_fixture.h"
 
 namespace orlivo::testkit {
@@ -86,7 +87,7 @@ TEST_F(CurveTest, LevelsBelowThirtyDbLieOnTheAxisAndLevelsAboveTenRiseAboveTheGr
     double drawnY;
   };
   for (Case c : {Case{-45.0, 430.0}, Case{12.0, 10.0}}) {
-    response.initFilters(0);
+    response.initFilters(the<DataCenter>().activeMode, 0);
     for (int band = 0; band < kBandCount; ++band) {
       response.changePeekFilter(band, 1000, band == 5 ? c.gainDb : 0.0, 1.0);
     }
@@ -144,7 +145,7 @@ TEST_F(CurveTest, PictureOfATunedChannel) {
   setBand(20, 2500, -6.0, 1.0);
   setBand(26, 6300, 3.0, 4.0);
   store.activeMode.crossOvers[0] = {80, -24, 8000, -12};
-  response.initFilters(0);
+  response.initFilters(the<DataCenter>().activeMode, 0);
   QWidget page;
   page.setAutoFillBackground(true);
   QPalette palette = page.palette();

@@ -5,6 +5,8 @@
 #include <QWheelEvent>
 #include <cmath>
 
+#include "tests/support/the.h"
+
 namespace orlivo::testkit {
 
 CurveTest::CurveTest() {
@@ -12,7 +14,7 @@ CurveTest::CurveTest() {
     const int frequencyHz = static_cast<int>(std::lround(20.0 * std::pow(10.0, (band + 0.5) / 12)));
     store.activeMode.eqBands[0][band] = {1, 300 * (band % 5 - 2), frequencyHz, 10};
   }
-  response.initFilters(0);
+  response.initFilters(the<DataCenter>().activeMode, 0);
   curve = std::make_unique<EqualizerCurve>(
       equalizer, crossOver, response,
       [this](int band, double gainDb, int frequencyHz, bool send) {

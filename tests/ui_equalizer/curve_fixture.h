@@ -10,6 +10,7 @@
 #include "app/model/equalizer.h"
 #include "app/store/data_center.h"
 #include "app/ui/equalizer/equalizer_curve.h"
+#include "tests/support/the.h"
 #include "tests/ui/support/ui_fixture.h"
 
 namespace orlivo::testkit {
@@ -47,10 +48,10 @@ class CurveTest : public UiTest {
   // away from the user).
   void turnWheelAt(QPoint point, int angle, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 
-  Equalizer& equalizer = Equalizer::instance();
-  CrossOver& crossOver = CrossOver::instance();
-  ResponseState& response = ResponseState::instance();
-  DataCenter& store = DataCenter::instance();
+  Equalizer& equalizer = the<Equalizer>();
+  CrossOver& crossOver = the<CrossOver>();
+  ResponseState& response = the<ResponseState>();
+  DataCenter& store = the<DataCenter>();
   std::vector<Change> changes;
   // Calls of the Q callback: band and Q.
   std::vector<std::pair<int, double>> qChanges;

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "app/ui/equalizer/curve_geometry.h"
+#include "tests/support/the.h"
 #include "tests/ui/support/heard_announcements.h"
 #include "tests/ui_equalizer/curve_fixture.h"
 
@@ -138,7 +139,7 @@ void wireLikeThePage(CurveTest::Change change, Equalizer& equalizer, ResponseSta
   equalizer.setFrequency(outputs, change.band, frequencyHz, change.send);
   equalizer.linkedSend();
   response.changePeekFilter(change.band, frequencyHz, gainDb,
-                            Equalizer::currentQValue(change.band));
+                            the<Equalizer>().currentQValue(change.band));
 }
 
 TEST_F(CurveTest, DraggingBand3AboveAndLeftOfThePlotSetsTenDbAnd20HzAndSendsOnRelease) {

@@ -36,6 +36,7 @@
 #include "app/ui/equalizer/pass_filter_group.h"
 #include "app/ui/equalizer/slope_drop_down.h"
 #include "app/ui/theme.h"
+#include "tests/support/the.h"
 #include "tests/ui_equalizer/page_fixture.h"
 
 namespace orlivo::testkit {
@@ -221,7 +222,7 @@ TEST_F(EqualizerPageTest, ADragWhoseReleaseNeverComesEndsAsAReleaseWould) {
 TEST_F(EqualizerPageTest, TheChartDrawsTheQThatIsStoredAndSent) {
   selectOutput(5);
   store.activeMode.eqBands[5][7] = {1, -600, 1000, 7};
-  BroadcastReceiver::instance().publish(topics::kDataUpdated);
+  the<BroadcastReceiver>().publish(topics::kDataUpdated);
   paintChart();
   // Shift and the wheel over the marker: 0.7 + 0.1 in binary is 0.7999..., stored as 0.8.
   const QPointF marker = markerPoint(7);
@@ -238,7 +239,7 @@ TEST_F(EqualizerPageTest, AStoredFrequencyOfZeroIsDrawnAtTwentyHertzAndKept) {
   selectOutput(2);
   store.activeMode.eqBands[2][9] = {1, 600, 0, 0};    // as a dump may hold it
   store.activeMode.eqBands[2][10] = {1, 600, 20, 1};  // where the boxes' limits draw it
-  BroadcastReceiver::instance().publish(topics::kDataUpdated);
+  the<BroadcastReceiver>().publish(topics::kDataUpdated);
   paintChart();
   auto centreOf = [this](int band) {
     for (const CurveMarker& marker : page->curve()->markers()) {
@@ -465,7 +466,7 @@ TEST_F(EqualizerPageTest, CrossoverFrequencyTypedGoesToTheModelAndTheResponse) {
 TEST_F(EqualizerPageTest, DataUpdatedRecomputesTheResponseAndEveryControl) {
   store.activeMode.eqBands[0][9] = {1, -1200, 400, 30};
   store.activeMode.crossOvers[0] = {80, -24, 20000, 0};
-  BroadcastReceiver::instance().publish(topics::kDataUpdated);
+  the<BroadcastReceiver>().publish(topics::kDataUpdated);
   EXPECT_EQ(page->bandBoxes()->gainBox(9)->text(), "-12.00");
   EXPECT_EQ(page->highPass()->slopeDropDown()->currentText(), "-24dB");
   const std::vector<double> slot = response.slotLevelDb(9);
@@ -474,9 +475,9 @@ TEST_F(EqualizerPageTest, DataUpdatedRecomputesTheResponseAndEveryControl) {
 }
 
 TEST_F(EqualizerPageTest, PageLeavesTheTopicWhenItGoes) {
-  EXPECT_EQ(BroadcastReceiver::instance().handlerCount(topics::kDataUpdated), 1u);
+  EXPECT_EQ(the<BroadcastReceiver>().handlerCount(topics::kDataUpdated), 1u);
   window.reset();
-  EXPECT_EQ(BroadcastReceiver::instance().handlerCount(topics::kDataUpdated), 0u);
+  EXPECT_EQ(the<BroadcastReceiver>().handlerCount(topics::kDataUpdated), 0u);
 }
 
 TEST_F(EqualizerPageTest, LevelMuteAndSoloActOnTheirOutputAlone) {
@@ -505,7 +506,7 @@ TEST_F(EqualizerPageTest, LevelMuteAndSoloActOnTheirOutputAlone) {
 }
 
 TEST_F(EqualizerPageTest, DoubleClickOnSoloIsOneAllPlayAndNeverASolo) {
-  EditHistory& history = EditHistory::instance();  // listening from the first edit on
+  EditHistory& history = the<EditHistory>();  // listening from the first edit on
   mute.set(2, true);
   scheduler.advance(1000);
   transport.frames.clear();

@@ -20,6 +20,7 @@
 #include "app/ui/equalizer/output_tile.h"
 #include "app/ui/home/file_chooser.h"
 #include "app/ui/toast.h"
+#include "tests/support/the.h"
 #include "tests/ui_equalizer/page_fixture.h"
 
 namespace orlivo::testkit {
@@ -83,7 +84,7 @@ class MeasurementOverlayTest : public PageTest {
   QTemporaryDir folder;
   AnsweringChooser& chooser = context.emplace<FileChooser, AnsweringChooser>();
   MeasurementOverlays& overlays = context.get<MeasurementOverlays>();
-  EditHistory& history = EditHistory::instance();
+  EditHistory& history = the<EditHistory>();
 };
 
 TEST_F(MeasurementOverlayTest, LoadingShowsTheCurvesAndClearingRestoresThePlainChart) {

@@ -15,6 +15,7 @@
 #include "app/store/device_state.h"
 #include "app/ui/equalizer/equalizer_page.h"
 #include "app/ui/overlay_host.h"
+#include "tests/support/the.h"
 #include "tests/ui/support/ui_fixture.h"
 
 namespace orlivo::testkit {
@@ -41,14 +42,14 @@ class PageTest : public UiTest {
   // Whether the tile of `output` is drawn as edited.
   bool tileEdited(int output) const;
 
-  Equalizer& equalizer = Equalizer::instance();
-  CrossOver& crossOver = CrossOver::instance();
-  Volume& volume = Volume::instance();
-  Mute& mute = Mute::instance();
-  Device& device = Device::instance();
-  DeviceState& deviceState = DeviceState::instance();
-  ResponseState& response = ResponseState::instance();
-  DataCenter& store = DataCenter::instance();
+  Equalizer& equalizer = the<Equalizer>();
+  CrossOver& crossOver = the<CrossOver>();
+  Volume& volume = the<Volume>();
+  Mute& mute = the<Mute>();
+  Device& device = the<Device>();
+  DeviceState& deviceState = the<DeviceState>();
+  ResponseState& response = the<ResponseState>();
+  DataCenter& store = the<DataCenter>();
   std::unique_ptr<QWidget> window;
   EqualizerPage* page = nullptr;
   OverlayHost* overlay = nullptr;

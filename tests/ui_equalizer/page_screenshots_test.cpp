@@ -17,6 +17,7 @@
 #include "app/ui/equalizer/output_strip.h"
 #include "app/ui/equalizer/output_tile.h"
 #include "app/ui/theme.h"
+#include "tests/support/the.h"
 #include "tests/ui_equalizer/page_fixture.h"
 
 namespace orlivo::testkit {
@@ -57,7 +58,7 @@ class PageScreenshotsTest : public PageTest, public ::testing::WithParamInterfac
     crossOver.setHighSlope(equalizer.editedChannels(), -24);
     crossOver.setLowFrequency(equalizer.editedChannels(), 8000);
     crossOver.setLowSlope(equalizer.editedChannels(), -12);
-    response.initFilters(5);
+    response.initFilters(the<DataCenter>().activeMode, 5);
     mute.set(3, true);
     volume.setOutput(12, -3.5);
     page->curve()->update();

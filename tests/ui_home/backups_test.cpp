@@ -32,6 +32,7 @@
 #include "app/ui/home/write_dialog.h"
 #include "app/ui/my_home_page.h"
 #include "app/ui/toast.h"
+#include "tests/support/the.h"
 #include "tests/ui_home/home_fixture.h"
 
 namespace orlivo::testkit {
@@ -91,8 +92,8 @@ class BackupsTest : public HomeUiTest {
   }
   // A processor that has sent its dump, so the factory reset is offered.
   static void initialise() {
-    Device::instance().connect();
-    Device::instance().init();
+    the<Device>().connect();
+    the<Device>().init();
   }
   AboutPage* aboutPage() const {
     app->homePage()->setCurrentPage(MyHomePage::kAbout);
@@ -120,7 +121,7 @@ class BackupsTest : public HomeUiTest {
 };
 
 TEST_F(BackupsTest, ImportBacksUpTheStoredModesBeforeTheFileIsRead) {
-  DataCenter& store = DataCenter::instance();
+  DataCenter& store = the<DataCenter>();
   makeDistinct(store, 100);
   store.activeMode.delays[9] = 77;  // an edit not yet stored by a mode switch or WRITE
   const DataCenter before = store;
@@ -140,12 +141,12 @@ TEST_F(BackupsTest, ImportBacksUpTheStoredModesBeforeTheFileIsRead) {
   EXPECT_EQ(readWholeFile(entries[1].path.string()).bytes,
             PresetCodec::encode(before, PresetContent::kWhatPlays));
   EXPECT_EQ(store.modes, preset.modes) << "then the file was imported";
-  EXPECT_EQ(sentHex(), std::vector{frameHex(ImportMessage(0))});
+  EXPECT_EQ(sentHex(), std::vector{frameHex(ImportMessage(0, the<DeviceState>().protocolVersion))});
 }
 
 TEST_F(BackupsTest, FactoryResetBacksUpTheStoredModesFirst) {
   initialise();
-  DataCenter& store = DataCenter::instance();
+  DataCenter& store = the<DataCenter>();
   makeDistinct(store, 200);
   const DataCenter before = store;
   pressFactoryResetOk();
@@ -160,7 +161,7 @@ TEST_F(BackupsTest, FactoryResetBacksUpTheStoredModesFirst) {
 }
 
 TEST_F(BackupsTest, WriteOverAStoredModeBacksItUpFirstAndIntoAnEmptyModeDoesNot) {
-  DataCenter& store = DataCenter::instance();
+  DataCenter& store = the<DataCenter>();
   makeDistinct(store, 300);  // modes 1 to 3 hold tunings
   store.activeMode.delays[2] = 999;
   const DataCenter before = store;
@@ -182,13 +183,13 @@ TEST_F(BackupsTest, WriteOverAStoredModeBacksItUpFirstAndIntoAnEmptyModeDoesNot)
   pressWrite(4);  // MODE 5 holds no tuning: nothing to lose
   scheduler.runAll();
   EXPECT_EQ(backups.list().size(), 2u);
-  EXPECT_TRUE(Effect::instance().isSaved(4));
+  EXPECT_TRUE(the<Effect>().isSaved(4));
 }
 
 // A press that needs a backup while another is still being written is refused, and says so
 // (the WRITE dialog was closed by a click outside while its backup was written).
 TEST_F(BackupsTest, APressWhileABackupIsWrittenIsRefusedAloud) {
-  makeDistinct(DataCenter::instance(), 300);
+  makeDistinct(the<DataCenter>(), 300);
   pressWrite(1);
   click(overlay().topDialog()->parentWidget(), QPoint(4, 4));
   ASSERT_EQ(overlay().dialogCount(), 0);
@@ -229,11 +230,11 @@ const GuardedAction kGuardedActions[] = {
        preset.modes[0].delays[2] = 4321;
        t.importPreset(t.writePreset("p.tuner", preset));
      },
-     [] { return DataCenter::instance().modes[0].delays[2] == 4321; }},
+     [] { return the<DataCenter>().modes[0].delays[2] == 4321; }},
     {"factory reset", [](UnwritableFolder& t) { t.pressFactoryResetOk(); },
-     [] { return DataCenter::instance().modes[0].delays[2] == 0; }},
+     [] { return the<DataCenter>().modes[0].delays[2] == 0; }},
     {"write over mode 1", [](UnwritableFolder& t) { t.pressWrite(0); },
-     [] { return DataCenter::instance().modes[0].delays[2] == 1234; }},
+     [] { return the<DataCenter>().modes[0].delays[2] == 1234; }},
 };
 
 TEST_P(UnwritableFolder, ShowsTheToastAndAsksWhetherToGoOn) {
@@ -241,7 +242,7 @@ TEST_P(UnwritableFolder, ShowsTheToastAndAsksWhetherToGoOn) {
   const GuardedAction& action = kGuardedActions[index];
   SCOPED_TRACE(action.name);
   initialise();
-  DataCenter& store = DataCenter::instance();
+  DataCenter& store = the<DataCenter>();
   store.modes[0].delays[2] = 555;
   store.activeMode.delays[2] = 1234;
   blockBackupsFolder();
@@ -339,7 +340,7 @@ TEST_F(BackupsTest, AChosenBackupGoesThroughTheImportFlowAfterABackupOfItsOwn) {
   ASSERT_TRUE(
       backups.save(PresetCodec::encode(newer), {BackupAction::kImport}, {2024, 3, 5, 7, 0, 0})
           .status.ok());
-  DataCenter& store = DataCenter::instance();
+  DataCenter& store = the<DataCenter>();
   makeDistinct(store, 30);
   const DataCenter before = store;
 
@@ -353,7 +354,7 @@ TEST_F(BackupsTest, AChosenBackupGoesThroughTheImportFlowAfterABackupOfItsOwn) {
   finishFileWork();
 
   EXPECT_EQ(store.modes, older.modes);
-  EXPECT_EQ(sentHex(), std::vector{frameHex(ImportMessage(0))});
+  EXPECT_EQ(sentHex(), std::vector{frameHex(ImportMessage(0, the<DeviceState>().protocolVersion))});
   std::vector<BackupEntry> entries = backups.list();
   ASSERT_EQ(entries.size(), 3u);
   EXPECT_EQ(entries[0].reason.action, BackupAction::kImport);
@@ -378,8 +379,8 @@ TEST_F(BackupsTest, TheOldestOfThirtyCanBeImportedThoughItsOwnBackupMakesThirtyO
   EXPECT_FALSE(list->row(29)->visibleRegion().isEmpty()) << "the list scrolls with the focus";
   QTest::keyClick(list->row(29), Qt::Key_Space);
   finishFileWork();
-  EXPECT_EQ(DataCenter::instance().modes[0].delays[2], 100) << "the oldest was read";
-  EXPECT_EQ(sentHex(), std::vector{frameHex(ImportMessage(0))});
+  EXPECT_EQ(the<DataCenter>().modes[0].delays[2], 100) << "the oldest was read";
+  EXPECT_EQ(sentHex(), std::vector{frameHex(ImportMessage(0, the<DeviceState>().protocolVersion))});
   EXPECT_EQ(backups.list().size(), 31u) << "kept until the next backup";
 }
 

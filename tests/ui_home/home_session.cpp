@@ -58,6 +58,7 @@
 #include "app/ui/veltrane_app.h"
 #include "plugins/bluetoothle/bluetoothle_plugin.h"
 #include "simulator/processor_memory_file.h"
+#include "tests/support/the.h"
 
 namespace {
 
@@ -224,7 +225,7 @@ class Session {
       return false;
     }
     QTest::keyClicks(list->passwordField(), "123456");
-    return waitFor("initialised", [] { return Device::instance().initialized(); }) &&
+    return waitFor("initialised", [] { return orlivo::the<orlivo::Device>().initialized(); }) &&
            waitFor("dialogs closed", [&] { return overlay().dialogCount() == 0; });
   }
 
@@ -241,16 +242,16 @@ class Session {
     auto* equalizer =
         qobject_cast<orlivo::EqualizerPage*>(_home.page(orlivo::MyHomePage::kEqualizer));
     if (!report("equalizer page shows output 1",
-                orlivo::Equalizer::instance().currentChannel() == kGainOutput)) {
+                orlivo::the<orlivo::Equalizer>().currentChannel() == kGainOutput)) {
       return false;
     }
     typeInto(equalizer->bandBoxes()->gainBox(kGainBand), QString::number(kGainDb),
              equalizer->bandBoxes()->gainBox(kGainBand + 1));
-    orlivo::Mix::instance().setPercentage(0, kRouteInput, kRouteOutput, kRoutePercent);
+    orlivo::the<orlivo::Mix>().setPercentage(0, kRouteInput, kRouteOutput, kRoutePercent);
     _home.setCurrentPage(orlivo::MyHomePage::kDelayPhase);
     auto* page = qobject_cast<orlivo::DelayPhasePage*>(_home.page(orlivo::MyHomePage::kDelayPhase));
     typeInto(page->delayBox(kDelayOutput), "7.5", page->delayBox(kDelayOutput + 1));
-    const ModeModel& working = DataCenter::instance().activeMode;
+    const ModeModel& working = orlivo::the<orlivo::DataCenter>().activeMode;
     return report("delay typed on the page", page->delayBox(kDelayOutput)->text() == "7.50" &&
                                                  working.delays[kDelayOutput] == 375) &&
            report("gain typed on the equalizer page and route set",
@@ -270,7 +271,7 @@ class Session {
     if (!waitFor("WRITE dialog closed", [&] { return overlay().dialogCount() == 0; })) {
       return false;
     }
-    const ModeModel written = DataCenter::instance().modes[kWrittenMode];
+    const ModeModel written = orlivo::the<orlivo::DataCenter>().modes[kWrittenMode];
     DataCenter memory;
     return waitFor("the amplifier stored the tuning as MODE 3", [&] {
       return amplifierMemory(_state, memory) && memory.modes[kWrittenMode] == written;
@@ -323,7 +324,7 @@ class Session {
                    }) &&
            waitFor("parameters read again", [&] {
              return overlay().dialogCount() == 0 &&
-                    DataCenter::instance().modes[kWrittenMode].delays[kDelayOutput] == 0;
+                    orlivo::the<orlivo::DataCenter>().modes[kWrittenMode].delays[kDelayOutput] == 0;
            });
   }
 
@@ -352,8 +353,10 @@ class Session {
     if (!equal) {
       modesEqual(memory, preset, true);
     }
-    return equal && report("the page shows the imported delay",
-                           DataCenter::instance().modes[kWrittenMode].delays[kDelayOutput] == 375);
+    return equal &&
+           report(
+               "the page shows the imported delay",
+               orlivo::the<orlivo::DataCenter>().modes[kWrittenMode].delays[kDelayOutput] == 375);
   }
 
   // The factory reset left a backup holding the tuning written into MODE 3; the import, made
@@ -400,7 +403,7 @@ int main(int argc, char** argv) {
   QString answer = QDir(folder.path()).filePath("session");
   std::vector<std::string> arguments = {"--simulator", "--simulator-state", state, "--lang", "en"};
   orlivo::Application app(argc, argv, arguments);
-  orlivo::Log::instance().startCapture();
+  orlivo::the<orlivo::Log>().startCapture();
   auto& chooser = app.context().emplace<orlivo::FileChooser, AnsweringChooser>();
   // Backups go to the session's folder, not to the user's application data.
   auto& backups = app.context().emplace<orlivo::BackupStore>(
@@ -409,8 +412,8 @@ int main(int argc, char** argv) {
   orlivo::AppContext& context = app.context();
   context.emplace<orlivo::TuningJournal>(
       std::filesystem::path(QDir(folder.path()).filePath("journal").toStdString()),
-      context.get<DataCenter>(), orlivo::Scheduler::current(), orlivo::TaskRunner::instance(),
-      orlivo::Clock::current(), orlivo::Log::instance());
+      context.get<DataCenter>(), orlivo::the<orlivo::Scheduler>(),
+      orlivo::the<orlivo::TaskRunner>(), orlivo::the<orlivo::Clock>(), orlivo::the<orlivo::Log>());
   auto* view = qobject_cast<orlivo::VeltraneApp*>(app.createView());
   if (view == nullptr) {
     return 2;

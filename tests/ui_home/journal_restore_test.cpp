@@ -21,6 +21,7 @@
 #include "app/ui/controls/text_label.h"
 #include "app/ui/home/source_mode_write.h"
 #include "app/ui/home/unwritten_mark.h"
+#include "tests/support/the.h"
 #include "tests/ui_home/home_fixture.h"
 
 namespace orlivo::testkit {
@@ -33,22 +34,22 @@ constexpr LocalDateTime kJournalTime{2024, 3, 4, 18, 30, 0};
 class JournalRestoreTest : public HomeUiTest {
  protected:
   void SetUp() override {
-    DataCenter& store = DataCenter::instance();
+    DataCenter& store = the<DataCenter>();
     store.savedModes = 0b000011;
     store.modes[0].delays[3] = kStoredDelay;
     store.activeMode = store.modes[0];
-    DeviceState::instance().model = "DSP-16";
-    DeviceState::instance().firmware = "V1.1";
+    the<DeviceState>().model = "DSP-16";
+    the<DeviceState>().firmware = "V1.1";
     context.get<ChosenDevice>() = {"AA:01", "Amp"};
     start();
   }
 
   static ProcessorIdentity processor() {
-    return ProcessorIdentity::of("AA:01", "Amp", DeviceState::instance());
+    return ProcessorIdentity::of("AA:01", "Amp", the<DeviceState>());
   }
   // A journal of `who`, written when the output 4 delay of the working copy was `delaySteps`.
   void journalled(const ProcessorIdentity& who, int delaySteps) {
-    DataCenter then = DataCenter::instance();
+    DataCenter then = the<DataCenter>();
     then.activeMode.delays[3] = delaySteps;
     std::filesystem::create_directories(journal.folder());
     ASSERT_TRUE(replaceFile(journal.pathFor(who).string(),
@@ -57,8 +58,8 @@ class JournalRestoreTest : public HomeUiTest {
   }
   // The processor has sent its self-description and its parameters.
   static void dumpArrives() {
-    Device::instance().connect();
-    Device::instance().init();
+    the<Device>().connect();
+    the<Device>().init();
   }
   QuestionDialog* restoreQuestion() const {
     QWidget* dialog = overlay().topDialog();
@@ -75,9 +76,9 @@ class JournalRestoreTest : public HomeUiTest {
   void expectJournalOfWhatPlays() {
     JournalRead last = journal.read(processor());
     ASSERT_TRUE(last.status.ok()) << last.status.describe();
-    EXPECT_FALSE(last.entry.differsFrom(DataCenter::instance()));
+    EXPECT_FALSE(last.entry.differsFrom(the<DataCenter>()));
   }
-  int playedDelay() const { return DataCenter::instance().activeMode.delays[3]; }
+  int playedDelay() const { return the<DataCenter>().activeMode.delays[3]; }
   std::size_t framesOf(const Message& message) const {
     const std::vector<std::string> sent = sentHex();
     return static_cast<std::size_t>(std::count(sent.begin(), sent.end(), frameHex(message)));
@@ -98,20 +99,20 @@ TEST_F(JournalRestoreTest, AJournalThatDiffersIsOfferedAndRestoredAsOneUndoStep)
   scheduler.advance(0);
   EXPECT_EQ(playedDelay(), kJournalledDelay);
   EXPECT_FALSE(transport.frames.empty()) << "the processor is moved to the journal";
-  ASSERT_TRUE(EditHistory::instance().undoLabel().has_value());
-  EXPECT_EQ(EditHistory::instance().undoLabel()->kind, EditKind::kJournalRestore);
-  EXPECT_EQ(EditHistory::instance().undoCount(), 1u);
+  ASSERT_TRUE(the<EditHistory>().undoLabel().has_value());
+  EXPECT_EQ(the<EditHistory>().undoLabel()->kind, EditKind::kJournalRestore);
+  EXPECT_EQ(the<EditHistory>().undoCount(), 1u);
   EXPECT_TRUE(sourceModeWrite()->unwrittenMark()->isVisible()) << "restored, not written";
   ASSERT_TRUE(journal.following());
   letTheJournalWrite();
   expectJournalOfWhatPlays();
 
-  ASSERT_TRUE(EditHistory::instance().undo());
+  ASSERT_TRUE(the<EditHistory>().undo());
   EXPECT_EQ(playedDelay(), kStoredDelay);
 }
 
 TEST_F(JournalRestoreTest, AJournalOfAnotherModeSwitchesToItBeforeRestoring) {
-  DataCenter then = DataCenter::instance();
+  DataCenter then = the<DataCenter>();
   then.activeModeIndex = 1;
   then.activeMode = then.modes[1];
   then.activeMode.delays[3] = kJournalledDelay;
@@ -122,12 +123,12 @@ TEST_F(JournalRestoreTest, AJournalOfAnotherModeSwitchesToItBeforeRestoring) {
   dumpArrives();
   ASSERT_NE(restoreQuestion(), nullptr);
   click(restoreQuestion()->okButton());
-  EXPECT_EQ(DataCenter::instance().activeModeIndex, 1);
+  EXPECT_EQ(the<DataCenter>().activeModeIndex, 1);
   EXPECT_EQ(playedDelay(), kJournalledDelay);
   EXPECT_EQ(framesOf(EffectMessage()), 1u) << "the processor plays MODE 2 first";
-  ASSERT_TRUE(EditHistory::instance().undo());
-  EXPECT_EQ(DataCenter::instance().activeModeIndex, 1);
-  EXPECT_EQ(playedDelay(), DataCenter::instance().modes[1].delays[3]);
+  ASSERT_TRUE(the<EditHistory>().undo());
+  EXPECT_EQ(the<DataCenter>().activeModeIndex, 1);
+  EXPECT_EQ(playedDelay(), the<DataCenter>().modes[1].delays[3]);
 }
 
 TEST_F(JournalRestoreTest, CancelKeepsWhatPlaysAndJournalsItFromNowOn) {
@@ -137,7 +138,7 @@ TEST_F(JournalRestoreTest, CancelKeepsWhatPlaysAndJournalsItFromNowOn) {
   click(restoreQuestion()->cancelButton());
   EXPECT_EQ(playedDelay(), kStoredDelay);
   EXPECT_TRUE(transport.frames.empty());
-  EXPECT_FALSE(EditHistory::instance().canUndo());
+  EXPECT_FALSE(the<EditHistory>().canUndo());
   ASSERT_TRUE(journal.following());
   letTheJournalWrite();
   expectJournalOfWhatPlays();
@@ -174,14 +175,13 @@ INSTANTIATE_TEST_SUITE_P(
                        [](NoQuestion& t) { t.journalled(t.processor(), kStoredDelay); }},
         NothingToOffer{"AnotherDevice",
                        [](NoQuestion& t) {
-                         t.journalled(
-                             ProcessorIdentity::of("BB:02", "Amp", DeviceState::instance()),
-                             kJournalledDelay);
+                         t.journalled(ProcessorIdentity::of("BB:02", "Amp", the<DeviceState>()),
+                                      kJournalledDelay);
                        }},
         NothingToOffer{"AnotherFirmware",
                        [](NoQuestion& t) {
                          ProcessorIdentity older =
-                             ProcessorIdentity::of("AA:01", "Amp", DeviceState::instance());
+                             ProcessorIdentity::of("AA:01", "Amp", the<DeviceState>());
                          older.firmware = "V1.0";
                          t.journalled(older, kJournalledDelay);
                        }},
@@ -198,16 +198,16 @@ TEST_F(JournalRestoreTest, EditsReachTheJournalUntilTheLinkGoesDown) {
   dumpArrives();
   ASSERT_TRUE(journal.following());
   letTheJournalWrite();
-  Delay::instance().set({3}, 3.0);
+  the<Delay>().set({3}, 3.0);
   scheduler.advance(0);
   EXPECT_TRUE(journal.pending()) << "the edit waits for the changes to rest";
   letTheJournalWrite();
   EXPECT_FALSE(journal.pending());
   expectJournalOfWhatPlays();
 
-  Device::instance().disconnect();
+  the<Device>().disconnect();
   EXPECT_FALSE(journal.following());
-  Delay::instance().set({3}, 5.0);
+  the<Delay>().set({3}, 5.0);
   scheduler.advance(0);
   EXPECT_FALSE(journal.pending()) << "nothing is journalled without a processor";
 }

@@ -43,6 +43,7 @@
 #include "app/ui/input_output/slave_mode_dialog.h"
 #include "app/ui/my_home_page.h"
 #include "app/ui/toast.h"
+#include "tests/support/the.h"
 #include "tests/ui_home/home_fixture.h"
 
 namespace orlivo::testkit {
@@ -55,7 +56,7 @@ class PresetFlowsTest : public HomeUiTest {
     bus().subscribe(topics::kDataUpdated, [this](int value) { dataUpdates.push_back(value); });
   }
 
-  static BroadcastReceiver& bus() { return BroadcastReceiver::instance(); }
+  static BroadcastReceiver& bus() { return the<BroadcastReceiver>(); }
   void pressSave() {
     click(fileButtons()->saveButton());
     scheduler.runAll();
@@ -107,7 +108,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, SavePaths,
                                            SaveCase{"kept.tuner.bak", "kept.tuner.bak.tuner"}));
 
 TEST_F(PresetFlowsTest, SavedFileHoldsTheStoredModesAndTheFolderIsOfferedAgain) {
-  DataCenter& store = DataCenter::instance();
+  DataCenter& store = the<DataCenter>();
   store.modes[4].delays[2] = 321;
   store.activeMode.delays[2] = 999;  // an unsaved edit of the working copy
   chooser.answers.push_back(pathOf("first"));
@@ -142,7 +143,7 @@ TEST_F(PresetFlowsTest, SavedFileHoldsTheStoredModesAndTheFolderIsOfferedAgain) 
 TEST_F(PresetFlowsTest, ANameWithoutTheSuffixReplacesItsFileOnlyAfterAQuestion) {
   const QString existing = writePreset("car.tuner", DataCenter());
   const FileBytes before = readWholeFile(existing.toStdString());
-  DataCenter::instance().modes[2].delays[1] = 77;
+  the<DataCenter>().modes[2].delays[1] = 77;
   for (bool replace : {false, true}) {
     chooser.answers.push_back(pathOf("car"));
     pressSave();
@@ -230,7 +231,7 @@ TEST_F(PresetFlowsTest, FailedSaveSaysSoAndLeavesWhatWasThere) {
 }
 
 TEST_F(PresetFlowsTest, ValidPresetRedrawsEveryPageAndStartsTheTransferWithSliceZero) {
-  DataCenter preset = DataCenter::instance();
+  DataCenter preset = the<DataCenter>();
   for (int m = 0; m < kModeCount; ++m) {
     preset.modes[m].delays[8] = 100 + m;
   }
@@ -245,8 +246,8 @@ TEST_F(PresetFlowsTest, ValidPresetRedrawsEveryPageAndStartsTheTransferWithSlice
 
   finishFileWork();
   EXPECT_EQ(dataUpdates, std::vector{0});
-  EXPECT_EQ(DataCenter::instance().modes, preset.modes);
-  EXPECT_EQ(sentHex(), std::vector{frameHex(ImportMessage(0))});
+  EXPECT_EQ(the<DataCenter>().modes, preset.modes);
+  EXPECT_EQ(sentHex(), std::vector{frameHex(ImportMessage(0, the<DeviceState>().protocolVersion))});
   app->homePage()->setCurrentPage(MyHomePage::kDelayPhase);
   auto* delays = qobject_cast<DelayPhasePage*>(app->homePage()->page(MyHomePage::kDelayPhase));
   EXPECT_EQ(delays->delayBox(8)->text(), "2.00") << "mode 1 is active again";
@@ -255,13 +256,13 @@ TEST_F(PresetFlowsTest, ValidPresetRedrawsEveryPageAndStartsTheTransferWithSlice
   for (int ack = 1; ack <= 7; ++ack) {
     bus().publish(topics::kImport, kImportAcknowledged);
   }
-  EXPECT_EQ(sentHex().back(), frameHex(ImportMessage(7)));
+  EXPECT_EQ(sentHex().back(), frameHex(ImportMessage(7, the<DeviceState>().protocolVersion)));
   EXPECT_EQ(sentHex().size(), 8u);
   EXPECT_EQ(overlay().dialogCount(), 0);
 }
 
 TEST_F(PresetFlowsTest, TextFileNamedTunerSendsNothingAndSaysWhy) {
-  DataCenter before = DataCenter::instance();
+  DataCenter before = the<DataCenter>();
   QFile text(pathOf("notes.tuner"));
   ASSERT_TRUE(text.open(QIODevice::WriteOnly));
   text.write("These are my notes, not a tuning.\n");
@@ -275,7 +276,7 @@ TEST_F(PresetFlowsTest, TextFileNamedTunerSendsNothingAndSaysWhy) {
   EXPECT_EQ(overlay().dialogCount(), 0);
   EXPECT_EQ(toastText(), "Not a valid preset file");
   EXPECT_TRUE(log.capturedContains("preset not imported from"));
-  EXPECT_TRUE(DataCenter::instance() == before);
+  EXPECT_TRUE(the<DataCenter>() == before);
 
   chooseLanguage("zh");
   QFile::resize(text.fileName(), 0);
@@ -287,7 +288,7 @@ TEST_F(PresetFlowsTest, TextFileNamedTunerSendsNothingAndSaysWhy) {
 }
 
 TEST_F(PresetFlowsTest, DismissingTheDialogWhileTheFileIsReadAppliesAndSendsNothing) {
-  const DataCenter before = DataCenter::instance();
+  const DataCenter before = the<DataCenter>();
   DataCenter preset;
   preset.modes[3].delays[4] = 55;
   chooser.answers.push_back(writePreset("late.tuner", preset));
@@ -295,7 +296,7 @@ TEST_F(PresetFlowsTest, DismissingTheDialogWhileTheFileIsReadAppliesAndSendsNoth
   clickOutside();
   scheduler.runAll();
   EXPECT_TRUE(dataUpdates.empty()) << "the pages keep showing what the processor holds";
-  EXPECT_TRUE(DataCenter::instance() == before);
+  EXPECT_TRUE(the<DataCenter>() == before);
   EXPECT_TRUE(transport.frames.empty());
   EXPECT_EQ(overlay().dialogCount(), 0);
 }
@@ -303,7 +304,7 @@ TEST_F(PresetFlowsTest, DismissingTheDialogWhileTheFileIsReadAppliesAndSendsNoth
 // Cut short by the user or by a silent processor: the app says where it stopped and asks the
 // processor what it holds now.
 TEST_F(PresetFlowsTest, AnImportCutShortSaysWhereAndAsksForTheParametersAgain) {
-  Device::instance().connect();
+  the<Device>().connect();
   for (bool dismissed : {true, false}) {
     transport.frames.clear();
     chooser.answers.push_back(writePreset("cut.tuner", DataCenter()));
@@ -345,21 +346,22 @@ TEST_F(PresetFlowsTest, AFileThatWouldMakeTheProcessorASlaveAsksFirst) {
     ASSERT_NE(question, nullptr);
     EXPECT_TRUE(transport.frames.empty()) << "nothing goes out before the answer";
     click(yes ? question->okButton() : question->cancelButton());
-    EXPECT_EQ(DataCenter::instance().bluetoothSlave, yes);
-    EXPECT_EQ(sentHex(), std::vector{frameHex(ImportMessage(0))});
+    EXPECT_EQ(the<DataCenter>().bluetoothSlave, yes);
+    EXPECT_EQ(sentHex(),
+              std::vector{frameHex(ImportMessage(0, the<DeviceState>().protocolVersion))});
     for (int ack = 1; ack <= ImportTransfer::kLastSlice; ++ack) {
       bus().publish(topics::kImport, kImportAcknowledged);
     }
-    EXPECT_EQ(DataCenter::instance().bluetoothSlave, yes) << "the slices carried the store's flag";
+    EXPECT_EQ(the<DataCenter>().bluetoothSlave, yes) << "the slices carried the store's flag";
   }
 }
 
 TEST_F(PresetFlowsTest, WriteToModeFourStoresThenSendsTheSaveRequest) {
-  Delay::instance().set({1}, 0.42);  // still waiting in its coalescing timer
+  the<Delay>().set({1}, 0.42);  // still waiting in its coalescing timer
   bool dialogOpenWhenStored = false;
   std::size_t framesWhenStored = 99;
-  NotificationCounter effectChanges(Effect::instance());
-  ListenerId id = Effect::instance().addListener([&] {
+  NotificationCounter effectChanges(the<Effect>());
+  ListenerId id = the<Effect>().addListener([&] {
     dialogOpenWhenStored = top<WriteDialog>() != nullptr;
     framesWhenStored = transport.frames.size();
   });
@@ -377,14 +379,14 @@ TEST_F(PresetFlowsTest, WriteToModeFourStoresThenSendsTheSaveRequest) {
   }
   EXPECT_EQ(dialog->modeButton(3)->labelText(), "MODE 4");
   click(dialog->modeButton(3));
-  Effect::instance().removeListener(id);
+  the<Effect>().removeListener(id);
 
   EXPECT_EQ(effectChanges.count, 1);
   EXPECT_TRUE(dialogOpenWhenStored);
   EXPECT_EQ(framesWhenStored, 0u);
-  EXPECT_EQ(DataCenter::instance().modes[3].delays[1], 42);
-  EXPECT_TRUE(Effect::instance().isSaved(3));
-  EXPECT_EQ(Effect::instance().activeModeIndex(), 0);
+  EXPECT_EQ(the<DataCenter>().modes[3].delays[1], 42);
+  EXPECT_TRUE(the<Effect>().isSaved(3));
+  EXPECT_EQ(the<Effect>().activeModeIndex(), 0);
   EXPECT_EQ(sentHex(), (std::vector{frameHex(DelayMessage(1)), frameHex(SaveMessage(3))}))
       << "the waiting edit reaches the processor before it stores";
   EXPECT_EQ(overlay().dialogCount(), 0);
@@ -398,7 +400,7 @@ TEST_F(PresetFlowsTest, DismissedWriteDialogSendsNothing) {
   clickOutside();
   EXPECT_EQ(overlay().dialogCount(), 0);
   EXPECT_TRUE(transport.frames.empty());
-  EXPECT_FALSE(Effect::instance().isSaved(3));
+  EXPECT_FALSE(the<Effect>().isSaved(3));
 }
 
 }  // namespace

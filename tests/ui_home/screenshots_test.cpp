@@ -50,6 +50,7 @@
 #include "app/ui/home/write_dialog.h"
 #include "app/ui/my_home_page.h"
 #include "app/ui/top_bar.h"
+#include "tests/support/the.h"
 #include "tests/ui_home/home_fixture.h"
 
 namespace orlivo::testkit {
@@ -61,7 +62,7 @@ class HomeScreenshots : public HomeUiTest, public ::testing::WithParamInterface<
     QString dir = qEnvironmentVariable("ORLIVO_SCREENSHOT_DIR");
     out = dir.isEmpty() ? temporary.path() : dir;
     chooseLanguage(GetParam());
-    DataCenter& store = DataCenter::instance();
+    DataCenter& store = the<DataCenter>();
     store.masks[5] = 0b0001'0111;  // no coaxial, no WiFi
     store.savedModes = 0b001011;
     for (int output = 0; output < kOutputCount; ++output) {
@@ -169,8 +170,8 @@ TEST_P(HomeScreenshots, UnwrittenMarkAndQuestions) {
         {offline, offline->firstButton(), offline->secondButton(), offline->cancelButton()});
   clickOutside();
 
-  Device::instance().connect();
-  Device::instance().init();
+  the<Device>().connect();
+  the<Device>().init();
   app->close();
   auto* close = top<ThreeWayQuestion>();
   ASSERT_NE(close, nullptr);
@@ -207,8 +208,7 @@ TEST_P(HomeScreenshots, BackupsOnTheSettingsPage) {
       {{BackupAction::kImport}, {2024, 2, 27, 21, 3, 11}},
   };
   for (const auto& [reason, time] : made) {
-    ASSERT_TRUE(
-        backups.save(PresetCodec::encode(DataCenter::instance()), reason, time).status.ok());
+    ASSERT_TRUE(backups.save(PresetCodec::encode(the<DataCenter>()), reason, time).status.ok());
   }
   click(app->homePage()->controlStrip()->pageButton(MyHomePage::kAbout));
   auto* page = qobject_cast<AboutPage*>(app->homePage()->page(MyHomePage::kAbout));
@@ -221,19 +221,18 @@ TEST_P(HomeScreenshots, BackupsOnTheSettingsPage) {
 }
 
 TEST_P(HomeScreenshots, JournalRestoreQuestion) {
-  DeviceState::instance().model = "DSP-16";
-  DeviceState::instance().firmware = "V1.1";
+  the<DeviceState>().model = "DSP-16";
+  the<DeviceState>().firmware = "V1.1";
   context.get<ChosenDevice>() = {"AA:01", "Amp"};
-  const ProcessorIdentity processor =
-      ProcessorIdentity::of("AA:01", "Amp", DeviceState::instance());
-  DataCenter then = DataCenter::instance();
+  const ProcessorIdentity processor = ProcessorIdentity::of("AA:01", "Amp", the<DeviceState>());
+  DataCenter then = the<DataCenter>();
   then.activeMode.delays[5] = 777;
   std::filesystem::create_directories(journal.folder());
   ASSERT_TRUE(replaceFile(journal.pathFor(processor).string(),
                           JournalEntry::of(then, processor, {2024, 3, 4, 18, 30, 0}).encode())
                   .ok());
-  Device::instance().connect();
-  Device::instance().init();
+  the<Device>().connect();
+  the<Device>().init();
   auto* question = top<QuestionDialog>();
   ASSERT_NE(question, nullptr);
   shoot("journal_restore_question", picture(),

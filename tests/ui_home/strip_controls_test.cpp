@@ -21,6 +21,7 @@
 #include "app/ui/home/source_mode_write.h"
 #include "app/ui/home/write_dialog.h"
 #include "app/ui/my_home_page.h"
+#include "tests/support/the.h"
 #include "tests/ui_home/home_fixture.h"
 
 namespace orlivo::testkit {
@@ -57,31 +58,31 @@ TEST_F(StripControlsTest, GroupsSitLeftAndRightAndTakeNoFocus) {
 }
 
 TEST_F(StripControlsTest, DisabledSourceIsGreyAndCannotBeChosen) {
-  DataCenter::instance().masks[5] = 0b0000'0101;  // high level and low level only
-  DataCenter::instance().source = 3;              // not offered, but current
-  Source::instance().notify();
+  the<DataCenter>().masks[5] = 0b0000'0101;  // high level and low level only
+  the<DataCenter>().source = 3;              // not offered, but current
+  the<Source>().notify();
   EXPECT_EQ(sourceBox()->currentText(), "Optical Fiber") << "the current value is still shown";
   EXPECT_FALSE(sourceBox()->itemEnabled(1));
   auto* items = qobject_cast<QStandardItemModel*>(sourceBox()->model());
   EXPECT_NE(items->item(1)->foreground().color(), items->item(0)->foreground().color());
 
   pickFromList(sourceBox(), 1);
-  EXPECT_EQ(Source::instance().value(), 3);
+  EXPECT_EQ(the<Source>().value(), 3);
   EXPECT_EQ(sourceBox()->currentIndex(), 3);
   EXPECT_TRUE(transport.frames.empty());
 
   pickFromList(sourceBox(), 2);
-  EXPECT_EQ(Source::instance().value(), 2);
+  EXPECT_EQ(the<Source>().value(), 2);
   EXPECT_EQ(sourceBox()->currentText(), "Low Level");
   EXPECT_EQ(sentHex(), std::vector{frameHex(SourceMessage())});
 }
 
 TEST_F(StripControlsTest, TheWheelOverAClosedBoxSwitchesNeitherSourceNorMode) {
-  DataCenter& store = DataCenter::instance();
+  DataCenter& store = the<DataCenter>();
   store.savedModes = 0b111111;
   store.source = 2;
-  Effect::instance().notify();
-  Source::instance().notify();
+  the<Effect>().notify();
+  the<Source>().notify();
   for (ChoiceBox* box : {sourceBox(), modeBox()}) {
     const int shown = box->currentIndex();
     for (int angle : {-120, -120, -120, 120, 120, 120, 120}) {
@@ -89,26 +90,26 @@ TEST_F(StripControlsTest, TheWheelOverAClosedBoxSwitchesNeitherSourceNorMode) {
       EXPECT_EQ(box->currentIndex(), shown) << box->accessibleName().toStdString();
     }
   }
-  EXPECT_EQ(Source::instance().value(), 2);
-  EXPECT_EQ(Effect::instance().activeModeIndex(), 0);
+  EXPECT_EQ(the<Source>().value(), 2);
+  EXPECT_EQ(the<Effect>().activeModeIndex(), 0);
   scheduler.advance(1000);
   EXPECT_TRUE(transport.frames.empty());
 }
 
 TEST_F(StripControlsTest, ChoosingAModeSelectsItAndRedrawsEveryPage) {
-  DataCenter& store = DataCenter::instance();
+  DataCenter& store = the<DataCenter>();
   store.savedModes = 0b000101;  // modes 1 and 3
   store.modes[2].delays[6] = 200;
   store.activeMode.delays[6] = 10;
-  Effect::instance().notify();
+  the<Effect>().notify();
   EXPECT_FALSE(modeBox()->itemEnabled(1));
 
   pickFromList(modeBox(), 1);
-  EXPECT_EQ(Effect::instance().activeModeIndex(), 0);
+  EXPECT_EQ(the<Effect>().activeModeIndex(), 0);
   EXPECT_TRUE(transport.frames.empty());
 
   pickFromList(modeBox(), 2);
-  EXPECT_EQ(Effect::instance().activeModeIndex(), 2);
+  EXPECT_EQ(the<Effect>().activeModeIndex(), 2);
   EXPECT_EQ(modeBox()->currentText(), "MODE 3");
   EXPECT_EQ(sentHex(), std::vector{frameHex(EffectMessage())});
   EXPECT_EQ(store.modes[0].delays[6], 10) << "the edits stay with the mode that was left";
@@ -127,7 +128,7 @@ TEST_F(StripControlsTest, WriteMakesTheWrittenModeSelectable) {
   EXPECT_TRUE(modeBox()->itemEnabled(3));
   EXPECT_EQ(modeBox()->currentIndex(), 0) << "writing does not change the active mode";
   pickFromList(modeBox(), 3);
-  EXPECT_EQ(Effect::instance().activeModeIndex(), 3);
+  EXPECT_EQ(the<Effect>().activeModeIndex(), 3);
 }
 
 TEST_F(StripControlsTest, EnglishSwitchesTheDropDownsAndButtons) {

@@ -34,6 +34,7 @@
 #include "app/ui/home/write_dialog.h"
 #include "app/ui/my_home_page.h"
 #include "app/ui/top_bar.h"
+#include "tests/support/the.h"
 #include "tests/ui_home/home_fixture.h"
 
 namespace orlivo::testkit {
@@ -45,7 +46,7 @@ enum class Answer { kWriteButton, kEnter, kDiscard, kCancelButton, kEscape };
 class UnwrittenTest : public HomeUiTest {
  protected:
   void SetUp() override {
-    DataCenter& store = DataCenter::instance();
+    DataCenter& store = the<DataCenter>();
     store.savedModes = 0b000011;
     store.modes[0].delays[3] = 200;
     store.modes[1].delays[3] = 300;
@@ -55,14 +56,14 @@ class UnwrittenTest : public HomeUiTest {
 
   // A processor connected over the link that has sent its dump, so WRITE is offered.
   void connectProcessor() {
-    BluetoothLECommunicator::instance().connect("AA:01");
+    the<BluetoothLECommunicator>().connect("AA:01");
     plugin.sendConnection("AA:01", "connected");
-    Device::instance().connect();
-    Device::instance().init();
+    the<Device>().connect();
+    the<Device>().init();
   }
   // An edit of the working copy as the delay page makes it, told once its event is over.
   void edit(double delayMs = 7.5) {
-    Delay::instance().set({3}, delayMs);
+    the<Delay>().set({3}, delayMs);
     scheduler.advance(0);
   }
   ThreeWayQuestion* leaveQuestion() const {
@@ -141,17 +142,17 @@ TEST_F(UnwrittenTest, TheMarkShowsWhileTheWorkingCopyDiffersAndGoesWhenItIsSetBa
 TEST_F(UnwrittenTest, UndoBackToTheStoredValueOrAModeSwitchClearsTheMarkWithoutAQuestion) {
   edit();
   ASSERT_TRUE(sourceModeWrite()->unwrittenMark()->isVisible());
-  ASSERT_TRUE(EditHistory::instance().undo());
+  ASSERT_TRUE(the<EditHistory>().undo());
   scheduler.advance(0);
   EXPECT_FALSE(sourceModeWrite()->unwrittenMark()->isVisible());
 
   edit();
   ASSERT_TRUE(sourceModeWrite()->unwrittenMark()->isVisible());
-  Effect::instance().set(1);  // stores the edit in MODE 1 and plays MODE 2
+  the<Effect>().set(1);  // stores the edit in MODE 1 and plays MODE 2
   scheduler.advance(0);
   EXPECT_FALSE(sourceModeWrite()->unwrittenMark()->isVisible());
   EXPECT_EQ(overlay().dialogCount(), 0);
-  EXPECT_EQ(DataCenter::instance().modes[0].delays[3], 750);
+  EXPECT_EQ(the<DataCenter>().modes[0].delays[3], 750);
 }
 
 TEST_F(UnwrittenTest, WriteDialogSaysWhichModesHoldATuning) {
@@ -177,14 +178,14 @@ TEST_F(UnwrittenTest, WritingOverAModeThatHoldsATuningAsksFirst) {
   click(question->cancelButton());
   scheduler.runAll();
   EXPECT_NE(top<WriteDialog>(), nullptr) << "the user may choose another mode";
-  EXPECT_EQ(DataCenter::instance().modes[1].delays[3], 300);
+  EXPECT_EQ(the<DataCenter>().modes[1].delays[3], 300);
   EXPECT_TRUE(backups.list().empty());
 
   click(top<WriteDialog>()->modeButton(1));
   click(top<QuestionDialog>()->okButton());
   scheduler.runAll();
   EXPECT_EQ(overlay().dialogCount(), 0);
-  EXPECT_EQ(DataCenter::instance().modes[1].delays[3], 750);
+  EXPECT_EQ(the<DataCenter>().modes[1].delays[3], 750);
   EXPECT_EQ(framesOf(SaveMessage(1)), 1u);
   EXPECT_EQ(backups.list().size(), 2u) << "the backup and what played";
 
@@ -233,7 +234,7 @@ TEST_P(LeaveQuestion, AsksWriteDiscardOrCancel) {
   EXPECT_EQ(overlay().dialogCount(), 0);
   EXPECT_EQ(left(), GetParam().leaves);
   EXPECT_EQ(framesOf(SaveMessage(0)), GetParam().writes ? 1u : 0u);
-  EXPECT_EQ(DataCenter::instance().modes[0].delays[3], GetParam().writes ? 750 : 200);
+  EXPECT_EQ(the<DataCenter>().modes[0].delays[3], GetParam().writes ? 750 : 200);
   EXPECT_EQ(backups.list().size(), GetParam().writes ? 2u : 0u)
       << "a write over a stored mode is backed up with what played";
 }
@@ -275,7 +276,7 @@ class OfflineCloseQuestion : public UnwrittenTest,
 
 TEST_P(OfflineCloseQuestion, OffersToSaveWhatPlays) {
   edit();
-  const Bytes whatPlays = PresetCodec::encode(DataCenter::instance(), PresetContent::kWhatPlays);
+  const Bytes whatPlays = PresetCodec::encode(the<DataCenter>(), PresetContent::kWhatPlays);
   if (GetParam().fileChosen) {
     chooser.answers.push_back(pathOf("live"));
   }
@@ -344,7 +345,7 @@ TEST_F(UnwrittenTest, ImportSaysTheLiveTuningIsKeptOnlyInTheBackupBeforeTheFileI
   ASSERT_EQ(entries.size(), 2u);
   EXPECT_TRUE(entries[1].live);
   EXPECT_EQ(readWholeFile(entries[1].path.string()).bytes,
-            PresetCodec::encode(DataCenter::instance(), PresetContent::kWhatPlays));
+            PresetCodec::encode(the<DataCenter>(), PresetContent::kWhatPlays));
 }
 
 TEST_F(UnwrittenTest, FactoryResetAsksAboutTheLiveTuningBeforeItsOwnConfirmation) {
@@ -404,7 +405,7 @@ TEST_P(SaveQuestion, AsksWhatToSave) {
   FileBytes file = readWholeFile(pathOf("tuning.tuner").toStdString());
   EXPECT_EQ(file.status.ok(), GetParam().saves);
   if (GetParam().saves) {
-    EXPECT_EQ(file.bytes, PresetCodec::encode(DataCenter::instance(), GetParam().content));
+    EXPECT_EQ(file.bytes, PresetCodec::encode(the<DataCenter>(), GetParam().content));
   }
 }
 
@@ -421,7 +422,7 @@ TEST_F(UnwrittenTest, SaveAsksNothingWhenEverythingIsWritten) {
   EXPECT_EQ(chooser.requests.size(), 1u);
   finishFileWork();
   EXPECT_EQ(readWholeFile(pathOf("tuning.tuner").toStdString()).bytes,
-            PresetCodec::encode(DataCenter::instance()));
+            PresetCodec::encode(the<DataCenter>()));
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "app/ui/input_output/page_check_box.h"
 #include "app/ui/input_output/route_view.h"
 #include "app/ui/input_output/slave_mode_dialog.h"
+#include "tests/support/the.h"
 #include "tests/ui_input_output/io_fixture.h"
 
 namespace orlivo::testkit {
@@ -28,7 +29,7 @@ class InputOutputPageTest : public InputOutputTest {
     return qobject_cast<T*>(overlay().topDialog());
   }
   void useProtocol(int version) {
-    DeviceState::instance().protocolVersion = version;
+    the<DeviceState>().protocolVersion = version;
     refreshModels();
   }
 };
@@ -79,7 +80,7 @@ TEST_F(InputOutputPageTest, MixingDialogDrivesFrequencyMix) {
   click(page().mixingButton());
   auto* dialog = top<MixingDialog>();
   ASSERT_NE(dialog, nullptr);
-  FrequencyMix& frequencyMix = FrequencyMix::instance();
+  FrequencyMix& frequencyMix = the<FrequencyMix>();
   click(dialog->onOff());
   EXPECT_TRUE(frequencyMix.isOn());
   EXPECT_EQ(dialog->onOff()->stateText(), "ON");
@@ -102,7 +103,7 @@ TEST_F(InputOutputPageTest, MixingDialogDrivesFrequencyMix) {
 // slider to its end must still reach the processor as exactly 100.
 TEST_F(InputOutputPageTest, ALevelStoredAs255ReachesExactly100) {
   useProtocol(1);
-  FrequencyMix& frequencyMix = FrequencyMix::instance();
+  FrequencyMix& frequencyMix = the<FrequencyMix>();
   frequencyMix.newTurn(true);
   click(page().mixingButton());
   auto* dialog = top<MixingDialog>();
@@ -121,7 +122,7 @@ TEST_F(InputOutputPageTest, ALevelStoredAs255ReachesExactly100) {
 }
 
 TEST_F(InputOutputPageTest, SlaveModeAsksBeforeTickingOnly) {
-  Device& device = Device::instance();
+  Device& device = the<Device>();
   click(page().slaveBox());
   auto* dialog = top<SlaveModeDialog>();
   ASSERT_NE(dialog, nullptr);
@@ -155,9 +156,9 @@ TEST_F(InputOutputPageTest, ValueBoxesKeepTheirRanges) {
     std::function<double()> stored;
     double expected;
   };
-  Noise& noise = Noise::instance();
+  Noise& noise = the<Noise>();
   const Case cases[] = {
-      {page().masterBox(), "7", [] { return Volume::instance().master(); }, 5},
+      {page().masterBox(), "7", [] { return the<Volume>().master(); }, 5},
       {page().thresholdBox(), "-100", [&noise] { return noise.value(0); }, -90},
       {page().timeBox(), "0", [&noise] { return noise.time(0); }, 1},
   };
@@ -170,7 +171,7 @@ TEST_F(InputOutputPageTest, ValueBoxesKeepTheirRanges) {
 }
 
 TEST_F(InputOutputPageTest, GateControlsFollowTheView) {
-  Noise& noise = Noise::instance();
+  Noise& noise = the<Noise>();
   chooseView(InputOutputPage::kMixing);
   click(page().gateBox());
   click(page().standbyBox());

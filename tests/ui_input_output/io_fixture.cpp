@@ -14,6 +14,7 @@
 #include "app/ui/locale_setting.h"
 #include "app/ui/theme.h"
 #include "app/ui/watch.h"
+#include "tests/support/the.h"
 
 namespace orlivo::testkit {
 
@@ -37,7 +38,7 @@ InputOutputTest::InputOutputTest() : _window(std::make_unique<QWidget>()) {
   layout->addWidget(_page);
   _overlay = new OverlayHost(_window.get(), context.get<Scheduler>());
   // As the root application does: widgets that keep a text hear of a language switch.
-  watch(LocaleSetting::instance(), _window.get(), [this] {
+  watch(the<LocaleSetting>(), _window.get(), [this] {
     for (QWidget* widget : _window->findChildren<QWidget*>()) {
       QEvent change(QEvent::LanguageChange);
       QCoreApplication::sendEvent(widget, &change);
@@ -150,6 +151,6 @@ bool InputOutputTest::dragAndDropOnto(SourceCard* card, QWidget* over) {
   return target != nullptr && dragAndDrop(card, target);
 }
 
-void InputOutputTest::refreshModels() { Device::instance().refresh(); }
+void InputOutputTest::refreshModels() { the<Device>().refresh(); }
 
 }  // namespace orlivo::testkit

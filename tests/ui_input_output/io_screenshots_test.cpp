@@ -19,6 +19,7 @@
 #include "app/ui/input_output/route_fragment.h"
 #include "app/ui/input_output/source_card.h"
 #include "app/ui/theme.h"
+#include "tests/support/the.h"
 #include "tests/ui_input_output/io_fixture.h"
 
 namespace orlivo::testkit {
@@ -32,10 +33,10 @@ class InputOutputScreenshotsTest : public InputOutputTest,
     folder = dir.isEmpty() ? temporary.path() : dir;
     chooseLanguage(GetParam());
     // A processor with custom names, one absent output and one inverted input.
-    Device::instance().setInputName(0, "Tweet");
-    Device::instance().setOutputName(0, "FL-Hi");
-    DataCenter::instance().masks[1] = 0xFFFF & ~(1 << 11);
-    Mix& mix = Mix::instance();
+    the<Device>().setInputName(0, "Tweet");
+    the<Device>().setOutputName(0, "FL-Hi");
+    the<DataCenter>().masks[1] = 0xFFFF & ~(1 << 11);
+    Mix& mix = the<Mix>();
     mix.setPhase(0, 1, true);
     mix.setPercentage(0, 0, 0, 100);
     mix.setPercentage(0, 1, 0, 45);
@@ -72,15 +73,15 @@ TEST_P(InputOutputScreenshotsTest, EachView) {
   chooseView(InputOutputPage::kDigitRoute);
   shoot("io_digit_route", theme::kAccent);
   chooseView(InputOutputPage::kMixing);
-  Mix::instance().setPercentage(3, 0, 1, 100);
-  Mix::instance().removeMix(4);
+  the<Mix>().setPercentage(3, 0, 1, 100);
+  the<Mix>().removeMix(4);
   shoot("io_mixing", theme::kAccent);
 }
 
 TEST_P(InputOutputScreenshotsTest, AllSixteenOutputsRouted) {
   for (int i = 0; i < 16; ++i) {
     for (int o = 0; o < 16; ++o) {
-      Mix::instance().setPercentage(0, i, o, 100);
+      the<Mix>().setPercentage(0, i, o, 100);
     }
   }
   shoot("io_high_route_full", theme::kAccent);
@@ -94,7 +95,7 @@ TEST_P(InputOutputScreenshotsTest, DragInProgress) {
   }));
   chooseView(InputOutputPage::kMixing);
   auto* mixView = qobject_cast<MixFragment*>(view(InputOutputPage::kMixing));
-  Mix::instance().removeMix(5);
+  the<Mix>().removeMix(5);
   ASSERT_TRUE(dragCard(mixView->inputCard(7),
                        [&](const QMimeData&) { shoot("io_mix_input_drag", theme::kDropHover); }));
 }
@@ -103,9 +104,9 @@ TEST_P(InputOutputScreenshotsTest, Dialogs) {
   click(page().slaveBox());
   shoot("io_slave_dialog", theme::kPage);
   overlay().close(overlay().topDialog());
-  DeviceState::instance().protocolVersion = 1;
+  the<DeviceState>().protocolVersion = 1;
   refreshModels();
-  FrequencyMix::instance().turn(true);
+  the<FrequencyMix>().turn(true);
   click(page().mixingButton());
   shoot("io_mixing_dialog", theme::kOn);
 }

@@ -19,6 +19,7 @@
 #include "app/ui/input_output/route_card.h"
 #include "app/ui/input_output/source_card.h"
 #include "app/ui/theme.h"
+#include "tests/support/the.h"
 #include "tests/ui_input_output/io_fixture.h"
 
 namespace orlivo::testkit {
@@ -29,7 +30,7 @@ class MixViewTest : public InputOutputTest {
   void SetUp() override {
     // Empty slots to start from (the factory tuning feeds all six).
     for (int s = 0; s < kMixSlotCount; ++s) {
-      Mix::instance().removeMix(s);
+      the<Mix>().removeMix(s);
     }
     transport.frames.clear();
     chooseView(InputOutputPage::kMixing);
@@ -39,7 +40,7 @@ class MixViewTest : public InputOutputTest {
   }
 
   MixFragment* mixView = nullptr;
-  Mix& mix = Mix::instance();
+  Mix& mix = the<Mix>();
 };
 
 TEST_F(MixViewTest, InputsFillEmptySlotsOnce) {
@@ -115,7 +116,7 @@ TEST_F(MixViewTest, WithoutRoutingPermissionOnlyTheSlotCrossesWork) {
   mix.setMix(0, 1);
   mix.setMix(1, 2);
   mix.setPercentage(kMixGroup, 0, 4, 100);
-  DeviceState::instance().routingEditable = false;
+  the<DeviceState>().routingEditable = false;
   refreshModels();
   EXPECT_FALSE(mixView->inputCard(0)->active());
   EXPECT_FALSE(mixView->slot(0)->card()->active());
@@ -143,7 +144,7 @@ TEST_F(MixViewTest, OnOffSwitchesMixingFromThisTab) {
   CheckButton* onOff = mixView->onOffButton();
   EXPECT_EQ(onOff->labelText(), "OFF");
   click(onOff);
-  FrequencyMix& frequencyMix = FrequencyMix::instance();
+  FrequencyMix& frequencyMix = the<FrequencyMix>();
   EXPECT_TRUE(frequencyMix.isOn());
   EXPECT_EQ(frequencyMix.front(), 255);
   EXPECT_TRUE(onOff->isChecked());
@@ -155,17 +156,17 @@ TEST_F(MixViewTest, OnOffSwitchesMixingFromThisTab) {
 // The switch is not among the models a refresh notifies; the button must follow it all the same,
 // or its next press sends the inverse of a stale flag.
 TEST_F(MixViewTest, OnOffFollowsTheSwitchAfterARefreshAndAnUndo) {
-  EditHistory& history = EditHistory::instance();
+  EditHistory& history = the<EditHistory>();
   CheckButton* onOff = mixView->onOffButton();
-  DataCenter::instance().activeMode.frequencyMix[0] = 1;  // as a dump or a mode switch leaves it
+  the<DataCenter>().activeMode.frequencyMix[0] = 1;  // as a dump or a mode switch leaves it
   refreshModels();
   EXPECT_TRUE(onOff->isChecked());
   EXPECT_EQ(onOff->labelText(), "ON");
   click(onOff);
-  EXPECT_FALSE(FrequencyMix::instance().isOn()) << "the press turns what plays off";
+  EXPECT_FALSE(the<FrequencyMix>().isOn()) << "the press turns what plays off";
 
   ASSERT_TRUE(history.undo());
-  EXPECT_TRUE(FrequencyMix::instance().isOn());
+  EXPECT_TRUE(the<FrequencyMix>().isOn());
   EXPECT_EQ(onOff->labelText(), "ON");
 }
 

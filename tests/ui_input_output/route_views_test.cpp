@@ -24,6 +24,7 @@
 #include "app/ui/input_output/route_mime.h"
 #include "app/ui/input_output/source_card.h"
 #include "app/ui/theme.h"
+#include "tests/support/the.h"
 #include "tests/ui_input_output/io_fixture.h"
 
 namespace orlivo::testkit {
@@ -53,7 +54,7 @@ class RouteViewsTest : public InputOutputTest {
     }
     return out;
   }
-  Mix& mix = Mix::instance();
+  Mix& mix = the<Mix>();
 };
 
 TEST_F(RouteViewsTest, DroppedInputIsRoutedAtFullLevelThenTypedRemovedAndReset) {
@@ -121,8 +122,8 @@ TEST_F(RouteViewsTest, FixedAndDeviceNames) {
   EXPECT_EQ(high.last(), "8R");
   EXPECT_EQ(fragment(0)->sourceCard(0)->nameLabel()->text(), "1L");
 
-  Device::instance().setInputName(0, "Tweet");
-  Device::instance().setOutputName(3, "Sub");
+  the<Device>().setInputName(0, "Tweet");
+  the<Device>().setOutputName(3, "Sub");
   EXPECT_EQ(fragment(0)->sourceCard(0)->nameLabel()->text(), "Tweet");
   EXPECT_EQ(fragment(0)->outputCard(3)->nameLabel()->text(), "Sub");
   chooseView(1);
@@ -136,7 +137,7 @@ TEST_F(RouteViewsTest, RenamingAnInputByDoubleClick) {
   ASSERT_TRUE(label->isEditing());
   typeText(label->field(), "Door");
   QTest::keyClick(label->field(), Qt::Key_Return);
-  EXPECT_EQ(Device::instance().inputName(4), "Door");
+  EXPECT_EQ(the<Device>().inputName(4), "Door");
   EXPECT_EQ(fragment(0)->sourceCard(4)->nameLabel()->text(), "Door");
 }
 
@@ -152,7 +153,7 @@ TEST_F(RouteViewsTest, SelectedOutputIsSharedByAllViews) {
 }
 
 TEST_F(RouteViewsTest, FramesFollowTheOneHoveringFlagAndSkipDisabledOutputs) {
-  DataCenter::instance().masks[1] = 0xFFFF & ~(1 << 6);  // output 6 absent
+  the<DataCenter>().masks[1] = 0xFFFF & ~(1 << 6);  // output 6 absent
   refreshModels();
   RouteFragment* high = fragment(0);
   ASSERT_EQ(frames(high), allBut(Frame::kNone, {}));
@@ -186,7 +187,7 @@ TEST_F(RouteViewsTest, FramesFollowTheOneHoveringFlagAndSkipDisabledOutputs) {
 TEST_F(RouteViewsTest, WithoutRoutingPermissionOnlyNamesStayEditable) {
   RouteFragment* high = fragment(0);
   mix.setPercentage(0, 1, 5, 60);
-  DeviceState::instance().routingEditable = false;
+  the<DeviceState>().routingEditable = false;
   refreshModels();
   SourceCard* source = high->sourceCard(1);
   EXPECT_FALSE(source->active());
@@ -266,7 +267,7 @@ TEST_F(RouteViewsTest, ACardDroppedAnywhereOnAnOutputsColumnRoutesThere) {
 }
 
 TEST_F(RouteViewsTest, ScreenReadersRouteThroughTheCardsAction) {
-  DataCenter::instance().masks[1] = 0xFFFF & ~(1 << 0);
+  the<DataCenter>().masks[1] = 0xFFFF & ~(1 << 0);
   refreshModels();
   SourceCard* card = fragment(0)->sourceCard(7);
   QAccessibleInterface* face = QAccessible::queryAccessibleInterface(card);

@@ -16,6 +16,7 @@
 #include "app/ui/theme.h"
 #include "app/ui/top_bar.h"
 #include "app/ui/undo_button.h"
+#include "tests/support/the.h"
 #include "tests/ui/support/ui_fixture.h"
 
 namespace orlivo::testkit {
@@ -62,8 +63,8 @@ class UndoControlsTest : public UiTest {
     return codes;
   }
 
-  Mute& mute = Mute::instance();
-  EditHistory& history = EditHistory::instance();
+  Mute& mute = the<Mute>();
+  EditHistory& history = the<EditHistory>();
   std::unique_ptr<QWidget> window;
   TopBar* bar = nullptr;
   EqualizerPage* page = nullptr;

@@ -69,7 +69,8 @@ AboutPage::AboutPage(AppContext& context, PresetFlows& flows, QWidget* parent)
       _device(context.get<Device>()),
       _locale(context.get<LocaleSetting>()),
       _flows(flows),
-      _guard(BackupGuard::of(context)),
+      _guard(context.get<BackupGuard>()),
+      _bus(context.get<BroadcastReceiver>()),
       _version(new Compact<LabelButton>(captioned("Version: ", "软件版本: ", kVersion), this)),
       _model(new Compact<LabelButton>(BiText{}, this)),
       _firmware(new Compact<LabelButton>(BiText{}, this)),
@@ -189,7 +190,7 @@ void AboutPage::askThenReset() {
   QPointer<AboutPage> self(this);
   _flows.unwritten().beforeReplacingModes([self] {
     if (self) {
-      self->openDialog(new ResetDialog(self->_device, &self->_guard));
+      self->openDialog(new ResetDialog(self->_device, self->_bus, &self->_guard));
     }
   });
 }

@@ -8,6 +8,8 @@
 
 namespace orlivo {
 
+class BroadcastReceiver;
+
 class AppContext;
 class BackupGuard;
 class CheckButton;
@@ -68,6 +70,7 @@ class AboutPage : public QWidget {
   LocaleSetting& _locale;
   PresetFlows& _flows;
   BackupGuard& _guard;
+  BroadcastReceiver& _bus;
   LabelButton* _version;
   LabelButton* _model;
   LabelButton* _firmware;

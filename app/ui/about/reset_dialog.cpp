@@ -9,10 +9,12 @@
 
 namespace orlivo {
 
-ResetDialog::ResetDialog(Device& device, BackupGuard* guard, QWidget* parent)
+ResetDialog::ResetDialog(Device& device, BroadcastReceiver& bus, BackupGuard* guard,
+                         QWidget* parent)
     : DialogPanel(kWidth, kHeight, {"Restore to factory configuration?", "确定还原为出厂配置？"},
                   parent),
       _device(device),
+      _bus(bus),
       _guard(guard),
       _cancel(new ClickButton(
           {"CANCEL", "取消"}, [this] { closeWith(false); }, this)),
@@ -45,7 +47,7 @@ void ResetDialog::confirm() {
 void ResetDialog::reset() {
   _device.factoryReset();
   closeWith(true);
-  BroadcastReceiver::instance().publish(topics::kInitStarted, InitKind::kAfterFactoryReset);
+  _bus.publish(topics::kInitStarted, InitKind::kAfterFactoryReset);
 }
 
 }  // namespace orlivo

@@ -4,6 +4,8 @@
 
 namespace orlivo {
 
+class BroadcastReceiver;
+
 class BackupGuard;
 class ClickButton;
 class Device;
@@ -19,7 +21,9 @@ class ResetDialog : public DialogPanel {
   static constexpr int kWidth = 300;
   static constexpr int kHeight = 100;
 
-  explicit ResetDialog(Device& device, BackupGuard* guard = nullptr, QWidget* parent = nullptr);
+  // A confirmed reset asks for a new dump on "quill-topic-init-started" of `bus`.
+  ResetDialog(Device& device, BroadcastReceiver& bus, BackupGuard* guard = nullptr,
+              QWidget* parent = nullptr);
 
   ClickButton* cancelButton() const { return _cancel; }
   ClickButton* okButton() const { return _ok; }
@@ -29,6 +33,7 @@ class ResetDialog : public DialogPanel {
   void reset();
 
   Device& _device;
+  BroadcastReceiver& _bus;
   BackupGuard* _guard;
   ClickButton* _cancel;
   ClickButton* _ok;

@@ -16,8 +16,6 @@ namespace orlivo {
 
 namespace {
 
-Logger uiLog() { return moduleLog(LogModule::kUi); }
-
 std::string utf8Of(const std::filesystem::path& path) { return pathText(path).toStdString(); }
 
 }  // namespace
@@ -30,16 +28,6 @@ std::filesystem::path BackupGuard::dataFolder(const char* name) {
   return pathOf(base) / name;
 }
 
-BackupGuard& BackupGuard::of(AppContext& context) {
-  if (!context.has<BackupGuard>()) {
-    if (!context.has<BackupStore>()) {
-      context.emplace<BackupStore>(defaultFolder());
-    }
-    context.emplace<BackupGuard>(context.get<BackupStore>());
-  }
-  return context.get<BackupGuard>();
-}
-
 bool BackupGuard::backUpThen(const BackupReason& reason, QWidget* anchor, Then then,
                              const std::filesystem::path& spare) {
   if (refusesWhileBusy(anchor)) {
@@ -48,10 +36,10 @@ bool BackupGuard::backUpThen(const BackupReason& reason, QWidget* anchor, Then t
   _busy = true;
   // The state before the action is taken now, on this thread; only the bytes travel. What plays
   // goes with it while it is not written: the backup is then its only copy.
-  BackupContents contents = BackupContents::of(DataCenter::instance());
-  LocalDateTime now = Clock::current().now();
+  BackupContents contents = BackupContents::of(_dataCenter);
+  LocalDateTime now = _clock.now();
   BackupStore store = _store;
-  TaskRunner::instance().run<BackupSaved>(
+  _runner.run<BackupSaved>(
       [store, contents = std::move(contents), reason, now, spare] {
         return store.save(contents, reason, now, spare);
       },
@@ -75,12 +63,11 @@ bool BackupGuard::refusesWhileBusy(QWidget* anchor) const {
 void BackupGuard::finish(const BackupSaved& saved, const QPointer<QWidget>& anchor,
                          const Then& then) {
   if (saved.status.ok()) {
-    uiLog().info("backup saved: " + utf8Of(saved.path) +
-                 (saved.livePath.empty() ? "" : ", live: " + utf8Of(saved.livePath)) +
-                 (saved.removed > 0 ? ", oldest removed: " + std::to_string(saved.removed) : ""));
+    _log.info("backup saved: " + utf8Of(saved.path) +
+              (saved.livePath.empty() ? "" : ", live: " + utf8Of(saved.livePath)) +
+              (saved.removed > 0 ? ", oldest removed: " + std::to_string(saved.removed) : ""));
   } else {
-    uiLog().warning("backup not saved in " + utf8Of(_store.folder()) + ": " +
-                    saved.status.describe());
+    _log.warning("backup not saved in " + utf8Of(_store.folder()) + ": " + saved.status.describe());
   }
   if (!anchor) {
     return;

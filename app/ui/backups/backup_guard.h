@@ -5,11 +5,14 @@
 #include <filesystem>
 #include <functional>
 
+#include "app/platform/app_context.h"
+#include "app/platform/clock.h"
+#include "app/platform/log.h"
+#include "app/platform/task_runner.h"
 #include "app/presets/backup_store.h"
+#include "app/store/data_center.h"
 
 namespace orlivo {
-
-class AppContext;
 
 // Keeps a backup of the six stored modes and the device-wide values, as a preset file, before an
 // action replaces them (IMPORT, factory reset, WRITE over a stored mode); while the live tuning is
@@ -21,11 +24,18 @@ class BackupGuard {
   // Called with true when the action may go ahead, false when the user chose not to.
   using Then = std::function<void(bool goOn)>;
 
-  explicit BackupGuard(BackupStore& store) : _store(store) {}
-
-  // The guard of the context, made on first use; its folder is the context's BackupStore, or
-  // "backups" under the platform's application-data location when none was provided.
-  static BackupGuard& of(AppContext& context);
+  // Writes into `store` what `dataCenter` holds, away from the user-interface thread on
+  // `runner`, dated by `clock`; lines go to `log`. All must outlive the guard.
+  using Collaborators = orlivo::Collaborators<BackupStore, DataCenter, TaskRunner, Clock, Log>;
+  BackupGuard(BackupStore& store, const DataCenter& dataCenter, TaskRunner& runner,
+              const Clock& clock, Log& log)
+      : _store(store),
+        _dataCenter(dataCenter),
+        _runner(runner),
+        _clock(clock),
+        _log(log, LogModule::kUi) {}
+  BackupGuard(const BackupGuard&) = delete;
+  BackupGuard& operator=(const BackupGuard&) = delete;
   // "backups" under the platform's application-data location; empty when the platform has none.
   static std::filesystem::path defaultFolder() { return dataFolder("backups"); }
   // The folder `name` under the platform's application-data location, where the backups are kept
@@ -51,6 +61,10 @@ class BackupGuard {
   void finish(const BackupSaved& saved, const QPointer<QWidget>& anchor, const Then& then);
 
   BackupStore& _store;
+  const DataCenter& _dataCenter;
+  TaskRunner& _runner;
+  const Clock& _clock;
+  Logger _log;
   bool _busy = false;
 };
 

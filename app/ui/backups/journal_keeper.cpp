@@ -18,8 +18,6 @@ namespace orlivo {
 
 namespace {
 
-Logger uiLog() { return moduleLog(LogModule::kUi); }
-
 QString twoDigits(int value) { return QString::number(value).rightJustified(2, QLatin1Char('0')); }
 
 // "2024-03-05 07:08", the minute a journal was written.
@@ -30,15 +28,6 @@ QString shownTime(const LocalDateTime& time) {
 
 }  // namespace
 
-TuningJournal& JournalKeeper::journalOf(AppContext& context) {
-  if (!context.has<TuningJournal>()) {
-    context.emplace<TuningJournal>(BackupGuard::dataFolder("journal"), context.get<DataCenter>(),
-                                   Scheduler::current(), TaskRunner::instance(), Clock::current(),
-                                   Log::instance());
-  }
-  return context.get<TuningJournal>();
-}
-
 JournalKeeper::JournalKeeper(AppContext& context, QWidget* anchor)
     : QObject(anchor),
       _device(context.get<Device>()),
@@ -47,7 +36,8 @@ JournalKeeper::JournalKeeper(AppContext& context, QWidget* anchor)
       _effect(context.get<Effect>()),
       _history(context.get<EditHistory>()),
       _chosen(context.get<ChosenDevice>()),
-      _journal(journalOf(context)),
+      _journal(context.get<TuningJournal>()),
+      _log(context.get<Log>(), LogModule::kUi),
       _anchor(anchor) {
   watch(context.get<TuningChanges>(), this, [this] { _journal.noteChanged(); });
   watch(_device, this, [this] { onDevice(); });
@@ -71,7 +61,7 @@ void JournalKeeper::afterDump() {
       ProcessorIdentity::of(_chosen.deviceId, _chosen.name, _deviceState);
   const JournalRead last = _journal.read(processor);
   if (!last.status.ok()) {
-    uiLog().info("no journal to offer: " + last.status.describe());
+    _log.info("no journal to offer: " + last.status.describe());
     follow(processor);
     return;
   }
@@ -111,11 +101,11 @@ void JournalKeeper::restore(const JournalEntry& entry) {
   }
   std::optional<Tuning> target = entry.liveTuning(_store);
   if (!target) {
-    uiLog().warning("the journal's tuning does not read: nothing restored");
+    _log.warning("the journal's tuning does not read: nothing restored");
     return;
   }
   _history.restoreTo(*target, {.kind = EditKind::kJournalRestore});
-  uiLog().info("journal restored from " + shownTime(entry.time).toStdString());
+  _log.info("journal restored from " + shownTime(entry.time).toStdString());
 }
 
 void JournalKeeper::follow(const ProcessorIdentity& processor) {

@@ -4,6 +4,7 @@
 #include <QPointer>
 #include <QWidget>
 
+#include "app/platform/log.h"
 #include "app/presets/tuning_journal.h"
 
 namespace orlivo {
@@ -31,10 +32,6 @@ class JournalKeeper : public QObject {
   // Questions appear on the overlay of `anchor`'s window.
   JournalKeeper(AppContext& context, QWidget* anchor);
 
-  // The journal of the context, made on first use: in "journal" beside the backups under the
-  // platform's application-data location, unless the context was given one.
-  static TuningJournal& journalOf(AppContext& context);
-
  private:
   void onDevice();
   void afterDump();
@@ -50,6 +47,7 @@ class JournalKeeper : public QObject {
   EditHistory& _history;
   ChosenDevice& _chosen;
   TuningJournal& _journal;
+  Logger _log;
   QWidget* _anchor;
   bool _wasInitialized = false;
 };

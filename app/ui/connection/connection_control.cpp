@@ -12,6 +12,7 @@
 #include "app/platform/device_link.h"
 #include "app/platform/scheduler.h"
 #include "app/store/broadcast_receiver.h"
+#include "app/ui/connection/chosen_device.h"
 #include "app/ui/connection/device_dialog.h"
 #include "app/ui/controls/click_button.h"
 #include "app/ui/overlay_host.h"
@@ -117,8 +118,10 @@ ConnectionControl::ConnectionControl(AppContext& context, QWidget* parent)
     : QWidget(parent),
       _bluetooth(context.get<Bluetooth>()),
       _device(context.get<Device>()),
-      _link(DeviceLink::current()),
+      _link(context.get<DeviceLink>()),
       _scheduler(context.get<Scheduler>()),
+      _bus(context.get<BroadcastReceiver>()),
+      _chosen(context.get<ChosenDevice>()),
       _symbol(new StatusSymbol(this, this)),
       _button(new ClickButton({"CONNECT", "连接"}, nullptr, this)) {
   setObjectName("ConnectionControl");
@@ -219,13 +222,14 @@ void ConnectionControl::openDeviceList() {
   if (overlay == nullptr) {
     return;
   }
-  DeviceDialog::open(*overlay, _link, _device, _scheduler, [&link = _link](bool accepted) {
-    if (accepted) {
-      BroadcastReceiver::instance().publish(topics::kInitStarted, InitKind::kAfterConnection);
-    } else {
-      link.disconnect();
-    }
-  });
+  DeviceDialog::open(*overlay, _link, _device, _scheduler, _bus, _chosen,
+                     [&link = _link, &bus = _bus](bool accepted) {
+                       if (accepted) {
+                         bus.publish(topics::kInitStarted, InitKind::kAfterConnection);
+                       } else {
+                         link.disconnect();
+                       }
+                     });
 }
 
 }  // namespace orlivo

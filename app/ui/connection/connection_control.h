@@ -10,6 +10,8 @@ namespace orlivo {
 
 class AppContext;
 class Bluetooth;
+class BroadcastReceiver;
+struct ChosenDevice;
 class ClickButton;
 class Device;
 class DeviceLink;
@@ -66,6 +68,8 @@ class ConnectionControl : public QWidget {
   Device& _device;
   DeviceLink& _link;
   Scheduler& _scheduler;
+  BroadcastReceiver& _bus;
+  ChosenDevice& _chosen;
   Status _status = Status::kUnavailable;
   QWidget* _symbol;
   ClickButton* _button;

@@ -15,10 +15,12 @@
 
 namespace orlivo {
 
-DeviceDialog::DeviceDialog(DeviceLink& link, Device& device, Scheduler& scheduler, QWidget* parent)
+DeviceDialog::DeviceDialog(DeviceLink& link, Device& device, Scheduler& scheduler,
+                           BroadcastReceiver& bus, ChosenDevice& chosen, QWidget* parent)
     : DialogPanel(kWidth, kHeight, {"Device List", "设备列表"}, parent),
       _link(link),
       _device(device),
+      _chosen(chosen),
       _connectTimer(*this, scheduler),
       _scanTimer(*this, scheduler),
       _scan(*this,
@@ -45,13 +47,14 @@ DeviceDialog::DeviceDialog(DeviceLink& link, Device& device, Scheduler& schedule
 
   _link.startScan([this](const ScanResult& result) { onScanResult(result); });
   _scanTimer.start(kScanWindowMs, [this] { onScanWindowEnded(); });
-  listenTo(topics::kAuthenticate, [this](int verdict) { onAuthenticate(verdict); });
+  listenTo(bus, topics::kAuthenticate, [this](int verdict) { onAuthenticate(verdict); });
   redrawStatus();
 }
 
 DeviceDialog* DeviceDialog::open(OverlayHost& overlay, DeviceLink& link, Device& device,
-                                 Scheduler& scheduler, std::function<void(bool)> onClosed) {
-  auto* dialog = new DeviceDialog(link, device, scheduler);
+                                 Scheduler& scheduler, BroadcastReceiver& bus, ChosenDevice& chosen,
+                                 std::function<void(bool)> onClosed) {
+  auto* dialog = new DeviceDialog(link, device, scheduler, bus, chosen);
   dialog->openOn(overlay, /*dismissible=*/true,
                  [onClosed = std::move(onClosed)](const QVariant& r) {
                    if (onClosed) {
@@ -96,7 +99,7 @@ void DeviceDialog::tapRow(int index) {
   _scanning = false;
   _scanTimer.cancel();
   _link.stopScan();
-  AppContext::current().get<ChosenDevice>() = {_results[index].deviceId, _results[index].name};
+  _chosen = {_results[index].deviceId, _results[index].name};
   _link.connect(_results[index].deviceId);
   // The guard only frees the rows again; a late connection still goes ahead.
   _secondsLeft = kConnectGuardMs / kCountdownStepMs;

@@ -12,6 +12,8 @@
 
 namespace orlivo {
 
+class BroadcastReceiver;
+struct ChosenDevice;
 class Device;
 class DeviceLink;
 class DeviceRow;
@@ -40,12 +42,14 @@ class DeviceDialog : public DialogPanel {
 
   // Starts scanning through `link` and listens for the processor's verdict on
   // "quill-topic-authenticate"; `device` takes the password, `scheduler` runs the timers.
-  DeviceDialog(DeviceLink& link, Device& device, Scheduler& scheduler, QWidget* parent = nullptr);
+  DeviceDialog(DeviceLink& link, Device& device, Scheduler& scheduler, BroadcastReceiver& bus,
+               ChosenDevice& chosen, QWidget* parent = nullptr);
 
   // Opens a list on `overlay`, dismissible by clicking outside; `onClosed` hears true when the
   // processor accepted the connection and false otherwise.
   static DeviceDialog* open(OverlayHost& overlay, DeviceLink& link, Device& device,
-                            Scheduler& scheduler, std::function<void(bool)> onClosed);
+                            Scheduler& scheduler, BroadcastReceiver& bus, ChosenDevice& chosen,
+                            std::function<void(bool)> onClosed);
 
   // Taps row `index`; ignored while an attempt is running (connecting index not -1).
   void tapRow(int index);
@@ -72,6 +76,7 @@ class DeviceDialog : public DialogPanel {
 
   DeviceLink& _link;
   Device& _device;
+  ChosenDevice& _chosen;
   std::vector<ScanResult> _results;
   std::vector<DeviceRow*> _rows;
   bool _passwordShown = false;

@@ -20,25 +20,25 @@ ImportDialog::ImportDialog(ImportTransfer& transfer, QWidget* parent)
   watch(_transfer, this, [this] { redraw(); });
 }
 
-ImportDialog* ImportDialog::open(OverlayHost& overlay, ImportTransfer& transfer,
+ImportDialog* ImportDialog::open(OverlayHost& overlay, ImportTransfer& transfer, Log& log,
                                  std::function<void(bool)> onClosed) {
-  ImportDialog* dialog = openWaiting(overlay, transfer, std::move(onClosed));
+  ImportDialog* dialog = openWaiting(overlay, transfer, log, std::move(onClosed));
   transfer.start();
   return dialog;
 }
 
-ImportDialog* ImportDialog::openWaiting(OverlayHost& overlay, ImportTransfer& transfer,
+ImportDialog* ImportDialog::openWaiting(OverlayHost& overlay, ImportTransfer& transfer, Log& log,
                                         std::function<void(bool)> onClosed) {
   auto* dialog = new ImportDialog(transfer);
-  dialog->openOn(overlay, /*dismissible=*/true,
-                 [onClosed = std::move(onClosed)](const QVariant& r) {
-                   moduleLog(LogModule::kUi)
-                       .debug(std::string("ImportDialog ") +
-                              (r.isValid() ? (isTrue(r) ? "true" : "false") : "null"));
-                   if (onClosed) {
-                     onClosed(isTrue(r));
-                   }
-                 });
+  dialog->openOn(
+      overlay, /*dismissible=*/true,
+      [log = Logger(log, LogModule::kUi), onClosed = std::move(onClosed)](const QVariant& r) {
+        log.debug(std::string("ImportDialog ") +
+                  (r.isValid() ? (isTrue(r) ? "true" : "false") : "null"));
+        if (onClosed) {
+          onClosed(isTrue(r));
+        }
+      });
   return dialog;
 }
 

@@ -8,6 +8,8 @@
 
 namespace orlivo {
 
+class Log;
+
 class ImportTransfer;
 class OverlayHost;
 
@@ -27,11 +29,11 @@ class ImportDialog : public DialogPanel {
   // Opens the dialog on `overlay`, dismissible by clicking outside (acknowledgements may stop
   // coming), then starts the transfer, which sends slice 0. `onClosed` (optional) hears true when
   // every slice was sent.
-  static ImportDialog* open(OverlayHost& overlay, ImportTransfer& transfer,
+  static ImportDialog* open(OverlayHost& overlay, ImportTransfer& transfer, Log& log,
                             std::function<void(bool)> onClosed = nullptr);
   // The same without starting the transfer: the dialog shows at once and follows the transfer
   // once the caller starts it (after the preset has been read).
-  static ImportDialog* openWaiting(OverlayHost& overlay, ImportTransfer& transfer,
+  static ImportDialog* openWaiting(OverlayHost& overlay, ImportTransfer& transfer, Log& log,
                                    std::function<void(bool)> onClosed = nullptr);
 
   ProgressBar* progressBar() const { return _bar; }

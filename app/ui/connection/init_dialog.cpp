@@ -7,19 +7,20 @@
 
 namespace orlivo {
 
-InitDialog::InitDialog(QWidget* parent)
-    : DialogPanel(kWidth, kHeight, {"Initializing", "正在初始化"}, parent), _bar(addProgressBar()) {
+InitDialog::InitDialog(Device& device, BroadcastReceiver& bus, QWidget* parent)
+    : DialogPanel(kWidth, kHeight, {"Initializing", "正在初始化"}, parent),
+      _device(device),
+      _bar(addProgressBar()) {
   setObjectName("InitDialog");
-  Device& device = Device::instance();
   watch(device.initProgressChanges(), this, [this] { redraw(); });
   device.setInitProgressFraction(0.0);
-  listenTo(topics::kInitFinished, [this](int /*value*/) { closeWith(true); });
+  listenTo(bus, topics::kInitFinished, [this](int /*value*/) { closeWith(true); });
   redraw();
 }
 
-InitDialog* InitDialog::open(OverlayHost& overlay, bool dismissible,
-                             std::function<void(bool)> onClosed) {
-  auto* dialog = new InitDialog();
+InitDialog* InitDialog::open(OverlayHost& overlay, Device& device, BroadcastReceiver& bus,
+                             bool dismissible, std::function<void(bool)> onClosed) {
+  auto* dialog = new InitDialog(device, bus);
   dialog->openOn(overlay, dismissible, [onClosed = std::move(onClosed)](const QVariant& result) {
     if (onClosed) {
       onClosed(isTrue(result));
@@ -28,6 +29,6 @@ InitDialog* InitDialog::open(OverlayHost& overlay, bool dismissible,
   return dialog;
 }
 
-void InitDialog::redraw() { showProgress(_bar, Device::instance().initProgress()); }
+void InitDialog::redraw() { showProgress(_bar, _device.initProgress()); }
 
 }  // namespace orlivo

@@ -7,6 +7,8 @@
 
 namespace orlivo {
 
+class BroadcastReceiver;
+class Device;
 class OverlayHost;
 
 // Shows how far the processor's parameter dump has arrived (Device.initProgress) and closes with
@@ -18,19 +20,21 @@ class InitDialog : public DialogPanel {
   static constexpr int kWidth = 300;
   static constexpr int kHeight = 100;
 
-  // Resets Device.initProgress to 0 and waits for "quill-topic-init-finished".
-  explicit InitDialog(QWidget* parent = nullptr);
+  // Resets the dump progress of `device` to 0, shows it and closes on
+  // "quill-topic-init-finished" of `bus`.
+  InitDialog(Device& device, BroadcastReceiver& bus, QWidget* parent = nullptr);
 
   // Opens the dialog on `overlay`; only a dismissible one closes on a click outside.
   // `onClosed` (optional) hears true when the dump has arrived.
-  static InitDialog* open(OverlayHost& overlay, bool dismissible,
-                          std::function<void(bool)> onClosed = nullptr);
+  static InitDialog* open(OverlayHost& overlay, Device& device, BroadcastReceiver& bus,
+                          bool dismissible, std::function<void(bool)> onClosed = nullptr);
 
   ProgressBar* progressBar() const { return _bar; }
 
  private:
   void redraw();
 
+  Device& _device;
   ProgressBar* _bar;
 };
 

@@ -56,8 +56,9 @@ void DialogPanel::openOn(OverlayHost& overlay, bool dismissible,
       dismissible);
 }
 
-void DialogPanel::listenTo(const char* topic, std::function<void(int)> handler) {
-  _subscriptions.push_back(BroadcastReceiver::instance().listen(topic, std::move(handler)));
+void DialogPanel::listenTo(BroadcastReceiver& bus, const char* topic,
+                           std::function<void(int)> handler) {
+  _subscriptions.push_back(bus.listen(topic, std::move(handler)));
 }
 
 void DialogPanel::closeWith(const QVariant& result) {

@@ -15,6 +15,8 @@ class QScrollArea;
 
 namespace orlivo {
 
+class BroadcastReceiver;
+
 class DialogWork;
 class OverlayHost;
 class ProgressBar;
@@ -62,8 +64,8 @@ class DialogPanel : public QWidget, public AccessibleControl {
   static void showProgress(ProgressBar* bar, double fraction);
 
  protected:
-  // Subscribes `handler` to `topic` until the panel closes.
-  void listenTo(const char* topic, std::function<void(int)> handler);
+  // Subscribes `handler` to `topic` of `bus` until the panel closes.
+  void listenTo(BroadcastReceiver& bus, const char* topic, std::function<void(int)> handler);
   // Closes the panel's dialog with `result`; a panel shown nowhere just stops listening.
   void closeWith(const QVariant& result);
 

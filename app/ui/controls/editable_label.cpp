@@ -24,7 +24,7 @@ class EditableLabel::Utf8Limit : public QValidator {
   }
 };
 
-EditableLabel::EditableLabel(QString text, bool selected, int fontSize,
+EditableLabel::EditableLabel(Scheduler& scheduler, QString text, bool selected, int fontSize,
                              std::function<void(const QString&)> onTextChanged,
                              std::function<void(bool)> onSelected, QWidget* parent)
     : QWidget(parent),
@@ -33,7 +33,7 @@ EditableLabel::EditableLabel(QString text, bool selected, int fontSize,
       _onTextChanged(std::move(onTextChanged)),
       _onSelected(std::move(onSelected)),
       _field(new QLineEdit(this)),
-      _scheduler(Scheduler::current()) {
+      _scheduler(scheduler) {
   setFont(theme::font(fontSize));
   setFocusPolicy(Qt::NoFocus);
   _field->setValidator(new Utf8Limit(_field));

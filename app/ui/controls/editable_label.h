@@ -22,7 +22,8 @@ class EditableLabel : public QWidget, public AccessibleControl {
   static constexpr int kMaxUtf8Bytes = 10;
 
   // onSelected may be null (then a tap does nothing).
-  EditableLabel(QString text, bool selected, int fontSize,
+  // `scheduler` times the double tap.
+  EditableLabel(Scheduler& scheduler, QString text, bool selected, int fontSize,
                 std::function<void(const QString&)> onTextChanged,
                 std::function<void(bool)> onSelected, QWidget* parent = nullptr);
   ~EditableLabel() override;

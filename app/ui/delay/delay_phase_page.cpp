@@ -42,6 +42,7 @@ DelayPhasePage::DelayPhasePage(AppContext& context, QWidget* parent)
     : QWidget(parent),
       _device(context.get<Device>()),
       _delay(context.get<Delay>()),
+      _distances(context.get<SeatDistances>()),
       _phase(context.get<Phase>()) {
   setObjectName("DelayPhasePage");
   auto* page = new QVBoxLayout(this);
@@ -125,7 +126,7 @@ void DelayPhasePage::openAlignmentDialog() {
   if (overlay == nullptr) {
     return;
   }
-  auto* dialog = new TimeAlignmentDialog(_delay, _device);
+  auto* dialog = new TimeAlignmentDialog(_delay, _device, _distances);
   dialog->openOn(*overlay, /*dismissible=*/true);
 }
 

@@ -9,6 +9,8 @@ class QHBoxLayout;
 
 namespace orlivo {
 
+class SeatDistances;
+
 class AppContext;
 class CheckButton;
 class ClickButton;
@@ -71,6 +73,7 @@ class DelayPhasePage : public QWidget {
 
   Device& _device;
   Delay& _delay;
+  SeatDistances& _distances;
   Phase& _phase;
   std::array<bool, kOutputCount> _grouped{};
   std::array<Row, kOutputCount> _rows{};

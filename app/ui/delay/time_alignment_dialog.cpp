@@ -23,11 +23,12 @@ constexpr int kPairColumns = 2;  // left outputs of the pairs on the left, right
 
 }  // namespace
 
-TimeAlignmentDialog::TimeAlignmentDialog(Delay& delay, const Device& device, QWidget* parent)
+TimeAlignmentDialog::TimeAlignmentDialog(Delay& delay, const Device& device,
+                                         SeatDistances& distances, QWidget* parent)
     : DialogPanel(kWidth, kHeight, {"DISTANCES", "距离"}, parent),
       _delay(delay),
       _device(device),
-      _distances(SeatDistances::instance()),
+      _distances(distances),
       _notice(new TextLabel({}, theme::font(theme::kSmallPx), theme::kAccent, this)),
       _cancel(new ClickButton(
           {"CANCEL", "取消"}, [this] { closeWith(false); }, this)),

@@ -26,7 +26,9 @@ class TimeAlignmentDialog : public DialogPanel {
   static constexpr int kWidth = 600;
   static constexpr int kHeight = 420;
 
-  TimeAlignmentDialog(Delay& delay, const Device& device, QWidget* parent = nullptr);
+  // Keeps the distances entered in `distances` for the run.
+  TimeAlignmentDialog(Delay& delay, const Device& device, SeatDistances& distances,
+                      QWidget* parent = nullptr);
 
   GroupTickBox* inUseBox(int output) const { return _rows.at(output).inUse; }
   SeatDistanceBox* distanceBox(int output) const { return _rows.at(output).distance; }

@@ -34,12 +34,13 @@ TextLabel* sectionLabel(const BiText& text, QWidget* parent) {
 
 }  // namespace
 
-CopySettingsDialog::CopySettingsDialog(int from, const Device& device,
+CopySettingsDialog::CopySettingsDialog(int from, const Device& device, ChannelCopy& copy,
                                        std::function<void(const CopyOutcome&)> onCopied,
                                        QWidget* parent)
     : DialogPanel(kWidth, kHeight, titleFor(QString::fromStdString(device.outputName(from))),
                   parent),
       _from(from),
+      _copy(copy),
       _onCopied(std::move(onCopied)),
       _cancel(new ClickButton(
           {"CANCEL", "取消"}, [this] { closeWith(false); }, this)),
@@ -132,7 +133,7 @@ OutputList CopySettingsDialog::targets() const {
 }
 
 void CopySettingsDialog::apply() {
-  CopyOutcome outcome = copyChannel(_from, targets(), choice());
+  CopyOutcome outcome = _copy.copy(_from, targets(), choice());
   if (_onCopied) {
     _onCopied(outcome);
   }

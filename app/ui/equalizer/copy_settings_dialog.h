@@ -29,7 +29,8 @@ class CopySettingsDialog : public DialogPanel {
   enum class Part { kBands, kCrossOver, kLevel, kPhase, kDelay };
   static constexpr int kPartCount = 5;
 
-  CopySettingsDialog(int from, const Device& device,
+  // APPLY copies through `copy`.
+  CopySettingsDialog(int from, const Device& device, ChannelCopy& copy,
                      std::function<void(const CopyOutcome&)> onCopied, QWidget* parent = nullptr);
 
   int from() const { return _from; }
@@ -51,6 +52,7 @@ class CopySettingsDialog : public DialogPanel {
   void apply();
 
   int _from;
+  ChannelCopy& _copy;
   std::function<void(const CopyOutcome&)> _onCopied;
   std::array<GroupTickBox*, kOutputCount> _targets{};
   std::array<GroupTickBox*, kPartCount> _parts{};

@@ -52,6 +52,7 @@ EqualizerPage::EqualizerPage(AppContext& context, QWidget* parent)
       _mute(context.get<Mute>()),
       _device(context.get<Device>()),
       _response(context.get<ResponseState>()),
+      _store(context.get<DataCenter>()),
       _topics(context.get<BroadcastReceiver>()),
       _context(context),
       _overlays(context.get<MeasurementOverlays>()),
@@ -145,7 +146,7 @@ void EqualizerPage::selectChannel(int output) {
   _strip->refreshChannels();
   _bands->nameFor(output);
   refreshMeasurementBar();
-  _response.initFilters(output);
+  _response.initFilters(_store.activeMode, output);
   _equalizer.notify();
   _crossOver.notify();
 }
@@ -170,8 +171,8 @@ void EqualizerPage::editQ(int band, double q) {
 
 void EqualizerPage::redrawBand(int band) {
   // The values as the model holds them, rounded as they are sent: a typed Q of 1.25 plays as 1.3.
-  _response.changePeekFilter(band, Equalizer::currentFrequencyHz(band),
-                             Equalizer::currentGainDb(band), Equalizer::currentQValue(band));
+  _response.changePeekFilter(band, _equalizer.currentFrequencyHz(band),
+                             _equalizer.currentGainDb(band), _equalizer.currentQValue(band));
 }
 
 void EqualizerPage::dragBand(int band, double gainDb, int frequencyHz, bool send) {
@@ -182,33 +183,33 @@ void EqualizerPage::dragBand(int band, double gainDb, int frequencyHz, bool send
   _equalizer.setGain(edited, band, roundedDb, send);
   _equalizer.setFrequency(edited, band, limitedHz, send);
   _equalizer.linkedSend();
-  _response.changePeekFilter(band, limitedHz, roundedDb, Equalizer::currentQValue(band));
+  _response.changePeekFilter(band, limitedHz, roundedDb, _equalizer.currentQValue(band));
 }
 
 void EqualizerPage::editHighFrequency(int frequencyHz) {
   _crossOver.setHighFrequency(_equalizer.editedChannels(), frequencyHz);
   const int output = _equalizer.currentChannel();
-  _response.changePassFilter(kHigh, CrossOver::getHighOrder(output), frequencyHz);
+  _response.changePassFilter(kHigh, _crossOver.getHighOrder(output), frequencyHz);
 }
 
 void EqualizerPage::editHighSlope(int slope) {
   _crossOver.setHighSlope(_equalizer.editedChannels(), slope);
   const int output = _equalizer.currentChannel();
-  _response.changePassFilter(kHigh, CrossOver::getHighOrder(output),
-                             CrossOver::getHighFrequency(output));
+  _response.changePassFilter(kHigh, _crossOver.getHighOrder(output),
+                             _crossOver.getHighFrequency(output));
 }
 
 void EqualizerPage::editLowFrequency(int frequencyHz) {
   _crossOver.setLowFrequency(_equalizer.editedChannels(), frequencyHz);
   const int output = _equalizer.currentChannel();
-  _response.changePassFilter(kLow, CrossOver::getLowOrder(output), frequencyHz);
+  _response.changePassFilter(kLow, _crossOver.getLowOrder(output), frequencyHz);
 }
 
 void EqualizerPage::editLowSlope(int slope) {
   _crossOver.setLowSlope(_equalizer.editedChannels(), slope);
   const int output = _equalizer.currentChannel();
-  _response.changePassFilter(kLow, CrossOver::getLowOrder(output),
-                             CrossOver::getLowFrequency(output));
+  _response.changePassFilter(kLow, _crossOver.getLowOrder(output),
+                             _crossOver.getLowFrequency(output));
 }
 
 void EqualizerPage::pressLinked(bool shownChecked) {
@@ -230,15 +231,15 @@ void EqualizerPage::openCopyDialog(int from) {
   if (overlay == nullptr) {
     return;
   }
-  auto* dialog = new CopySettingsDialog(from, _device, [this, overlay](const CopyOutcome& outcome) {
-    showCopied(outcome, *overlay);
-  });
+  auto* dialog = new CopySettingsDialog(
+      from, _device, _context.get<ChannelCopy>(),
+      [this, overlay](const CopyOutcome& outcome) { showCopied(outcome, *overlay); });
   dialog->openOn(*overlay, /*dismissible=*/true);
 }
 
 void EqualizerPage::showCopied(const CopyOutcome& outcome, OverlayHost& overlay) {
   // The shown output may have received the copy: the chart follows its new bands and filters.
-  _response.initFilters(_equalizer.currentChannel());
+  _response.initFilters(_store.activeMode, _equalizer.currentChannel());
   _curve->update();
   if (outcome.skipped.empty()) {
     return;
@@ -254,12 +255,12 @@ void EqualizerPage::showCopied(const CopyOutcome& outcome, OverlayHost& overlay)
 
 void EqualizerPage::resetShownOutputs() {
   _equalizer.resetGains(_equalizer.editedChannels());
-  _response.initFilters(_equalizer.currentChannel());
+  _response.initFilters(_store.activeMode, _equalizer.currentChannel());
   _curve->update();
 }
 
 void EqualizerPage::reloadData() {
-  _response.initFilters(_equalizer.currentChannel());
+  _response.initFilters(_store.activeMode, _equalizer.currentChannel());
   _curve->update();
   _strip->refreshChannels();
   _strip->refreshLevels();
@@ -273,9 +274,6 @@ void EqualizerPage::refreshMeasurementBar() {
 }
 
 void EqualizerPage::chooseMeasurement() {
-  if (!_context.has<FileChooser>()) {
-    _context.emplace<FileChooser, QtFileChooser>();
-  }
   const int output = _equalizer.currentChannel();
   _context.get<FileChooser>().chooseMeasurementFile(
       tr2("Load measurement", "加载测量"), [this, output](const QString& path) {
@@ -299,9 +297,6 @@ void EqualizerPage::chooseTargetKind(MeasurementOverlays::TargetKind kind) {
   } else if (kind == MeasurementOverlays::TargetKind::kHouse) {
     _overlays.setHouseTarget(output, overlay->house);
   } else {
-    if (!_context.has<FileChooser>()) {
-      _context.emplace<FileChooser, QtFileChooser>();
-    }
     _context.get<FileChooser>().chooseMeasurementFile(
         tr2("Load target curve", "加载目标曲线"), [this, output](const QString& path) {
           const auto points = path.isEmpty() ? std::nullopt : readPointsOrToast(path);
@@ -355,10 +350,10 @@ void EqualizerPage::suggestEqualizer() {
   FitRequest request = _overlays.request(output, bands, std::move(crossoverDb), enabled);
   // The output's pass band is what its equalizer can correct: below the high pass and above the
   // low pass the crossover cuts on purpose.
-  if (CrossOver::getHighOrder(output) > 0) {
+  if (_crossOver.getHighOrder(output) > 0) {
     request.lowHz = std::max(request.lowHz, static_cast<double>(_crossOver.highFrequency(output)));
   }
-  if (CrossOver::getLowOrder(output) > 0) {
+  if (_crossOver.getLowOrder(output) > 0) {
     request.highHz = std::min(request.highHz, static_cast<double>(_crossOver.lowFrequency(output)));
   }
   _overlays.setSuggestion(output, fitEqualizer(request));
@@ -377,7 +372,7 @@ void EqualizerPage::applySuggestion() {
   }
   // Every band of the suggestion in one edit: one undo step takes it back.
   _equalizer.applyBands(_equalizer.editedChannels(), values);
-  _response.initFilters(output);
+  _response.initFilters(_store.activeMode, output);
   _overlays.setSuggestion(output, {});
   _curve->update();
 }

@@ -10,6 +10,8 @@
 
 namespace orlivo {
 
+class DataCenter;
+
 class AppContext;
 class BandBoxRows;
 class MeasurementBar;
@@ -100,6 +102,7 @@ class EqualizerPage : public QWidget {
   Mute& _mute;
   Device& _device;
   ResponseState& _response;
+  const DataCenter& _store;
   BroadcastReceiver& _topics;
   AppContext& _context;
   MeasurementOverlays& _overlays;

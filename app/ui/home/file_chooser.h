@@ -5,11 +5,14 @@
 
 namespace orlivo {
 
+class QtFileChooser;
+
 // Where the preset flows ask the user for a file: the platform's file dialogs in the application,
 // a scripted answer in tests. `done` hears the chosen path, or an empty text when the user
 // cancelled; it may be called before the request returns.
 class FileChooser {
  public:
+  using DefaultImplementation = QtFileChooser;
   using Done = std::function<void(const QString& path)>;
 
   virtual ~FileChooser() = default;

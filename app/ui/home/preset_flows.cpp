@@ -10,8 +10,7 @@
 #include "app/model/written_state.h"
 #include "app/platform/app_context.h"
 #include "app/platform/log.h"
-#include "app/presets/config.h"
-#include "app/presets/config6.h"
+#include "app/presets/preset_files.h"
 #include "app/store/broadcast_receiver.h"
 #include "app/store/data_center.h"
 #include "app/ui/backups/backup_guard.h"
@@ -20,6 +19,7 @@
 #include "app/ui/controls/question_dialog.h"
 #include "app/ui/controls/three_way_question.h"
 #include "app/ui/home/file_chooser.h"
+#include "app/ui/home/qt_file_chooser.h"
 #include "app/ui/home/unwritten_questions.h"
 #include "app/ui/home/write_dialog.h"
 #include "app/ui/input_output/slave_mode_dialog.h"
@@ -28,11 +28,7 @@
 
 namespace orlivo {
 
-namespace {
-
-Logger uiLog() { return moduleLog(LogModule::kUi); }
-
-}  // namespace
+namespace {}  // namespace
 
 PresetFlows::PresetFlows(AppContext& context, QWidget* anchor)
     : QObject(anchor),
@@ -41,7 +37,11 @@ PresetFlows::PresetFlows(AppContext& context, QWidget* anchor)
       _effect(context.get<Effect>()),
       _device(context.get<Device>()),
       _bus(context.get<BroadcastReceiver>()),
-      _guard(BackupGuard::of(context)),
+      _guard(context.get<BackupGuard>()),
+      _files(context.get<PresetFiles>()),
+      _store(context.get<DataCenter>()),
+      _diagnosticLog(context.get<Log>()),
+      _log(_diagnosticLog, LogModule::kUi),
       _written(context.get<WrittenState>()),
       _anchor(anchor),
       _unwritten(new UnwrittenQuestions(context, *this, anchor, this)) {}
@@ -137,13 +137,13 @@ void PresetFlows::saveTo(const QString& path, PresetContent content, const Done&
     }
     OverlayHost* overlay = self->overlay();
     if (status.ok()) {
-      uiLog().info("preset saved: " + path.toStdString());
+      self->_log.info("preset saved: " + path.toStdString());
       QString name = QFileInfo(path).fileName();
       if (overlay != nullptr) {
         overlay->showToast(tr2("Saved " + name, "已保存 " + name));
       }
     } else {
-      uiLog().warning("preset not saved to " + path.toStdString() + ": " + status.describe());
+      self->_log.warning("preset not saved to " + path.toStdString() + ": " + status.describe());
       if (overlay != nullptr) {
         overlay->showToast(tr2("Save failed", "保存失败"));
       }
@@ -152,7 +152,7 @@ void PresetFlows::saveTo(const QString& path, PresetContent content, const Done&
       done(status.ok());
     }
   };
-  Config6::save(path.toStdString(), saved, content);
+  _files.save(path.toStdString(), saved, content);
 }
 
 void PresetFlows::import() {
@@ -196,7 +196,7 @@ void PresetFlows::startImport(const QString& path) {
   auto closed = std::make_shared<bool>(false);
   QPointer<PresetFlows> self(this);
   QPointer<ImportDialog> dialog =
-      ImportDialog::openWaiting(*overlay, _transfer, [self, closed](bool done) {
+      ImportDialog::openWaiting(*overlay, _transfer, _diagnosticLog, [self, closed](bool done) {
         *closed = true;
         if (self && !done) {
           self->importStoppedShort();
@@ -221,8 +221,8 @@ void PresetFlows::startImport(const QString& path) {
 void PresetFlows::read(const QString& path, const QPointer<ImportDialog>& dialog,
                        const std::shared_ptr<bool>& closed) {
   QPointer<PresetFlows> self(this);
-  Config::read(
-      path.toStdString(),
+  _files.readAsync(
+      path.toStdString(), 0,
       [self, dialog, closed, path](const Status& status, const std::shared_ptr<DataCenter>& read) {
         if (!self) {
           return;
@@ -232,7 +232,7 @@ void PresetFlows::read(const QString& path, const QPointer<ImportDialog>& dialog
           return;
         }
         if (*closed) {
-          uiLog().info("import dismissed before the file was read: nothing applied");
+          self->_log.info("import dismissed before the file was read: nothing applied");
           return;
         }
         self->askAboutSlaveMode(read, closed);
@@ -268,7 +268,7 @@ void PresetFlows::apply(const DataCenter& read, const std::shared_ptr<bool>& clo
   if (*closed) {
     return;
   }
-  DataCenter::instance() = read;
+  _store = read;
   // The store holds the preset now: every page shows it while the slices go out.
   _device.refresh();
   _bus.publish(topics::kDataUpdated);
@@ -282,7 +282,7 @@ void PresetFlows::importStoppedShort() {
   }
   const QString k = QString::number(sent);
   const QString n = QString::number(ImportTransfer::kSliceCount);
-  uiLog().warning("import stopped after slice " + k.toStdString() + " of " + n.toStdString());
+  _log.warning("import stopped after slice " + k.toStdString() + " of " + n.toStdString());
   if (OverlayHost* overlay = this->overlay()) {
     overlay->showToast(
         tr2("Import stopped after slice " + k + " of " + n, "导入在第" + k + "/" + n + "片后中断"));
@@ -293,7 +293,7 @@ void PresetFlows::importStoppedShort() {
 }
 
 void PresetFlows::refuseImport(ImportDialog* dialog, const QString& path, const Status& status) {
-  uiLog().warning("preset not imported from " + path.toStdString() + ": " + status.describe());
+  _log.warning("preset not imported from " + path.toStdString() + ": " + status.describe());
   OverlayHost* overlay = this->overlay();
   if (overlay == nullptr) {
     return;

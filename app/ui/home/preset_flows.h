@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 
+#include "app/platform/log.h"
 #include "app/platform/status.h"
 #include "app/presets/preset_codec.h"
 #include "app/ui/home/remembered_folder.h"
@@ -22,6 +23,7 @@ class FileChooser;
 class ImportDialog;
 class ImportTransfer;
 class OverlayHost;
+class PresetFiles;
 class UnwrittenQuestions;
 class WrittenState;
 
@@ -112,6 +114,10 @@ class PresetFlows : public QObject {
   Device& _device;
   BroadcastReceiver& _bus;
   BackupGuard& _guard;
+  PresetFiles& _files;
+  DataCenter& _store;
+  Log& _diagnosticLog;
+  Logger _log;
   WrittenState& _written;
   QWidget* _anchor;
   UnwrittenQuestions* _unwritten;

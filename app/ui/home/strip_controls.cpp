@@ -6,15 +6,11 @@
 #include "app/ui/control_strip.h"
 #include "app/ui/home/file_buttons.h"
 #include "app/ui/home/preset_flows.h"
-#include "app/ui/home/qt_file_chooser.h"
 #include "app/ui/home/source_mode_write.h"
 
 namespace orlivo {
 
 PresetFlows& addStripControls(AppContext& context, ControlStrip& strip) {
-  if (!context.has<FileChooser>()) {
-    context.emplace<FileChooser, QtFileChooser>();
-  }
   auto* flows = new PresetFlows(context, &strip);
   strip.leftGroup()->addWidget(new FileButtons(*flows, &strip));
   strip.rightGroup()->addWidget(new SourceModeWrite(context, *flows, &strip));

@@ -39,7 +39,8 @@ MixFragment::MixFragment(AppContext& context, OutputSelection& selection, QWidge
                  .inputCount = kMixSlotCount,
                  .outputCount = kOutputColumns,
                  .editableOutputNames = false},
-                context.get<Mix>(), context.get<Device>(), selection, parent),
+                context.get<Mix>(), context.get<Device>(), context.get<Scheduler>(), selection,
+                parent),
       _frequencyMix(context.get<FrequencyMix>()),
       _onOff(
           new CheckButton(false, [this](bool on) { _frequencyMix.newTurn(on); }, {"OFF", "关"})) {

@@ -10,14 +10,15 @@
 
 namespace orlivo {
 
-OutputCard::OutputCard(int output, bool editableName, std::function<void()> onSelected,
+OutputCard::OutputCard(Scheduler& scheduler, int output, bool editableName,
+                       std::function<void()> onSelected,
                        std::function<void(const QString&)> onRenamed, QWidget* parent)
     : QWidget(parent), _output(output), _onSelected(std::move(onSelected)) {
   setFixedSize(sizeHint());
   setFocusPolicy(Qt::NoFocus);
   if (editableName) {
     _label = new EditableLabel(
-        {}, false, theme::kOutputNamePx, std::move(onRenamed),
+        scheduler, {}, false, theme::kOutputNamePx, std::move(onRenamed),
         [this](bool /*selected*/) { select(); }, this);
     _label->setGeometry(rect());
   }

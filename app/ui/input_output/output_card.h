@@ -8,6 +8,8 @@
 
 namespace orlivo {
 
+class Scheduler;
+
 class EditableLabel;
 
 // The 60 x 25 card naming an output at the top of its column: accent fill when it is the
@@ -18,7 +20,8 @@ class OutputCard : public QWidget, public AccessibleControl {
   Q_OBJECT
 
  public:
-  OutputCard(int output, bool editableName, std::function<void()> onSelected,
+  // `scheduler` times the editable name's double tap.
+  OutputCard(Scheduler& scheduler, int output, bool editableName, std::function<void()> onSelected,
              std::function<void(const QString&)> onRenamed, QWidget* parent = nullptr);
 
   int output() const { return _output; }

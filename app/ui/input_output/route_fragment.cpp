@@ -27,7 +27,8 @@ RouteFragment::RouteFragment(int group, QStringList fixedNames, AppContext& cont
                  .inputCount = inputCountOf(group, fixedNames),
                  .outputCount = kOutputCount,
                  .editableOutputNames = fixedNames.isEmpty()},
-                context.get<Mix>(), context.get<Device>(), selection, parent),
+                context.get<Mix>(), context.get<Device>(), context.get<Scheduler>(), selection,
+                parent),
       _fixedNames(std::move(fixedNames)) {
   build(nullptr);
 }
@@ -38,7 +39,11 @@ void RouteFragment::addSourceRows(QVBoxLayout* layout) {
   row->addStretch(1);
   for (int i = 0; i < inputCount(); ++i) {
     auto* card = new SourceCard(
-        i, {.editableName = editableNames(), .livePolarity = true, .removable = false},
+        i,
+        {.editableName = editableNames(),
+         .livePolarity = true,
+         .removable = false,
+         .scheduler = &scheduler()},
         {.startDrag = [this](SourceCard* c, QPoint grasp) { runDrag(c, grasp, DragKind::kCard); },
          .openRouteMenu = [this](SourceCard* c) { openOutputMenu(c); },
          .onRenamed = [this,

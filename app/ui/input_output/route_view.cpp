@@ -38,12 +38,13 @@ QWidget* RouteView::makeDivider(QWidget* parent) {
   return line;
 }
 
-RouteView::RouteView(Shape shape, Mix& mix, Device& device, OutputSelection& selection,
-                     QWidget* parent)
+RouteView::RouteView(Shape shape, Mix& mix, Device& device, Scheduler& scheduler,
+                     OutputSelection& selection, QWidget* parent)
     : QWidget(parent),
       _shape(shape),
       _mix(mix),
       _device(device),
+      _scheduler(scheduler),
       _selection(selection),
       _runDrag([](QDrag* drag) { drag->exec(Qt::CopyAction); }) {}
 
@@ -108,7 +109,7 @@ QWidget* RouteView::makeOutputColumn(int output) {
   // list that is the column, under its output card and arrow.
   auto* column = new DropTarget(hooks, this);
   auto* card = new OutputCard(
-      output, _shape.editableOutputNames, [this, output] { _selection.select(output); },
+      _scheduler, output, _shape.editableOutputNames, [this, output] { _selection.select(output); },
       [this, output](const QString& name) { _device.setOutputName(output, name.toStdString()); },
       column);
   auto* arrow = new ArrowCheckButton(false, [](bool) {}, column,

@@ -13,6 +13,8 @@
 
 class QDrag;
 
+#include "app/platform/scheduler.h"
+
 namespace orlivo {
 
 class ArrowCheckButton;
@@ -62,7 +64,8 @@ class RouteView : public QWidget {
   QMenu* openMenu() const { return _menu; }
 
  protected:
-  RouteView(Shape shape, Mix& mix, Device& device, OutputSelection& selection, QWidget* parent);
+  RouteView(Shape shape, Mix& mix, Device& device, Scheduler& scheduler, OutputSelection& selection,
+            QWidget* parent);
 
   // Makes the widgets; subclasses call it at the end of their constructor. `labelMiddle` goes
   // between the label column's two tags (may be null).
@@ -99,6 +102,7 @@ class RouteView : public QWidget {
   bool routingEditable() const;
   Mix& mix() const { return _mix; }
   Device& device() const { return _device; }
+  Scheduler& scheduler() const { return _scheduler; }
 
  private:
   QWidget* makeLabelColumn(QWidget* labelMiddle);
@@ -112,6 +116,7 @@ class RouteView : public QWidget {
   Shape _shape;
   Mix& _mix;
   Device& _device;
+  Scheduler& _scheduler;
   OutputSelection& _selection;
   bool _dragging = false;
   bool _draggingInput = false;

@@ -32,7 +32,8 @@ SourceCard::SourceCard(int index, Parts parts, Hooks hooks, QWidget* parent)
   _tag->move((theme::kCardWidth - theme::kPolarityTagWidth) / 2,
              kTopInset + kNameHeight + theme::kCardGap);
   if (_parts.editableName) {
-    _label = new EditableLabel({}, false, theme::kInputNamePx, _hooks.onRenamed, nullptr, this);
+    _label = new EditableLabel(*_parts.scheduler, {}, false, theme::kInputNamePx, _hooks.onRenamed,
+                               nullptr, this);
     _label->setGeometry(theme::kRemoveCrossSize / 2, kTopInset,
                         theme::kCardWidth - theme::kRemoveCrossSize, kNameHeight);
   }

@@ -11,6 +11,8 @@
 
 namespace orlivo {
 
+class Scheduler;
+
 class EditableLabel;
 class PolarityTag;
 class RemoveCross;
@@ -32,6 +34,8 @@ class SourceCard : public QWidget, public AccessibleControl {
     bool livePolarity = true;
     // A remove cross in the top right corner (mix slots), enabled whatever the card's state.
     bool removable = false;
+    // Times the editable name's double tap; needed with editableName.
+    Scheduler* scheduler = nullptr;
   };
   struct Hooks {
     std::function<void(SourceCard*, QPoint grasp)> startDrag;

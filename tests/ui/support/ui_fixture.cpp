@@ -13,6 +13,7 @@
 #include "app/store/data_center.h"
 #include "app/ui/accessible_control.h"
 #include "app/ui/active_language.h"
+#include "app/ui/bilingual.h"
 #include "app/ui/locale_setting.h"
 
 namespace orlivo::testkit {
@@ -35,8 +36,10 @@ UiTest::UiTest()
           std::filesystem::path(backupsRoot.filePath("backups").toStdString()))),
       journal(context.emplace<TuningJournal>(
           std::filesystem::path(backupsRoot.filePath("journal").toStdString()),
-          context.get<DataCenter>(), Scheduler::current(), TaskRunner::instance(), Clock::current(),
-          Log::instance())) {
+          context.get<DataCenter>(), context.get<Scheduler>(), context.get<TaskRunner>(),
+          context.get<Clock>(), context.get<Log>())) {
+  // Texts are drawn in this context's language.
+  context.get<TextLanguage>();
   application();
   QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsRoot.path());
   QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsRoot.path());
@@ -50,11 +53,11 @@ UiTest::~UiTest() {
 }
 
 void UiTest::setSystemLanguages(std::vector<std::string> tags) {
-  ActiveLanguage::instance().setSystemLanguages(std::move(tags));
+  context.get<ActiveLanguage>().setSystemLanguages(std::move(tags));
 }
 
 void UiTest::chooseLanguage(const std::string& languageCode) {
-  LocaleSetting& setting = LocaleSetting::instance();
+  LocaleSetting& setting = context.get<LocaleSetting>();
   setting.setLanguageCode(languageCode);
   setting.setCountryCode(languageCode == "zh" ? "CN" : "US");
   setting.notify();
