@@ -10,6 +10,7 @@
 namespace orlivo {
 
 class AppContext;
+class BackupWriter;
 
 // Keeps a backup of the six stored modes and the device-wide values, as a preset file, before an
 // action replaces them (IMPORT, factory reset, WRITE over a stored mode); while the live tuning is
@@ -21,10 +22,11 @@ class BackupGuard {
   // Called with true when the action may go ahead, false when the user chose not to.
   using Then = std::function<void(bool goOn)>;
 
-  explicit BackupGuard(BackupStore& store) : _store(store) {}
+  explicit BackupGuard(BackupWriter& writer) : _writer(writer) {}
 
-  // The guard of the context, made on first use; its folder is the context's BackupStore, or
-  // "backups" under the platform's application-data location when none was provided.
+  // The guard of the context, made on first use; it writes through the context's BackupWriter,
+  // into the context's BackupStore, or "backups" under the platform's application-data location
+  // when none was provided.
   static BackupGuard& of(AppContext& context);
   // "backups" under the platform's application-data location; empty when the platform has none.
   static std::filesystem::path defaultFolder() { return dataFolder("backups"); }
@@ -32,7 +34,7 @@ class BackupGuard {
   // too; empty when the platform has none.
   static std::filesystem::path dataFolder(const char* name);
 
-  const BackupStore& store() const { return _store; }
+  const BackupStore& store() const;
 
   // Backs up what the store holds now, then calls `then` (on the user-interface thread): true once
   // the backup is written; after a failure, true on OK and false on CANCEL (or a click outside)
@@ -42,16 +44,19 @@ class BackupGuard {
   // saying so, while an earlier backup is still being written.
   bool backUpThen(const BackupReason& reason, QWidget* anchor, Then then,
                   const std::filesystem::path& spare = {});
-  bool busy() const { return _busy; }
+  bool busy() const;
   // While a backup is being written, says so with a toast on `anchor`'s window and returns true:
   // the press that asked for another one is not taken.
   bool refusesWhileBusy(QWidget* anchor) const;
+  // A backup could not be written: says so with a toast on `anchor`'s window and asks whether to
+  // go on without it; `then` hears true on OK, false on CANCEL or a click outside, and false at
+  // once when there is no window to ask on.
+  void askToGoOnWithout(QWidget* anchor, const Then& then);
 
  private:
   void finish(const BackupSaved& saved, const QPointer<QWidget>& anchor, const Then& then);
 
-  BackupStore& _store;
-  bool _busy = false;
+  BackupWriter& _writer;
 };
 
 }  // namespace orlivo
