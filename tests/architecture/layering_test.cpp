@@ -26,7 +26,10 @@ const std::map<std::string, std::set<std::string>> kAllowed = {
     {"app/store", {"app/platform"}},
     {"app/protocol", {"app/platform", "app/store"}},
     {"app/device", {"app/platform", "app/store", "app/protocol"}},
-    {"app/model", {"app/platform", "app/store", "app/protocol", "app/device"}},
+    // A suggested equalizer fits measurements: that module sits below the models and knows
+    // nothing of them.
+    {"app/model",
+     {"app/platform", "app/store", "app/protocol", "app/device", "app/filters", "app/measure"}},
     {"app/ble", {"app/platform", "app/store", "app/protocol"}},
     {"app/presets", {"app/platform", "app/store"}},
     {"app/filters", {"app/platform", "app/store"}},
