@@ -12,6 +12,7 @@
 
 #include "app/measure/eq_fitter.h"
 #include "app/measure/measurement_reader.h"
+#include "app/measure/suggestion_input.h"
 #include "app/measure/target_curve.h"
 #include "app/platform/native_text.h"
 #include "app/store/factory_defaults.h"
@@ -134,8 +135,8 @@ std::optional<GridCurve> targetOrFail(const AutoEqOptions& options) {
   return base.plus(houseCurveOnGrid(house).levels());
 }
 
-// Checks the options that need more than a range check; fills the request's range and smoothing.
-bool settingsOrFail(const AutoEqOptions& options, FitRequest& request) {
+// Checks the options that need more than a range check; fills the input's range and smoothing.
+bool settingsOrFail(const AutoEqOptions& options, SuggestionInput& input) {
   const std::optional<Smoothing> smoothing = smoothingNamed(options.smoothing);
   if (!smoothing) {
     fail("--smoothing: \"" + options.smoothing + "\" is not none, 1/3, 1/6 or 1/12");
@@ -146,10 +147,10 @@ bool settingsOrFail(const AutoEqOptions& options, FitRequest& request) {
     fail("--range: \"" + options.range + "\" is not LO:HI within 20:20000 with LO below HI");
     return false;
   }
-  request.smoothing = *smoothing;
-  request.lowHz = range->first;
-  request.highHz = range->second;
-  request.limits.maxBoostDb = options.maxBoostDb;
+  input.fit.smoothing = *smoothing;
+  input.fit.lowHz = range->first;
+  input.fit.highHz = range->second;
+  input.fit.limits.maxBoostDb = options.maxBoostDb;
   return true;
 }
 
@@ -158,8 +159,8 @@ json errorsJson(const FitErrors& errors) {
 }
 
 void runAutoEq(const AutoEqOptions& options) {
-  FitRequest request;
-  if (!settingsOrFail(options, request)) {
+  SuggestionInput input;
+  if (!settingsOrFail(options, input)) {
     return;
   }
   const std::optional<std::vector<MeasuredPoint>> points = readPointsOrFail(options.measurement);
@@ -167,18 +168,18 @@ void runAutoEq(const AutoEqOptions& options) {
   if (!target) {
     return;
   }
-  request.measurement = normalised(GridCurve::resampled(*points));
-  request.target = std::move(*target);
+  input.fit.measurement = normalised(GridCurve::resampled(*points));
+  input.fit.target = std::move(*target);
   // The factory bands, flat: the first N of them are free.
   for (int b = 0; b < kBandCount; ++b) {
-    request.bands[static_cast<std::size_t>(b)] = {
+    input.fit.bands[static_cast<std::size_t>(b)] = {
         static_cast<double>(kFactoryBandFrequencies[static_cast<std::size_t>(b)]), 0.0,
         factoryBandQValue(b) / 10.0};
     if (b < options.bands) {
-      request.freeBands.push_back(b);
+      input.usableBands.push_back(b);
     }
   }
-  const FitResult result = fitEqualizer(request);
+  const FitResult result = suggestBands(input);
   if (result.before.points == 0) {
     fail("no point of the measurement and the target lies within --range " + options.range);
     return;

@@ -100,28 +100,21 @@ bool MeasurementOverlays::kept(int output, int band) const {
   return overlay != nullptr && overlay->keptBands.count(band) != 0;
 }
 
-FitRequest MeasurementOverlays::request(int output, const std::array<PeakBand, kBandCount>& bands,
-                                        std::vector<double> crossoverDb,
-                                        const std::vector<int>& enabledBands) const {
-  FitRequest request;
+SuggestionInput MeasurementOverlays::suggestionInput(int output) const {
+  SuggestionInput input;
   const Overlay* overlay = of(output);
   if (overlay == nullptr) {
-    return request;
+    return input;
   }
-  request.measurement = overlay->measured.shifted(overlay->normalisingShiftDb + overlay->offsetDb);
-  request.target = overlay->target;
-  request.bands = bands;
-  request.crossoverDb = std::move(crossoverDb);
-  for (int band : enabledBands) {
-    if (overlay->keptBands.count(band) == 0) {
-      request.freeBands.push_back(band);
-    }
-  }
+  input.fit.measurement =
+      overlay->measured.shifted(overlay->normalisingShiftDb + overlay->offsetDb);
+  input.fit.target = overlay->target;
+  input.keptBands = overlay->keptBands;
   // The fit always counts a smoothed error; the chart's own smoothing when it has one.
   if (overlay->smoothing != Smoothing::kNone) {
-    request.smoothing = overlay->smoothing;
+    input.fit.smoothing = overlay->smoothing;
   }
-  return request;
+  return input;
 }
 
 void MeasurementOverlays::setSuggestion(int output, std::optional<FitResult> suggestion) {

@@ -8,6 +8,7 @@
 
 #include "app/measure/eq_fitter.h"
 #include "app/measure/grid_curve.h"
+#include "app/measure/suggestion_input.h"
 #include "app/measure/target_curve.h"
 #include "app/platform/observable.h"
 #include "app/store/numbering.h"
@@ -64,10 +65,10 @@ class MeasurementOverlays : public Observable {
   void setKept(int output, int band, bool kept);
   bool kept(int output, int band) const;
 
-  // The request that fits the output's free bands (enabled, not kept) to its target, with the
-  // output's bands and crossover levels as they are.
-  FitRequest request(int output, const std::array<PeakBand, kBandCount>& bands,
-                     std::vector<double> crossoverDb, const std::vector<int>& enabledBands) const;
+  // What the overlay gives a suggestion for the output: the measurement as offset, the target,
+  // the kept bands and the chart's smoothing (the fit's own when the chart has none). Empty
+  // without an overlay.
+  SuggestionInput suggestionInput(int output) const;
   // Previews a fitted equalizer; none ends the preview.
   void setSuggestion(int output, std::optional<FitResult> suggestion);
 

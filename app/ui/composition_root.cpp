@@ -13,12 +13,14 @@
 #include "app/model/effect.h"
 #include "app/model/equalizer.h"
 #include "app/model/frequency_mix.h"
+#include "app/model/import_flow.h"
 #include "app/model/import_transfer.h"
 #include "app/model/mix.h"
 #include "app/model/mute.h"
 #include "app/model/noise.h"
 #include "app/model/phase.h"
 #include "app/model/source.h"
+#include "app/model/suggested_equalizer.h"
 #include "app/model/time_alignment.h"
 #include "app/model/tuning_changes.h"
 #include "app/model/volume.h"
@@ -30,6 +32,7 @@
 #include "app/platform/log.h"
 #include "app/platform/task_runner.h"
 #include "app/presets/backup_store.h"
+#include "app/presets/backup_writer.h"
 #include "app/presets/preset_files.h"
 #include "app/presets/tuning_journal.h"
 #include "app/protocol/message_center.h"
@@ -96,6 +99,7 @@ void composeModels(AppContext& context) {
   context.get<SeatDistances>();
   context.get<ResponseState>();
   context.get<MeasurementOverlays>();
+  context.get<SuggestedEqualizer>();
 }
 
 void composeFiles(AppContext& context) {
@@ -108,7 +112,9 @@ void composeFiles(AppContext& context) {
                                    context.get<Scheduler>(), context.get<TaskRunner>(),
                                    context.get<Clock>(), context.get<Log>());
   }
+  context.get<BackupWriter>();
   context.get<BackupGuard>();
+  context.get<ImportFlow>();
 }
 
 void composeScreens(AppContext& context) {

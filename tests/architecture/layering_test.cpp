@@ -26,7 +26,11 @@ const std::map<std::string, std::set<std::string>> kAllowed = {
     {"app/store", {"app/platform"}},
     {"app/protocol", {"app/platform", "app/store"}},
     {"app/device", {"app/platform", "app/store", "app/protocol"}},
-    {"app/model", {"app/platform", "app/store", "app/protocol", "app/device"}},
+    // The flows a user starts (IMPORT, a suggested equalizer) read preset files and fit
+    // measurements: both modules sit below the models and know nothing of them.
+    {"app/model",
+     {"app/platform", "app/store", "app/protocol", "app/device", "app/presets", "app/filters",
+      "app/measure"}},
     {"app/ble", {"app/platform", "app/store", "app/protocol"}},
     {"app/presets", {"app/platform", "app/store"}},
     {"app/filters", {"app/platform", "app/store"}},

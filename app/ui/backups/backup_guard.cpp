@@ -3,22 +3,13 @@
 #include <QStandardPaths>
 
 #include "app/platform/app_context.h"
-#include "app/platform/clock.h"
-#include "app/platform/log.h"
-#include "app/platform/task_runner.h"
-#include "app/store/data_center.h"
+#include "app/presets/backup_writer.h"
 #include "app/ui/backups/backup_failed_dialog.h"
 #include "app/ui/bilingual.h"
 #include "app/ui/overlay_host.h"
 #include "app/ui/path_text.h"
 
 namespace orlivo {
-
-namespace {
-
-std::string utf8Of(const std::filesystem::path& path) { return pathText(path).toStdString(); }
-
-}  // namespace
 
 std::filesystem::path BackupGuard::dataFolder(const char* name) {
   QString base = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
@@ -28,30 +19,25 @@ std::filesystem::path BackupGuard::dataFolder(const char* name) {
   return pathOf(base) / name;
 }
 
+const BackupStore& BackupGuard::store() const { return _writer.store(); }
+
+bool BackupGuard::busy() const { return _writer.busy(); }
+
 bool BackupGuard::backUpThen(const BackupReason& reason, QWidget* anchor, Then then,
                              const std::filesystem::path& spare) {
   if (refusesWhileBusy(anchor)) {
     return false;
   }
-  _busy = true;
-  // The state before the action is taken now, on this thread; only the bytes travel. What plays
-  // goes with it while it is not written: the backup is then its only copy.
-  BackupContents contents = BackupContents::of(_dataCenter);
-  LocalDateTime now = _clock.now();
-  BackupStore store = _store;
-  _runner.run<BackupSaved>(
-      [store, contents = std::move(contents), reason, now, spare] {
-        return store.save(contents, reason, now, spare);
-      },
+  return _writer.backUp(
+      reason,
       [this, anchor = QPointer<QWidget>(anchor), then = std::move(then)](const BackupSaved& saved) {
-        _busy = false;
         finish(saved, anchor, then);
-      });
-  return true;
+      },
+      spare);
 }
 
 bool BackupGuard::refusesWhileBusy(QWidget* anchor) const {
-  if (!_busy) {
+  if (!busy()) {
     return false;
   }
   if (OverlayHost* overlay = anchor != nullptr ? OverlayHost::of(anchor) : nullptr) {
@@ -62,13 +48,6 @@ bool BackupGuard::refusesWhileBusy(QWidget* anchor) const {
 
 void BackupGuard::finish(const BackupSaved& saved, const QPointer<QWidget>& anchor,
                          const Then& then) {
-  if (saved.status.ok()) {
-    _log.info("backup saved: " + utf8Of(saved.path) +
-              (saved.livePath.empty() ? "" : ", live: " + utf8Of(saved.livePath)) +
-              (saved.removed > 0 ? ", oldest removed: " + std::to_string(saved.removed) : ""));
-  } else {
-    _log.warning("backup not saved in " + utf8Of(_store.folder()) + ": " + saved.status.describe());
-  }
   if (!anchor) {
     return;
   }
@@ -76,6 +55,10 @@ void BackupGuard::finish(const BackupSaved& saved, const QPointer<QWidget>& anch
     then(true);
     return;
   }
+  askToGoOnWithout(anchor, then);
+}
+
+void BackupGuard::askToGoOnWithout(QWidget* anchor, const Then& then) {
   OverlayHost* overlay = OverlayHost::of(anchor);
   if (overlay == nullptr) {
     then(false);  // nobody to ask: without a backup, nothing is replaced

@@ -6,11 +6,8 @@
 #include <functional>
 
 #include "app/platform/app_context.h"
-#include "app/platform/clock.h"
-#include "app/platform/log.h"
-#include "app/platform/task_runner.h"
 #include "app/presets/backup_store.h"
-#include "app/store/data_center.h"
+#include "app/presets/backup_writer.h"
 
 namespace orlivo {
 
@@ -24,25 +21,16 @@ class BackupGuard {
   // Called with true when the action may go ahead, false when the user chose not to.
   using Then = std::function<void(bool goOn)>;
 
-  // Writes into `store` what `dataCenter` holds, away from the user-interface thread on
-  // `runner`, dated by `clock`; lines go to `log`. All must outlive the guard.
-  using Collaborators = orlivo::Collaborators<BackupStore, DataCenter, TaskRunner, Clock, Log>;
-  BackupGuard(BackupStore& store, const DataCenter& dataCenter, TaskRunner& runner,
-              const Clock& clock, Log& log)
-      : _store(store),
-        _dataCenter(dataCenter),
-        _runner(runner),
-        _clock(clock),
-        _log(log, LogModule::kUi) {}
-  BackupGuard(const BackupGuard&) = delete;
-  BackupGuard& operator=(const BackupGuard&) = delete;
+  // Writes through `writer`, which must outlive the guard.
+  using Collaborators = orlivo::Collaborators<BackupWriter>;
+  explicit BackupGuard(BackupWriter& writer) : _writer(writer) {}
   // "backups" under the platform's application-data location; empty when the platform has none.
   static std::filesystem::path defaultFolder() { return dataFolder("backups"); }
   // The folder `name` under the platform's application-data location, where the backups are kept
   // too; empty when the platform has none.
   static std::filesystem::path dataFolder(const char* name);
 
-  const BackupStore& store() const { return _store; }
+  const BackupStore& store() const;
 
   // Backs up what the store holds now, then calls `then` (on the user-interface thread): true once
   // the backup is written; after a failure, true on OK and false on CANCEL (or a click outside)
@@ -52,20 +40,19 @@ class BackupGuard {
   // saying so, while an earlier backup is still being written.
   bool backUpThen(const BackupReason& reason, QWidget* anchor, Then then,
                   const std::filesystem::path& spare = {});
-  bool busy() const { return _busy; }
+  bool busy() const;
   // While a backup is being written, says so with a toast on `anchor`'s window and returns true:
   // the press that asked for another one is not taken.
   bool refusesWhileBusy(QWidget* anchor) const;
+  // A backup could not be written: says so with a toast on `anchor`'s window and asks whether to
+  // go on without it; `then` hears true on OK, false on CANCEL or a click outside, and false at
+  // once when there is no window to ask on.
+  void askToGoOnWithout(QWidget* anchor, const Then& then);
 
  private:
   void finish(const BackupSaved& saved, const QPointer<QWidget>& anchor, const Then& then);
 
-  BackupStore& _store;
-  const DataCenter& _dataCenter;
-  TaskRunner& _runner;
-  const Clock& _clock;
-  Logger _log;
-  bool _busy = false;
+  BackupWriter& _writer;
 };
 
 }  // namespace orlivo

@@ -10,11 +10,11 @@
 
 #include "app/device/device.h"
 #include "app/filters/response_state.h"
-#include "app/measure/eq_fitter.h"
 #include "app/measure/measurement_reader.h"
 #include "app/model/cross_over.h"
 #include "app/model/equalizer.h"
 #include "app/model/mute.h"
+#include "app/model/suggested_equalizer.h"
 #include "app/model/volume.h"
 #include "app/platform/app_context.h"
 #include "app/platform/scheduler.h"
@@ -56,6 +56,7 @@ EqualizerPage::EqualizerPage(AppContext& context, QWidget* parent)
       _topics(context.get<BroadcastReceiver>()),
       _context(context),
       _overlays(context.get<MeasurementOverlays>()),
+      _suggested(context.get<SuggestedEqualizer>()),
       _strip(new OutputStrip(_equalizer, _device, _volume, _mute, context.get<Scheduler>(),
                              {.onLinkedPressed = [this](bool shown) { pressLinked(shown); },
                               .onReset = [this] { openResetDialog(); },
@@ -93,9 +94,9 @@ EqualizerPage::EqualizerPage(AppContext& context, QWidget* parent)
                [this](const HouseCurve& house) {
                  _overlays.setHouseTarget(_equalizer.currentChannel(), house);
                },
-           .onSuggest = [this] { suggestEqualizer(); },
+           .onSuggest = [this] { _suggested.suggest(); },
            .onApply = [this] { applySuggestion(); },
-           .onCancel = [this] { _overlays.setSuggestion(_equalizer.currentChannel(), {}); },
+           .onCancel = [this] { _suggested.cancel(); },
            .onClear = [this] { _overlays.clear(_equalizer.currentChannel()); }},
           this)) {
   setObjectName(QStringLiteral("EqualizerPage"));
@@ -270,7 +271,7 @@ void EqualizerPage::reloadData() {
 }
 
 void EqualizerPage::refreshMeasurementBar() {
-  _measurementBar->showOverlay(_overlays.of(_equalizer.currentChannel()));
+  _measurementBar->showOverlay(_overlays.of(_equalizer.currentChannel()), _suggested.figures());
 }
 
 void EqualizerPage::chooseMeasurement() {
@@ -330,51 +331,10 @@ std::optional<std::vector<MeasuredPoint>> EqualizerPage::readPointsOrToast(const
   return std::nullopt;
 }
 
-void EqualizerPage::suggestEqualizer() {
-  const int output = _equalizer.currentChannel();
-  std::array<PeakBand, kBandCount> bands{};
-  std::vector<int> enabled;
-  for (int band = 0; band < kBandCount; ++band) {
-    bands[static_cast<std::size_t>(band)] = {
-        static_cast<double>(_equalizer.frequencyHz(output, band)), _equalizer.gainDb(output, band),
-        _equalizer.qValue(output, band)};
-    if (_equalizer.enabled(band)) {
-      enabled.push_back(band);
-    }
-  }
-  std::vector<double> crossoverDb = _response.slotLevelDb(ResponseState::kHighPassSlot);
-  const std::vector<double> lowPass = _response.slotLevelDb(ResponseState::kLowPassSlot);
-  for (std::size_t i = 0; i < crossoverDb.size(); ++i) {
-    crossoverDb[i] += lowPass[i];
-  }
-  FitRequest request = _overlays.request(output, bands, std::move(crossoverDb), enabled);
-  // The output's pass band is what its equalizer can correct: below the high pass and above the
-  // low pass the crossover cuts on purpose.
-  if (_crossOver.getHighOrder(output) > 0) {
-    request.lowHz = std::max(request.lowHz, static_cast<double>(_crossOver.highFrequency(output)));
-  }
-  if (_crossOver.getLowOrder(output) > 0) {
-    request.highHz = std::min(request.highHz, static_cast<double>(_crossOver.lowFrequency(output)));
-  }
-  _overlays.setSuggestion(output, fitEqualizer(request));
-}
-
 void EqualizerPage::applySuggestion() {
-  const int output = _equalizer.currentChannel();
-  const MeasurementOverlays::Overlay* overlay = _overlays.of(output);
-  if (overlay == nullptr || !overlay->suggestion) {
-    return;
+  if (_suggested.apply()) {
+    _curve->update();
   }
-  std::vector<Equalizer::BandValues> values;
-  for (int band : overlay->suggestion->freeBands) {
-    const PeakBand& b = overlay->suggestion->bands[static_cast<std::size_t>(band)];
-    values.push_back({band, static_cast<int>(std::lround(b.frequencyHz)), b.gainDb, b.q});
-  }
-  // Every band of the suggestion in one edit: one undo step takes it back.
-  _equalizer.applyBands(_equalizer.editedChannels(), values);
-  _response.initFilters(_store.activeMode, output);
-  _overlays.setSuggestion(output, {});
-  _curve->update();
 }
 
 void EqualizerPage::refreshFilters() {

@@ -27,6 +27,7 @@ struct CopyOutcome;
 class OutputStrip;
 class PassFilterGroup;
 class ResponseState;
+class SuggestedEqualizer;
 class Volume;
 
 // The EQ/XOVER page: for the output it shows, the 36-band equalizer (the response chart and a
@@ -92,7 +93,7 @@ class EqualizerPage : public QWidget {
   void chooseTargetKind(MeasurementOverlays::TargetKind kind);
   // The points of a measurement file, or none after a toast that says why.
   std::optional<std::vector<MeasuredPoint>> readPointsOrToast(const QString& path);
-  void suggestEqualizer();
+  // The suggestion written, the chart follows it.
   void applySuggestion();
   void refreshMeasurementBar();
 
@@ -106,6 +107,7 @@ class EqualizerPage : public QWidget {
   BroadcastReceiver& _topics;
   AppContext& _context;
   MeasurementOverlays& _overlays;
+  SuggestedEqualizer& _suggested;
   OutputStrip* _strip;
   EqualizerCurve* _curve;
   BandBoxRows* _bands;

@@ -126,15 +126,17 @@ MeasurementBar::MeasurementBar(Actions actions, QWidget* parent)
   showOverlay(nullptr);
 }
 
-void MeasurementBar::showOverlay(const MeasurementOverlays::Overlay* overlay) {
+void MeasurementBar::showOverlay(const MeasurementOverlays::Overlay* overlay,
+                                 const std::optional<SuggestionFigures>& preview) {
   _measured->setVisible(overlay != nullptr);
   _load->setToolTip(overlay != nullptr ? QString::fromStdString(overlay->name) : QString());
   if (overlay != nullptr) {
-    showValues(*overlay);
+    showValues(*overlay, preview);
   }
 }
 
-void MeasurementBar::showValues(const MeasurementOverlays::Overlay& overlay) {
+void MeasurementBar::showValues(const MeasurementOverlays::Overlay& overlay,
+                                const std::optional<SuggestionFigures>& preview) {
   showNumber(_offset, overlay.offsetDb);
   _smoothing->showValue(static_cast<int>(overlay.smoothing));
   _target->showValue(static_cast<int>(overlay.targetKind));
@@ -142,15 +144,15 @@ void MeasurementBar::showValues(const MeasurementOverlays::Overlay& overlay) {
   showNumber(_shelf, overlay.house.bassShelfDb);
   showNumber(_corner, overlay.house.bassCornerHz);
   showNumber(_tilt, overlay.house.tiltDbPerDecade);
-  const bool previewing = overlay.suggestion.has_value();
+  const bool previewing = preview.has_value();
   _suggest->setVisible(!previewing);
   _apply->setVisible(previewing);
   _cancel->setVisible(previewing);
   _status->setVisible(previewing);
   if (previewing) {
-    const FitResult& fit = *overlay.suggestion;
-    const QString errors = oneDecimal(fit.before.rmsDb) + " → " + oneDecimal(fit.after.rmsDb);
-    const QString bands = QString::number(fit.usedBands.size());
+    const QString errors =
+        oneDecimal(preview->rmsBeforeDb) + " → " + oneDecimal(preview->rmsAfterDb);
+    const QString bands = QString::number(preview->bandsUsed);
     _status->setText({"RMS " + errors + " dB, " + bands + " bands",
                       "均方根 " + errors + " dB，" + bands + " 段"});
   }

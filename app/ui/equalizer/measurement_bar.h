@@ -2,8 +2,10 @@
 
 #include <QWidget>
 #include <functional>
+#include <optional>
 
 #include "app/measure/measurement_overlays.h"
+#include "app/measure/suggestion_input.h"
 
 namespace orlivo {
 
@@ -35,8 +37,10 @@ class MeasurementBar : public QWidget {
 
   explicit MeasurementBar(Actions actions, QWidget* parent = nullptr);
 
-  // Shows the overlay of the shown output; none leaves only the load button.
-  void showOverlay(const MeasurementOverlays::Overlay* overlay);
+  // Shows the overlay of the shown output; none leaves only the load button. With `preview`, a
+  // suggestion is previewed: Apply and Cancel with its figures instead of "Suggest EQ".
+  void showOverlay(const MeasurementOverlays::Overlay* overlay,
+                   const std::optional<SuggestionFigures>& preview = std::nullopt);
 
   ClickButton* loadButton() const { return _load; }
   LevelDigitBox* offsetBox() const { return _offset; }
@@ -53,7 +57,8 @@ class MeasurementBar : public QWidget {
 
  private:
   void reportHouseCurve(const HouseCurve& house);
-  void showValues(const MeasurementOverlays::Overlay& overlay);
+  void showValues(const MeasurementOverlays::Overlay& overlay,
+                  const std::optional<SuggestionFigures>& preview);
 
   Actions _actions;
   ClickButton* _load;

@@ -2,17 +2,14 @@
 
 #include <QFileInfo>
 #include <QPointer>
-#include <memory>
 
-#include "app/device/device.h"
 #include "app/model/effect.h"
+#include "app/model/import_flow.h"
 #include "app/model/import_transfer.h"
 #include "app/model/written_state.h"
 #include "app/platform/app_context.h"
 #include "app/platform/log.h"
 #include "app/presets/preset_files.h"
-#include "app/store/broadcast_receiver.h"
-#include "app/store/data_center.h"
 #include "app/ui/backups/backup_guard.h"
 #include "app/ui/bilingual.h"
 #include "app/ui/connection/import_dialog.h"
@@ -24,24 +21,19 @@
 #include "app/ui/home/write_dialog.h"
 #include "app/ui/input_output/slave_mode_dialog.h"
 #include "app/ui/overlay_host.h"
-#include "app/ui/path_text.h"
 
 namespace orlivo {
-
-namespace {}  // namespace
 
 PresetFlows::PresetFlows(AppContext& context, QWidget* anchor)
     : QObject(anchor),
       _chooser(context.get<FileChooser>()),
       _transfer(context.get<ImportTransfer>()),
       _effect(context.get<Effect>()),
-      _device(context.get<Device>()),
-      _bus(context.get<BroadcastReceiver>()),
       _guard(context.get<BackupGuard>()),
       _files(context.get<PresetFiles>()),
-      _store(context.get<DataCenter>()),
       _diagnosticLog(context.get<Log>()),
       _log(_diagnosticLog, LogModule::kUi),
+      _import(context.get<ImportFlow>()),
       _written(context.get<WrittenState>()),
       _anchor(anchor),
       _unwritten(new UnwrittenQuestions(context, *this, anchor, this)) {}
@@ -192,116 +184,82 @@ void PresetFlows::startImport(const QString& path) {
   if (overlay == nullptr || _guard.refusesWhileBusy(_anchor)) {
     return;
   }
-  // Closed by a click outside while the file is read: the user wants no import at all.
-  auto closed = std::make_shared<bool>(false);
   QPointer<PresetFlows> self(this);
+  // Closed by a click outside while the file is read: the user wants no import at all.
   QPointer<ImportDialog> dialog =
-      ImportDialog::openWaiting(*overlay, _transfer, _diagnosticLog, [self, closed](bool done) {
-        *closed = true;
-        if (self && !done) {
-          self->importStoppedShort();
+      ImportDialog::openWaiting(*overlay, _transfer, _diagnosticLog, [self](bool done) {
+        if (self) {
+          self->_import.progressClosed(done);
         }
       });
-  auto then = [self, path, dialog, closed](bool goOn) {
-    if (!self) {
-      return;
-    }
-    if (goOn && !*closed) {
-      self->read(path, dialog, closed);
-    } else if (OverlayHost* overlay = self->overlay(); overlay != nullptr && dialog != nullptr) {
-      overlay->close(dialog, false);
-    }
-  };
-  // The file itself may be a backup: it must outlive the trimming that this backup does.
-  if (!_guard.backUpThen({BackupAction::kImport}, _anchor, then, pathOf(path))) {
-    then(false);
+  ImportFlow::Run run{.withoutBackup =
+                          [self](const ImportFlow::Answer& goOn) {
+                            if (self) {
+                              self->_guard.askToGoOnWithout(self->_anchor, goOn);
+                            }
+                          },
+                      .slaveMode =
+                          [self](const ImportFlow::Answer& yes) {
+                            if (self) {
+                              self->askAboutSlaveMode(yes);
+                            }
+                          },
+                      .ended =
+                          [self, dialog](const ImportOutcome& outcome) {
+                            if (self) {
+                              self->showImportOutcome(outcome, dialog);
+                            }
+                          }};
+  if (!_import.start(path.toStdString(), std::move(run))) {
+    showImportOutcome({.kind = ImportOutcome::Kind::kCancelled}, dialog);
   }
 }
 
-void PresetFlows::read(const QString& path, const QPointer<ImportDialog>& dialog,
-                       const std::shared_ptr<bool>& closed) {
-  QPointer<PresetFlows> self(this);
-  _files.readAsync(
-      path.toStdString(), 0,
-      [self, dialog, closed, path](const Status& status, const std::shared_ptr<DataCenter>& read) {
-        if (!self) {
-          return;
-        }
-        if (!status.ok()) {
-          self->refuseImport(dialog, path, status);
-          return;
-        }
-        if (*closed) {
-          self->_log.info("import dismissed before the file was read: nothing applied");
-          return;
-        }
-        self->askAboutSlaveMode(read, closed);
-      });
-}
-
-void PresetFlows::askAboutSlaveMode(const std::shared_ptr<DataCenter>& read,
-                                    const std::shared_ptr<bool>& closed) {
-  const bool current = _device.bluetoothSlave();
+void PresetFlows::askAboutSlaveMode(const std::function<void(bool yes)>& answer) {
   OverlayHost* overlay = this->overlay();
   if (overlay == nullptr) {
-    read->bluetoothSlave = read->bluetoothSlave && current;  // nobody to ask: no yes
-  }
-  if (!read->bluetoothSlave || current) {
-    apply(*read, closed);
+    answer(false);  // nobody to ask: no yes
     return;
   }
   // The file would make the processor a Bluetooth slave: the same question as the checkbox's.
   QPointer<PresetFlows> self(this);
   (new SlaveModeDialog())
-      ->openOn(*overlay, /*dismissible=*/true, [self, read, closed, current](const QVariant& r) {
-        if (!self) {
-          return;
+      ->openOn(*overlay, /*dismissible=*/true, [self, answer](const QVariant& r) {
+        if (self) {
+          answer(DialogPanel::isTrue(r));
         }
-        if (!DialogPanel::isTrue(r)) {
-          read->bluetoothSlave = current;
-        }
-        self->apply(*read, closed);
       });
 }
 
-void PresetFlows::apply(const DataCenter& read, const std::shared_ptr<bool>& closed) {
-  if (*closed) {
-    return;
-  }
-  _store = read;
-  // The store holds the preset now: every page shows it while the slices go out.
-  _device.refresh();
-  _bus.publish(topics::kDataUpdated);
-  _transfer.start();
-}
-
-void PresetFlows::importStoppedShort() {
-  const int sent = _transfer.slicesSent();
-  if (sent == 0 || _transfer.finished()) {
-    return;  // nothing reached the processor, or all of it did
-  }
-  const QString k = QString::number(sent);
-  const QString n = QString::number(ImportTransfer::kSliceCount);
-  _log.warning("import stopped after slice " + k.toStdString() + " of " + n.toStdString());
-  if (OverlayHost* overlay = this->overlay()) {
-    overlay->showToast(
-        tr2("Import stopped after slice " + k + " of " + n, "导入在第" + k + "/" + n + "片后中断"));
-  }
-  // The processor holds part of the file: its own parameters show what it plays now.
-  _bus.publish(topics::kInitStarted, InitKind::kAfterImportStopped);
-  _device.requestParameters();
-}
-
-void PresetFlows::refuseImport(ImportDialog* dialog, const QString& path, const Status& status) {
-  _log.warning("preset not imported from " + path.toStdString() + ": " + status.describe());
+void PresetFlows::showImportOutcome(const ImportOutcome& outcome,
+                                    const QPointer<ImportDialog>& dialog) {
   OverlayHost* overlay = this->overlay();
   if (overlay == nullptr) {
     return;
   }
-  if (dialog != nullptr && overlay->topDialog() == dialog) {
-    overlay->close(dialog, false);
+  switch (outcome.kind) {
+    case ImportOutcome::Kind::kCancelled:
+      if (dialog != nullptr) {
+        overlay->close(dialog, false);
+      }
+      break;
+    case ImportOutcome::Kind::kNotAPreset:
+      if (dialog != nullptr && overlay->topDialog() == dialog) {
+        overlay->close(dialog, false);
+      }
+      overlay->showToast(tr2("Not a valid preset file", "不是有效的预设文件"));
+      break;
+    case ImportOutcome::Kind::kStoppedShort: {
+      const QString k = QString::number(outcome.slicesSent);
+      const QString n = QString::number(ImportTransfer::kSliceCount);
+      overlay->showToast(tr2("Import stopped after slice " + k + " of " + n,
+                             "导入在第" + k + "/" + n + "片后中断"));
+      break;
+    }
+    case ImportOutcome::Kind::kDismissed:
+    case ImportOutcome::Kind::kFinished:
+      break;
   }
-  overlay->showToast(tr2("Not a valid preset file", "不是有效的预设文件"));
 }
 
 void PresetFlows::write() {

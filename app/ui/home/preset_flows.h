@@ -4,10 +4,8 @@
 #include <QPointer>
 #include <QString>
 #include <functional>
-#include <memory>
 
 #include "app/platform/log.h"
-#include "app/platform/status.h"
 #include "app/presets/preset_codec.h"
 #include "app/ui/home/remembered_folder.h"
 
@@ -15,13 +13,12 @@ namespace orlivo {
 
 class AppContext;
 class BackupGuard;
-class BroadcastReceiver;
-class DataCenter;
-class Device;
 class Effect;
 class FileChooser;
 class ImportDialog;
+class ImportFlow;
 class ImportTransfer;
+struct ImportOutcome;
 class OverlayHost;
 class PresetFiles;
 class UnwrittenQuestions;
@@ -90,34 +87,23 @@ class PresetFlows : public QObject {
   void chooseAndSave(PresetContent content, const Done& done);
   void saveAfterAsking(const QString& chosen, PresetContent content, const Done& done);
   void saveTo(const QString& path, PresetContent content, const Done& done);
-  // The import itself, once the question about the unwritten tuning is behind.
+  // The import itself, once the question about the unwritten tuning is behind: the dialog shows
+  // the import flow's progress and asks its questions.
   void startImport(const QString& path);
-  // Reads the file into a copy of the store; applies nothing when the dialog was closed by then.
-  void read(const QString& path, const QPointer<ImportDialog>& dialog,
-            const std::shared_ptr<bool>& closed);
-  // A file that would switch Bluetooth slave mode on asks first; without a yes the current flag
-  // is kept. Then applies what was read.
-  void askAboutSlaveMode(const std::shared_ptr<DataCenter>& read,
-                         const std::shared_ptr<bool>& closed);
-  // The store becomes what was read, every page redraws and the transfer starts with slice 0.
-  void apply(const DataCenter& read, const std::shared_ptr<bool>& closed);
-  // An import that stopped before its last slice says so and asks the processor for what it
-  // holds now, with the initialisation dialog.
-  void importStoppedShort();
-  // A file that could not be read as a preset: the reason goes to the log, the dialog closes and
-  // a notice tells the user.
-  void refuseImport(ImportDialog* dialog, const QString& path, const Status& status);
+  // Asks the question of a file that would switch Bluetooth slave mode on.
+  void askAboutSlaveMode(const std::function<void(bool yes)>& answer);
+  // What the user hears of an import's end: a file that is not a preset closes the dialog with a
+  // notice; an import cut short says after which slice.
+  void showImportOutcome(const ImportOutcome& outcome, const QPointer<ImportDialog>& dialog);
 
   FileChooser& _chooser;
   ImportTransfer& _transfer;
   Effect& _effect;
-  Device& _device;
-  BroadcastReceiver& _bus;
   BackupGuard& _guard;
   PresetFiles& _files;
-  DataCenter& _store;
   Log& _diagnosticLog;
   Logger _log;
+  ImportFlow& _import;
   WrittenState& _written;
   QWidget* _anchor;
   UnwrittenQuestions* _unwritten;
