@@ -33,7 +33,7 @@ void runFrame(const FrameOptions& options) {
     DataCenter::instance().selectMode(options.mode);  // the working copy the message reads
   }
   DeviceState::instance().protocolVersion = options.protocolVersion;
-  std::string error;
+  Error error;
   std::unique_ptr<Message> message = makeOutgoingMessage(options.name, options.address, error);
   if (!message) {
     fail(error);

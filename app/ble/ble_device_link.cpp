@@ -10,7 +10,7 @@ void BleDeviceLink::open() { BluetoothLECommunicator::instance(); }
 
 void BleDeviceLink::queryAvailability(AvailabilityAnswer onAnswer, Failure onFailure) {
   BluetoothLE::instance().isAvailable(std::move(onAnswer),
-                                      [onFailure = std::move(onFailure)](const std::string&) {
+                                      [onFailure = std::move(onFailure)](const Error&) {
                                         if (onFailure) {
                                           onFailure();
                                         }

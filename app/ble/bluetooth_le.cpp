@@ -4,11 +4,17 @@
 
 #include "app/platform/app_context.h"
 #include "app/platform/channel_messenger.h"
+#include "app/platform/error_texts.h"
 #include "app/platform/log.h"
 
 namespace orlivo {
 
 namespace {
+
+// The plug-in's refusal of a request, as an error of the link.
+Error refusal(const std::string& method, const MethodResult& result) {
+  return makeError(ErrorCode::kLinkRequestFailed, {method, result.error});
+}
 
 Bytes byteListToBytes(const ChannelList& list) {
   Bytes bytes;
@@ -50,7 +56,8 @@ void BluetoothLE::request(const std::string& method, ChannelMap arguments) {
         if (result.ok) {
           moduleLog(LogModule::kLink).debug(method + " invokeMethod success");
         } else {
-          moduleLog(LogModule::kLink).warning("unhandled error: " + method + ": " + result.error);
+          moduleLog(LogModule::kLink)
+              .warning("unhandled error: " + errorLogText(refusal(method, result)));
         }
       });
 }
@@ -60,9 +67,10 @@ void BluetoothLE::isAvailable(AvailabilityAnswer onAnswer, FailureAnswer onFailu
       ble::kMethodChannel, "isAvailable", ChannelValue(),
       [onAnswer = std::move(onAnswer), onFailure = std::move(onFailure)](const MethodResult& r) {
         if (!r.ok) {
-          moduleLog(LogModule::kLink).warning("isAvailable failed: " + r.error);
+          const Error error = refusal("isAvailable", r);
+          moduleLog(LogModule::kLink).warning(errorLogText(error));
           if (onFailure) {
-            onFailure(r.error);
+            onFailure(error);
           }
           return;
         }
@@ -71,9 +79,10 @@ void BluetoothLE::isAvailable(AvailabilityAnswer onAnswer, FailureAnswer onFailu
         } else if (r.value.isBool()) {
           onAnswer(r.value.asBool());
         } else {
-          moduleLog(LogModule::kLink).warning("isAvailable failed: answer is not a boolean");
+          const Error error = makeError(ErrorCode::kBadAnswer);
+          moduleLog(LogModule::kLink).warning("isAvailable failed: " + errorLogText(error));
           if (onFailure) {
-            onFailure("answer is not a boolean");
+            onFailure(error);
           }
         }
       });
@@ -109,14 +118,15 @@ void BluetoothLE::writeValue(const std::string& deviceId, const Bytes& value) {
                        {"value", value},
                        {"bleOutputProperty", "withoutResponse"}};
   // Not awaited: a failure is only reported, the writer goes on with the next chunk.
-  _messenger.invokeMethod(ble::kMethodChannel, "writeValue", ChannelValue(std::move(arguments)),
-                          [](const MethodResult& result) {
-                            if (!result.ok) {
-                              Logger log = moduleLog(LogModule::kLink);
-                              log.warning("writeValue catchError");
-                              log.warning("unhandled error: writeValue: " + result.error);
-                            }
-                          });
+  _messenger.invokeMethod(
+      ble::kMethodChannel, "writeValue", ChannelValue(std::move(arguments)),
+      [](const MethodResult& result) {
+        if (!result.ok) {
+          Logger log = moduleLog(LogModule::kLink);
+          log.warning("writeValue catchError");
+          log.warning("unhandled error: " + errorLogText(refusal("writeValue", result)));
+        }
+      });
 }
 
 void BluetoothLE::handleMessage(const ChannelValue& message) {

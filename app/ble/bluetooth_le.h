@@ -8,6 +8,7 @@
 #include "app/ble/event_stream.h"
 #include "app/platform/bytes.h"
 #include "app/platform/channel_value.h"
+#include "app/platform/error.h"
 #include "app/platform/scan_result.h"
 
 namespace orlivo {
@@ -34,7 +35,9 @@ class BluetoothLE {
                                           const std::string& characteristic, const Bytes& value)>;
   using NotifiableHandler = std::function<void(const std::string& characteristic, bool ready)>;
   using AvailabilityAnswer = std::function<void(bool available)>;
-  using FailureAnswer = std::function<void(const std::string& error)>;
+  // A refused request (kLinkRequestFailed: the method and the plug-in's reason) or an answer of
+  // the wrong kind (kBadAnswer).
+  using FailureAnswer = std::function<void(const Error& error)>;
 
   // Registers the event handler on the message channel of the context's messenger.
   BluetoothLE();

@@ -8,7 +8,7 @@ namespace orlivo {
 Status AckMessageV2::receive() {
   Bytes body = payload();
   if (body.empty()) {
-    return Status::failure("acknowledgement without payload");
+    return Status::failure(ErrorCode::kMissingPayload);
   }
   moduleLog(LogModule::kProtocol).debug("AckMessageV2 " + std::to_string(body[0]));
   BroadcastReceiver::instance().publish(topics::kImport, body[0]);

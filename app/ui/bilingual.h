@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include "app/platform/error.h"
+
 namespace orlivo {
 
 // A user-visible text in both languages. The language is chosen each time the text is drawn, so a
@@ -19,5 +21,7 @@ struct BiText {
 // The English or the Chinese text, by the active language of the current context.
 QString tr2(const QString& en, const QString& zh);
 inline QString tr2(const BiText& text) { return tr2(text.en, text.zh); }
+// The error's text (errorText: "line 12: ...") in the active language.
+QString tr2(const Error& error);
 
 }  // namespace orlivo
