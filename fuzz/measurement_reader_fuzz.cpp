@@ -1,13 +1,14 @@
 // The measurement reader with any file content: a refused file keeps no point and names a line of
-// the file (or none); an accepted one has at least two points of finite level at rising positive
-// frequencies, and its curve on the response grid is finite wherever it is present, smoothed or
-// not.
+// the file (or none) and a code of the table; an accepted one has at least two points of finite
+// level at rising positive frequencies, and its curve on the response grid is finite wherever it is
+// present, smoothed or not.
 #include <algorithm>
 #include <cmath>
 #include <string_view>
 
 #include "app/measure/grid_curve.h"
 #include "app/measure/measurement_reader.h"
+#include "app/platform/error_texts.h"
 #include "fuzz/fuzz_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -19,7 +20,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto lineBreaks =
         std::count(text.begin(), text.end(), '\n') + std::count(text.begin(), text.end(), '\r');
     FUZZ_CHECK(read.error->line >= 0 && read.error->line <= lineBreaks + 1);
-    FUZZ_CHECK(!read.error->reason.empty());
+    FUZZ_CHECK(read.error->code != ErrorCode::kNone && hasErrorTexts(read.error->code));
+    FUZZ_CHECK(!errorText(*read.error, Language::kChinese).empty());
     return 0;
   }
   FUZZ_CHECK(read.points.size() >= 2);

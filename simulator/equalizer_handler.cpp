@@ -61,8 +61,8 @@ Status EqualizerHandler::applyBand(int code, ByteReader& in, DataCenter& memory)
   } else {
     value = in.u16("frequency");
   }
-  checkRange(in, channel, kOutputCount, "band address out of range");
-  checkRange(in, band, kBandCount, "band address out of range");
+  checkRange(in, channel, kOutputCount, "band address");
+  checkRange(in, band, kBandCount, "band address");
   if (!in.ok()) {
     return Status::fromReader(in);
   }
@@ -98,7 +98,7 @@ void EqualizerHandler::setBandGain(DataCenter& memory, int channel, int band, in
 Status EqualizerHandler::applyCrossOver(ByteReader& in, ModeModel& live) {
   const int channel = in.u8("channel");
   const CrossOverModel c = ProcessorLayout::readCrossOver(in);
-  checkRange(in, channel, kOutputCount, "channel out of range");
+  checkRange(in, channel, kOutputCount, "channel");
   if (in.ok()) {
     live.crossOvers[channel] = c;
   }

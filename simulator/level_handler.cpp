@@ -54,7 +54,7 @@ void LevelHandler::applyOutput(int code, ByteReader& in, ModeModel& live) {
 void LevelHandler::applyMute(ByteReader& in, DataCenter& memory) {
   const int channel = in.u8("channel");
   const int muted = in.u8("mute");
-  checkRange(in, channel, kOutputCount, "channel out of range");
+  checkRange(in, channel, kOutputCount, "channel");
   if (in.ok()) {
     memory.mutes[channel] = muted;
   }

@@ -49,7 +49,7 @@ Bytes ProcessorMemoryFile::encode(const DataCenter& memory, std::uint32_t passwo
 Status ProcessorMemoryFile::decode(ByteView bytes, DataCenter& memory, std::uint32_t& password) {
   ByteReader in(bytes);
   if (in.u32("magic") != kMagic || in.u8("format") != kFormat) {
-    return Status::failure("not a memory file of this simulator");
+    return Status::failure(ErrorCode::kNotAMemoryFile);
   }
   DataCenter scratch = memory;
   std::uint32_t storedPassword = in.u32("password");
@@ -61,7 +61,7 @@ Status ProcessorMemoryFile::decode(ByteView bytes, DataCenter& memory, std::uint
   ProcessorLayout::readModeBlock(in, scratch.activeMode, kFormat);
   ProcessorLayout::readDeviceValues(in, scratch);
   if (in.ok() && (active < 0 || active >= kModeCount)) {
-    in.fail("active mode out of range");
+    in.fail(ErrorCode::kOutOfRange, {"active mode"});
   }
   if (!in.ok()) {
     return Status::fromReader(in);
@@ -79,17 +79,17 @@ Status ProcessorMemoryFile::save(const std::string& path, const DataCenter& memo
   {
     std::ofstream file(pathFromUtf8(temporary), std::ios::binary | std::ios::trunc);
     if (!file) {
-      return Status::failure("cannot write " + temporary);
+      return Status::failure(ErrorCode::kFileNotWritable, {temporary});
     }
     file.write(reinterpret_cast<const char*>(bytes.data()),
                static_cast<std::streamsize>(bytes.size()));
     if (!file) {
-      return Status::failure("write failed");
+      return Status::failure(ErrorCode::kWriteFailed);
     }
   }
   std::error_code error;
   std::filesystem::rename(pathFromUtf8(temporary), pathFromUtf8(path), error);
-  return error ? Status::failure("cannot replace the memory file: " + error.message())
+  return error ? Status::failure(ErrorCode::kMemoryFileNotReplaced, {error.message()})
                : Status::success();
 }
 
@@ -97,7 +97,7 @@ Status ProcessorMemoryFile::load(const std::string& path, DataCenter& memory,
                                  std::uint32_t& password) {
   std::ifstream file(pathFromUtf8(path), std::ios::binary);
   if (!file) {
-    return Status::failure("cannot open the memory file");
+    return Status::failure(ErrorCode::kMemoryFileNotOpened);
   }
   const Bytes bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
   return decode(bytes, memory, password);

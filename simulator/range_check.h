@@ -7,11 +7,11 @@ namespace orlivo {
 // True when value is one of 0..count-1.
 constexpr bool inRange(int value, int count) { return value >= 0 && value < count; }
 
-// Records `problem` in the reader when a value it read (while reading went well) lies outside
-// 0..count-1, so the caller checks the reader once.
-inline void checkRange(ByteReader& in, int value, int count, const char* problem) {
+// Records "`what` out of range" in the reader when a value it read (while reading went well)
+// lies outside 0..count-1, so the caller checks the reader once.
+inline void checkRange(ByteReader& in, int value, int count, const char* what) {
   if (in.ok() && !inRange(value, count)) {
-    in.fail(problem);
+    in.fail(ErrorCode::kOutOfRange, {what});
   }
 }
 

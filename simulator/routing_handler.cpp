@@ -46,10 +46,10 @@ Status RoutingHandler::applyRoute(ByteReader& in, ModeModel& live) {
     input -= kDigitalInputCount;
   }
   if (!inRange(group, kRouteGroupCount)) {
-    return Status::failure("route group out of range");
+    return Status::failure(ErrorCode::kOutOfRange, {"route group"});
   }
   if (!inRange(input, inputCountOfGroup(group)) || !inRange(output, kOutputCount)) {
-    return Status::failure("route address out of range");
+    return Status::failure(ErrorCode::kOutOfRange, {"route address"});
   }
   live.routes(group)[input][output] = routeByte & codes::kRoutePercentMask;
   live.inputs(group)[input].phase = (routeByte & codes::kRoutePhaseBit) != 0 ? 1 : 0;

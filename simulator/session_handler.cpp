@@ -101,8 +101,8 @@ void SessionHandler::applyRename(ByteReader& in, ProcessorContext& processor) {
   const int kind = in.u8("kind");
   const int index = in.u8("index");
   const std::string name = in.utf8Name(kNameBytes, "name");
-  checkRange(in, index, kOutputCount, "name address out of range");
-  checkRange(in, kind, codes::kNameKinds, "name address out of range");
+  checkRange(in, index, kOutputCount, "name address");
+  checkRange(in, kind, codes::kNameKinds, "name address");
   if (in.ok()) {
     DataCenter& memory = processor.memory();
     (kind == codes::kInputNameKind ? memory.inputNames : memory.outputNames)[index] = name;

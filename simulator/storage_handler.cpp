@@ -34,7 +34,7 @@ Status StorageHandler::apply(int code, ByteReader& in, ProcessorContext& process
 
 void StorageHandler::selectMode(ByteReader& in, ProcessorContext& processor) {
   const int mode = in.u8("mode");
-  checkRange(in, mode, kModeCount, "mode out of range");
+  checkRange(in, mode, kModeCount, "mode");
   if (in.ok()) {
     // The live mode is stored back into its own slot before the other one plays.
     processor.memory().selectMode(mode, true);
@@ -44,7 +44,7 @@ void StorageHandler::selectMode(ByteReader& in, ProcessorContext& processor) {
 
 void StorageHandler::saveMode(ByteReader& in, ProcessorContext& processor) {
   const int slot = in.u8("slot");
-  checkRange(in, slot, kModeCount, "slot out of range");
+  checkRange(in, slot, kModeCount, "slot");
   if (in.ok()) {
     processor.memory().saveModeTo(slot);
     processor.memory().savedModes |= 1 << slot;

@@ -123,7 +123,7 @@ Status VirtualProcessor::applyParameter(int code, ByteReader& in) {
   if (StorageHandler::handles(code)) {
     return StorageHandler::apply(code, in, _context);
   }
-  return Status::failure("unknown message code");
+  return Status::failure(ErrorCode::kUnknownCode);
 }
 
 }  // namespace orlivo

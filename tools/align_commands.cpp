@@ -123,7 +123,7 @@ void runCopy(const CopyOptions& options) {
       copyInMode(store, store.modes[options.mode], options.from, options.to, *choice);
   Status status = context.get<PresetFiles>().saveNow(options.out);
   if (!status.ok()) {
-    fail(options.out + ": " + status.message());
+    fail(inFile(status.error(), options.out));
     return;
   }
   std::cout << dumpJson(json{{"copied", outcome.copied}, {"skipped", outcome.skipped}}) << "\n";

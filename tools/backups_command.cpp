@@ -38,7 +38,7 @@ void runBackups(const std::string& folder) {
   const std::filesystem::path native = pathFromUtf8(folder);
   std::error_code error;
   if (!std::filesystem::is_directory(native, error)) {
-    fail(folder + ": not a folder");
+    fail(inFile(makeError(ErrorCode::kNotAFolder), folder));
     return;
   }
   nlohmann::json list = nlohmann::json::array();

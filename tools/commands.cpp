@@ -2,6 +2,7 @@
 
 #include <iostream>
 
+#include "app/platform/error_texts.h"
 #include "tools/align_commands.h"
 #include "tools/backups_command.h"
 #include "tools/curve_command.h"
@@ -20,9 +21,16 @@ int gExitCode = 0;
 int exitCode() { return gExitCode; }
 void setExitCode(int code) { gExitCode = code; }
 
-void fail(const std::string& message) {
-  std::cerr << "orlivo-tool: " << message << "\n";
+void fail(const Error& error) {
+  std::cerr << "orlivo-tool: " << errorLine(error, Language::kEnglish) << "\n";
   gExitCode = kUsageError;
+}
+
+void fail(const std::string& message) { fail(makeError(ErrorCode::kBadOption, {message})); }
+
+Error inFile(Error error, const std::string& path) {
+  error.file = path;
+  return error;
 }
 
 void registerCommands(CLI::App& app) {

@@ -1,6 +1,9 @@
 #pragma once
 
 #include <CLI/CLI.hpp>
+#include <string>
+
+#include "app/platform/error.h"
 
 namespace orlivo::tool {
 
@@ -14,7 +17,12 @@ void registerCommands(CLI::App& app);
 int exitCode();
 void setExitCode(int code);
 
-// One line on stderr ("orlivo-tool: message") and exit code 2.
+// One line on stderr ("orlivo-tool: " and the error's English line: the file, the text, the byte
+// offset) and exit code 2.
+void fail(const Error& error);
+// The same for a problem with the options, in the option's own words (code kBadOption).
 void fail(const std::string& message);
+// The error, found in the file at the UTF-8 path.
+Error inFile(Error error, const std::string& path);
 
 }  // namespace orlivo::tool

@@ -35,7 +35,7 @@ void runFrame(const FrameOptions& options) {
   context.get<DeviceState>().protocolVersion = options.protocolVersion;
   MessageAddress address = options.address;
   address.protocolVersion = options.protocolVersion;
-  std::string error;
+  Error error;
   std::unique_ptr<Message> message = makeOutgoingMessage(options.name, address, error);
   if (!message) {
     fail(error);

@@ -41,13 +41,13 @@ std::optional<std::vector<MeasuredPoint>> readPointsOrFail(const std::string& pa
   std::error_code error;
   std::ifstream in(native, std::ios::binary);
   if (!std::filesystem::is_regular_file(native, error) || !in) {
-    fail(path + ": cannot read the file");
+    fail(inFile(makeError(ErrorCode::kFileNotReadable), path));
     return std::nullopt;
   }
   const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   MeasurementRead read = readMeasurement(text);
   if (!read.ok()) {
-    fail(path + ": " + read.error->text());
+    fail(inFile(*read.error, path));
     return std::nullopt;
   }
   return std::move(read.points);
@@ -181,7 +181,7 @@ void runAutoEq(const AutoEqOptions& options) {
   }
   const FitResult result = suggestBands(input);
   if (result.before.points == 0) {
-    fail("no point of the measurement and the target lies within --range " + options.range);
+    fail(makeError(ErrorCode::kNothingInRange, {options.range}));
     return;
   }
   json bands = json::array();

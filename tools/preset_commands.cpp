@@ -33,7 +33,7 @@ std::optional<json> presetDocument(const std::string& path) {
   // The load succeeded, so the file is there and its header is valid.
   std::optional<PresetHeader> header = PresetCodec::readHeader(readWholeFile(path).bytes);
   if (!header) {
-    fail(path + ": the file changed while it was read");
+    fail(inFile(makeError(ErrorCode::kFileChanged), path));
     return std::nullopt;
   }
   return presetToJson(context.get<DataCenter>(), *header);
@@ -48,24 +48,24 @@ void runShow(const std::string& path) {
 void runPack(const std::string& in, const std::string& out) {
   std::ifstream file(pathFromUtf8(in), std::ios::binary);
   if (!file) {
-    fail(in + ": cannot open the file");
+    fail(inFile(makeError(ErrorCode::kFileNotOpened), in));
     return;
   }
   json document = json::parse(file, nullptr, false);
   if (document.is_discarded()) {
-    fail(in + ": not a JSON document");
+    fail(inFile(makeError(ErrorCode::kNotJson), in));
     return;
   }
   ToolContext context;
   DataCenter& store = context.get<DataCenter>();
   Status status = presetFromJson(document, store);
   if (!status.ok()) {
-    fail(in + ": " + status.message());
+    fail(inFile(status.error(), in));
     return;
   }
   status = context.get<PresetFiles>().saveNow(out);
   if (!status.ok()) {
-    fail(out + ": " + status.message());
+    fail(inFile(status.error(), out));
   }
 }
 

@@ -9,9 +9,7 @@ namespace orlivo::tool {
 bool loadPresetOrFail(ToolContext& context, const std::string& path) {
   Status status = context.get<PresetFiles>().load(path, 0);
   if (!status.ok()) {
-    const std::string where =
-        status.offset() > 0 ? " at byte " + std::to_string(status.offset()) : "";
-    fail(path + ": " + status.message() + where);
+    fail(inFile(status.error(), path));
     return false;
   }
   return true;

@@ -62,7 +62,7 @@ json deviceToJson(const Device& device) {
 void runReplay(const ReplayOptions& options) {
   Bytes capture;
   if (!readFile(options.path, capture)) {
-    fail("cannot read " + options.path);
+    fail(makeError(ErrorCode::kPathNotReadable, {options.path}));
     return;
   }
   ToolContext context;

@@ -104,8 +104,8 @@ namespace {
 // Reads a JSON document into model values, remembering the first problem and where it was.
 class JsonReader {
  public:
-  bool ok() const { return _error.empty(); }
-  const std::string& error() const { return _error; }
+  bool ok() const { return _error.code == ErrorCode::kNone; }
+  const Error& error() const { return _error; }
 
   // The member `key` of object `j`, or an error (and null) when j is no object or lacks it.
   const json& member(const json& j, const char* key, const std::string& path) {
@@ -114,12 +114,12 @@ class JsonReader {
       return kNull;
     }
     if (!j.is_object()) {
-      fail(path, "expected an object");
+      fail(ErrorCode::kJsonNotObject, {path});
       return kNull;
     }
     auto it = j.find(key);
     if (it == j.end()) {
-      fail(path.empty() ? key : path + "." + key, "missing");
+      fail(ErrorCode::kJsonMissing, {path.empty() ? key : path + "." + key});
       return kNull;
     }
     return *it;
@@ -132,7 +132,7 @@ class JsonReader {
       return;
     }
     if (!j.is_array() || j.size() != n) {
-      fail(path, "expected an array of " + std::to_string(n));
+      fail(ErrorCode::kJsonNotArray, {path, std::to_string(n)});
       return;
     }
     for (std::size_t i = 0; i < n && ok(); ++i) {
@@ -145,7 +145,7 @@ class JsonReader {
       return;
     }
     if (!j.is_number_integer() || !inRange(j, low, high)) {
-      fail(path, "expected an integer " + std::to_string(low) + ".." + std::to_string(high));
+      fail(ErrorCode::kJsonNotInteger, {path, std::to_string(low), std::to_string(high)});
       return;
     }
     out = j.get<int>();
@@ -164,7 +164,7 @@ class JsonReader {
       return;
     }
     if (!j.is_boolean()) {
-      fail(path, "expected true or false");
+      fail(ErrorCode::kJsonNotBoolean, {path});
       return;
     }
     out = j.get<bool>();
@@ -175,7 +175,7 @@ class JsonReader {
       return;
     }
     if (!j.is_string() || j.get_ref<const std::string&>().size() > kNameBytes) {
-      fail(path, "expected a text of at most " + std::to_string(kNameBytes) + " UTF-8 bytes");
+      fail(ErrorCode::kJsonTextTooLong, {path, std::to_string(kNameBytes)});
       return;
     }
     out = j.get<std::string>();
@@ -193,9 +193,11 @@ class JsonReader {
     return v >= low && v <= high;
   }
 
-  void fail(const std::string& path, const std::string& what) { _error = path + ": " + what; }
+  void fail(ErrorCode code, std::vector<std::string> values) {
+    _error = makeError(code, std::move(values));
+  }
 
-  std::string _error;
+  Error _error;
 };
 
 // Field ranges: what the preset file can carry for each field.

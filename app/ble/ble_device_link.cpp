@@ -3,7 +3,7 @@
 namespace orlivo {
 
 void BleDeviceLink::queryAvailability(AvailabilityAnswer onAnswer, Failure onFailure) {
-  _ble.isAvailable(std::move(onAnswer), [onFailure = std::move(onFailure)](const std::string&) {
+  _ble.isAvailable(std::move(onAnswer), [onFailure = std::move(onFailure)](const Error&) {
     if (onFailure) {
       onFailure();
     }

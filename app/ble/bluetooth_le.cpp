@@ -3,11 +3,17 @@
 #include <exception>
 
 #include "app/platform/channel_messenger.h"
+#include "app/platform/error_texts.h"
 #include "app/platform/log.h"
 
 namespace orlivo {
 
 namespace {
+
+// The plug-in's refusal of a request, as an error of the link.
+Error refusal(const std::string& method, const MethodResult& result) {
+  return makeError(ErrorCode::kLinkRequestFailed, {method, result.error});
+}
 
 Bytes byteListToBytes(const ChannelList& list) {
   Bytes bytes;
@@ -42,14 +48,15 @@ BluetoothLE::BluetoothLE(ChannelMessenger& messenger, Log& log)
 BluetoothLE::~BluetoothLE() { _messenger.setMessageHandler(ble::kMessageChannel, nullptr); }
 
 void BluetoothLE::request(const std::string& method, ChannelMap arguments) {
-  _messenger.invokeMethod(ble::kMethodChannel, method, ChannelValue(std::move(arguments)),
-                          [method, log = _log](const MethodResult& result) {
-                            if (result.ok) {
-                              log.debug(method + " invokeMethod success");
-                            } else {
-                              log.warning("unhandled error: " + method + ": " + result.error);
-                            }
-                          });
+  _messenger.invokeMethod(
+      ble::kMethodChannel, method, ChannelValue(std::move(arguments)),
+      [method, log = _log](const MethodResult& result) {
+        if (result.ok) {
+          log.debug(method + " invokeMethod success");
+        } else {
+          log.warning("unhandled error: " + errorLogText(refusal(method, result)));
+        }
+      });
 }
 
 void BluetoothLE::isAvailable(AvailabilityAnswer onAnswer, FailureAnswer onFailure) {
@@ -57,9 +64,10 @@ void BluetoothLE::isAvailable(AvailabilityAnswer onAnswer, FailureAnswer onFailu
                           [onAnswer = std::move(onAnswer), onFailure = std::move(onFailure),
                            log = _log](const MethodResult& r) {
                             if (!r.ok) {
-                              log.warning("isAvailable failed: " + r.error);
+                              const Error error = refusal("isAvailable", r);
+                              log.warning(errorLogText(error));
                               if (onFailure) {
-                                onFailure(r.error);
+                                onFailure(error);
                               }
                               return;
                             }
@@ -68,9 +76,10 @@ void BluetoothLE::isAvailable(AvailabilityAnswer onAnswer, FailureAnswer onFailu
                             } else if (r.value.isBool()) {
                               onAnswer(r.value.asBool());
                             } else {
-                              log.warning("isAvailable failed: answer is not a boolean");
+                              const Error error = makeError(ErrorCode::kBadAnswer);
+                              log.warning("isAvailable failed: " + errorLogText(error));
                               if (onFailure) {
-                                onFailure("answer is not a boolean");
+                                onFailure(error);
                               }
                             }
                           });
@@ -106,13 +115,14 @@ void BluetoothLE::writeValue(const std::string& deviceId, const Bytes& value) {
                        {"value", value},
                        {"bleOutputProperty", "withoutResponse"}};
   // Not awaited: a failure is only reported, the writer goes on with the next chunk.
-  _messenger.invokeMethod(ble::kMethodChannel, "writeValue", ChannelValue(std::move(arguments)),
-                          [log = _log](const MethodResult& result) {
-                            if (!result.ok) {
-                              log.warning("writeValue catchError");
-                              log.warning("unhandled error: writeValue: " + result.error);
-                            }
-                          });
+  _messenger.invokeMethod(
+      ble::kMethodChannel, "writeValue", ChannelValue(std::move(arguments)),
+      [log = _log](const MethodResult& result) {
+        if (!result.ok) {
+          log.warning("writeValue catchError");
+          log.warning("unhandled error: " + errorLogText(refusal("writeValue", result)));
+        }
+      });
 }
 
 void BluetoothLE::handleMessage(const ChannelValue& message) {

@@ -10,6 +10,7 @@
 #include "app/platform/bytes.h"
 #include "app/platform/channel_messenger.h"
 #include "app/platform/channel_value.h"
+#include "app/platform/error.h"
 #include "app/platform/log.h"
 #include "app/platform/scan_result.h"
 
@@ -35,7 +36,9 @@ class BluetoothLE {
                                           const std::string& characteristic, const Bytes& value)>;
   using NotifiableHandler = std::function<void(const std::string& characteristic, bool ready)>;
   using AvailabilityAnswer = std::function<void(bool available)>;
-  using FailureAnswer = std::function<void(const std::string& error)>;
+  // A refused request (kLinkRequestFailed: the method and the plug-in's reason) or an answer of
+  // the wrong kind (kBadAnswer).
+  using FailureAnswer = std::function<void(const Error& error)>;
 
   // Registers the event handler on the message channel of `messenger`; lines go to `log`. Both
   // must outlive the client.

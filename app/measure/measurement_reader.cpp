@@ -135,8 +135,11 @@ class RowReader {
   int dataRows() const { return _dataRows; }
 
  private:
-  void fail(int line, std::string reason) {
-    _result.error = MeasurementError{line, std::move(reason)};
+  void fail(int line, ErrorCode code, std::vector<std::string> values = {}, int column = 0) {
+    Error error = makeError(code, std::move(values));
+    error.line = line;
+    error.column = column;
+    _result.error = std::move(error);
   }
   bool checkShape(int line, const std::vector<std::string_view>& fields);
   void addPoint(int line, double frequencyHz, double levelDb);
@@ -164,7 +167,7 @@ bool RowReader::takeHeader(const std::vector<std::string_view>& fields) {
 
 bool RowReader::checkShape(int line, const std::vector<std::string_view>& fields) {
   if (fields.size() < 2) {
-    fail(line, "one column only: a row needs a frequency and a level");
+    fail(line, ErrorCode::kOneColumn);
     return false;
   }
   if (_fieldCount == 0) {
@@ -187,8 +190,9 @@ bool RowReader::checkShape(int line, const std::vector<std::string_view>& fields
     }
   }
   if (fields.size() != _fieldCount) {
-    fail(line, std::to_string(fields.size()) + " fields where line " +
-                   std::to_string(_firstDataLine) + " has " + std::to_string(_fieldCount));
+    fail(line, ErrorCode::kFieldCountChanges,
+         {std::to_string(fields.size()), std::to_string(_firstDataLine),
+          std::to_string(_fieldCount)});
     return false;
   }
   return true;
@@ -199,17 +203,18 @@ void RowReader::takeRow(int line, const std::vector<std::string_view>& fields) {
     return;
   }
   if (++_dataRows > kMaxMeasurementRows) {
-    fail(line, "more than " + std::to_string(kMaxMeasurementRows) + " data rows");
+    fail(line, ErrorCode::kTooManyRows, {std::to_string(kMaxMeasurementRows)});
     return;
   }
   std::vector<double> values;
   values.reserve(fields.size());
-  for (std::string_view field : fields) {
+  for (std::size_t column = 0; column < fields.size(); ++column) {
+    const std::string_view field = fields[column];
     const std::optional<double> value = parseNumber(field);
     if (!value) {
       const bool decimalComma = field.find(',') != std::string_view::npos;
-      fail(line, quoted(field) + " is not a number" +
-                     (decimalComma ? " (use a decimal point, not a comma)" : ""));
+      fail(line, decimalComma ? ErrorCode::kDecimalComma : ErrorCode::kNotANumber, {quoted(field)},
+           static_cast<int>(column) + 1);
       return;
     }
     values.push_back(*value);
@@ -219,14 +224,13 @@ void RowReader::takeRow(int line, const std::vector<std::string_view>& fields) {
 
 void RowReader::addPoint(int line, double frequencyHz, double levelDb) {
   if (frequencyHz <= 0.0) {
-    fail(line, "frequency must be above 0 Hz");
+    fail(line, ErrorCode::kFrequencyNotPositive);
     return;
   }
   std::vector<MeasuredPoint>& points = _result.points;
   if (!points.empty() && frequencyHz < points.back().frequencyHz) {
-    fail(line, "frequencies go down (" + numberText(frequencyHz) + " Hz after " +
-                   numberText(points.back().frequencyHz) +
-                   " Hz): rows must be in rising frequency");
+    fail(line, ErrorCode::kFrequencyNotIncreasing,
+         {numberText(frequencyHz), numberText(points.back().frequencyHz)});
     return;
   }
   _lastLine = line;
@@ -243,9 +247,9 @@ void RowReader::addPoint(int line, double frequencyHz, double levelDb) {
 
 MeasurementRead RowReader::finish() {
   if (!failed() && _result.points.empty()) {
-    fail(0, "no data rows");
+    fail(0, ErrorCode::kNoDataRows);
   } else if (!failed() && _result.points.size() < 2) {
-    fail(_lastLine, "one frequency only: a response needs at least two");
+    fail(_lastLine, ErrorCode::kTooFewPoints);
   }
   if (failed()) {
     _result.points.clear();
@@ -254,14 +258,18 @@ MeasurementRead RowReader::finish() {
 }
 
 // The encoding checks that come before any row: a UTF-16 export, or bytes that are not UTF-8.
-std::optional<MeasurementError> encodingError(std::string_view text,
-                                              const std::vector<std::string_view>& lines) {
+std::optional<Error> encodingError(std::string_view text,
+                                   const std::vector<std::string_view>& lines) {
   if (text.starts_with("\xFF\xFE") || text.starts_with("\xFE\xFF")) {
-    return MeasurementError{1, "UTF-16 text: save the export as UTF-8"};
+    Error error = makeError(ErrorCode::kUtf16Text);
+    error.line = 1;
+    return error;
   }
   for (std::size_t i = 0; i < lines.size(); ++i) {
     if (!isValidUtf8(lines[i]) || lines[i].find('\0') != std::string_view::npos) {
-      return MeasurementError{static_cast<int>(i) + 1, "not UTF-8 text"};
+      Error error = makeError(ErrorCode::kNotUtf8Text);
+      error.line = static_cast<int>(i) + 1;
+      return error;
     }
   }
   return std::nullopt;
@@ -269,16 +277,12 @@ std::optional<MeasurementError> encodingError(std::string_view text,
 
 }  // namespace
 
-std::string MeasurementError::text() const {
-  return line > 0 ? "line " + std::to_string(line) + ": " + reason : reason;
-}
-
 MeasurementRead readMeasurement(std::string_view text) {
   if (text.starts_with(kUtf8Bom)) {
     text.remove_prefix(kUtf8Bom.size());
   }
   const std::vector<std::string_view> lines = splitLines(text);
-  if (std::optional<MeasurementError> error = encodingError(text, lines)) {
+  if (std::optional<Error> error = encodingError(text, lines)) {
     return {{}, std::move(error)};
   }
   RowReader reader;

@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include "app/platform/error.h"
+
 namespace orlivo {
 
 // One point of a frequency response: level in dB at a frequency in Hz.
@@ -15,20 +17,13 @@ struct MeasuredPoint {
   bool operator==(const MeasuredPoint&) const = default;
 };
 
-// Why a measurement file was refused: the 1-based line, or 0 when the file as a whole is at
-// fault (no data rows, a single frequency).
-struct MeasurementError {
-  int line = 0;
-  std::string reason;
-
-  // "line 12: ..." or, for the whole file, the reason alone.
-  std::string text() const;
-};
-
-// The points of a measurement file, or why it was refused (then no point is kept).
+// The points of a measurement file, or why it was refused (then no point is kept). The error
+// names the 1-based line (Error::line), or 0 when the file as a whole is at fault (no data rows),
+// and for a field that is not a number its 1-based column (Error::column); errorText() gives
+// "line 12: ..." in either language.
 struct MeasurementRead {
   std::vector<MeasuredPoint> points;
-  std::optional<MeasurementError> error;
+  std::optional<Error> error;
 
   bool ok() const { return !error.has_value(); }
 };

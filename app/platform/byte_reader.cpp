@@ -9,16 +9,26 @@ bool ByteReader::need(std::size_t n, const char* field) {
     return false;
   }
   if (remaining() < n) {
-    _error = ReadError{std::string("input ends before ") + field, _offset};
+    record(ErrorCode::kTruncated, {field}, _offset);
     return false;
   }
   return true;
 }
 
-void ByteReader::fail(std::string message) {
+void ByteReader::record(ErrorCode code, std::vector<std::string> values, std::size_t at) {
   if (!_error) {
-    _error = ReadError{std::move(message), _offset};
+    Error error = makeError(code, std::move(values));
+    error.offset = at;
+    _error = std::move(error);
   }
+}
+
+void ByteReader::fail(ErrorCode code, std::vector<std::string> values) {
+  record(code, std::move(values), _offset);
+}
+
+void ByteReader::fail(std::string message) {
+  record(ErrorCode::kInvalidInput, {std::move(message)}, _offset);
 }
 
 std::uint8_t ByteReader::u8(const char* field) {
@@ -77,7 +87,7 @@ std::string ByteReader::utf8Name(std::size_t n, const char* field) {
   }
   std::optional<std::string> text = decodeUtf8WithoutNul(raw);
   if (!text) {
-    _error = ReadError{std::string("malformed UTF-8 in ") + field, at};
+    record(ErrorCode::kMalformedText, {field}, at);
     return {};
   }
   return *text;

@@ -4,16 +4,15 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/platform/bytes.h"
+#include "app/platform/error.h"
 
 namespace orlivo {
 
-// What went wrong while reading untrusted bytes, and where.
-struct ReadError {
-  std::string message;
-  std::size_t offset = 0;
-};
+// What went wrong while reading untrusted bytes, and where (Error::offset).
+using ReadError = Error;
 
 // Bounds-checked big-endian reader over a byte view. Every read either succeeds or records the
 // first error (and the offset where it happened); after an error every further read fails too,
@@ -39,11 +38,15 @@ class ByteReader {
   // Decodes n bytes as strict UTF-8 with every NUL character removed.
   std::string utf8Name(std::size_t n, const char* field = "name");
 
-  // Records an error that the caller found in a value it read (range checks).
+  // Records an error that the caller found in a value it read (range checks), at the offset
+  // reached.
+  void fail(ErrorCode code, std::vector<std::string> values = {});
+  // The same for an error known only by its text (code kInvalidInput).
   void fail(std::string message);
 
  private:
   bool need(std::size_t n, const char* field);
+  void record(ErrorCode code, std::vector<std::string> values, std::size_t at);
 
   ByteView _bytes;
   std::size_t _offset;

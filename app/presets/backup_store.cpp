@@ -238,17 +238,17 @@ BackupSaved BackupStore::write(ByteView stored, std::optional<ByteView> live,
                                const BackupReason& reason, const LocalDateTime& now,
                                const std::filesystem::path& spare) const {
   if (_folder.empty()) {
-    return {Status::failure("no folder for backups"), {}, {}, 0};
+    return {Status::failure(ErrorCode::kNoBackupsFolder), {}, {}, 0};
   }
   std::error_code error;
   std::filesystem::create_directories(_folder, error);
   if (error || !std::filesystem::is_directory(_folder, error)) {
     return {
-        Status::failure("cannot create the backups folder " + utf8FromPath(_folder)), {}, {}, 0};
+        Status::failure(ErrorCode::kBackupsFolderNotCreated, {utf8FromPath(_folder)}), {}, {}, 0};
   }
   int sequence = nextSequence(now, list());
   if (sequence > kMaxSequence) {
-    return {Status::failure("too many backups within one second"), {}, {}, 0};
+    return {Status::failure(ErrorCode::kTooManyBackups), {}, {}, 0};
   }
   std::filesystem::path path = _folder / fileName(now, sequence, reason);
   Status written = replaceFile(utf8FromPath(path), stored);

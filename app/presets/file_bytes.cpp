@@ -25,11 +25,11 @@ namespace orlivo {
 FileBytes readWholeFile(const std::string& path) {
   std::ifstream in(pathFromUtf8(path), std::ios::binary);
   if (!in) {
-    return {Status::failure("cannot open the file"), {}};
+    return {Status::failure(ErrorCode::kFileNotOpened), {}};
   }
   Bytes bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   if (in.bad()) {
-    return {Status::failure("cannot read the file"), {}};
+    return {Status::failure(ErrorCode::kFileNotReadable), {}};
   }
   return {Status::success(), std::move(bytes)};
 }
@@ -154,12 +154,12 @@ Status replaceFile(const std::string& path, ByteView bytes, const SaveFault& fau
   const std::filesystem::path target = pathFromUtf8(path);
   TemporaryFile temporary = createTemporaryBeside(target);
   if (temporary.file == nullptr) {
-    return Status::failure("cannot create a temporary file in the target folder");
+    return Status::failure(ErrorCode::kTemporaryNotCreated);
   }
   std::error_code ignored;
   if (!fillTemporary(temporary, bytes, fault)) {
     std::filesystem::remove(temporary.path, ignored);
-    return Status::failure("cannot write the temporary file");
+    return Status::failure(ErrorCode::kTemporaryNotWritten);
   }
   std::error_code error;
   if (fault.failRename) {
@@ -169,7 +169,7 @@ Status replaceFile(const std::string& path, ByteView bytes, const SaveFault& fau
   }
   if (error) {
     std::filesystem::remove(temporary.path, ignored);
-    return Status::failure("cannot replace the file: " + error.message());
+    return Status::failure(ErrorCode::kRenameFailed, {error.message()});
   }
   return Status::success();
 }

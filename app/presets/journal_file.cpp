@@ -69,20 +69,20 @@ void readTime(ByteReader& r, LocalDateTime& time) {
 // is named as such rather than by the first odd field.
 Status checkFrame(ByteView bytes) {
   if (bytes.size() < kMagic.size() + 1 + kChecksumSize) {
-    return Status::failure("journal too short", bytes.size());
+    return Status::failure(ErrorCode::kJournalTooShort, {}, bytes.size());
   }
   if (std::memcmp(bytes.data(), kMagic.data(), kMagic.size()) != 0) {
-    return Status::failure("not a journal");
+    return Status::failure(ErrorCode::kNotAJournal);
   }
   if (bytes[kMagic.size()] != JournalEntry::kFormatVersion) {
-    return Status::failure("unknown journal version " + std::to_string(bytes[kMagic.size()]),
-                           kMagic.size());
+    return Status::failure(ErrorCode::kUnknownJournalVersion,
+                           {std::to_string(bytes[kMagic.size()])}, kMagic.size());
   }
   const std::size_t body = bytes.size() - kChecksumSize;
   ByteReader sum(bytes, body);
   const std::uint64_t stored = (std::uint64_t{sum.u32()} << 32) | sum.u32();
   if (stored != fnv1a64(bytes.first(body))) {
-    return Status::failure("journal damaged (checksum)", body);
+    return Status::failure(ErrorCode::kBadChecksum, {}, body);
   }
   return Status::success();
 }
@@ -122,18 +122,19 @@ Status JournalEntry::decode(ByteView bytes, JournalEntry& out) {
   readTime(r, entry.time);
   entry.activeModeIndex = r.u8("active mode");
   if (r.ok() && entry.activeModeIndex >= kModeCount) {
-    r.fail("active mode " + std::to_string(entry.activeModeIndex) + " above 5");
+    r.fail(ErrorCode::kValueAboveLimit,
+           {"active mode", std::to_string(entry.activeModeIndex), "5"});
   }
   const std::size_t presetOffset = r.offset() + 4;
   entry.preset = r.take(r.u32("preset length"), "preset");
   if (r.ok() && r.remaining() != 0) {
-    r.fail("bytes after the preset");
+    r.fail(ErrorCode::kTrailingBytes);
   }
   if (!r.ok()) {
     return Status::fromReader(r);
   }
   if (!entry.liveTuning(DataCenter{})) {
-    return Status::failure("the journal's preset does not read", presetOffset);
+    return Status::failure(ErrorCode::kJournalPresetUnreadable, {}, presetOffset);
   }
   out = std::move(entry);
   return Status::success();

@@ -163,7 +163,7 @@ void readBlock(ByteReader& r, bool withMixSlots, DataCenter& store) {
     return;
   }
   if (index >= kModeCount) {
-    r.fail("mode index " + std::to_string(index) + " above 5");
+    r.fail(ErrorCode::kValueAboveLimit, {"mode index", std::to_string(index), "5"});
     return;
   }
   readBlockBody(r, withMixSlots, store.modes[index]);
@@ -183,18 +183,18 @@ void readTail(ByteReader& r, DataCenter& store) {
 
 Status checkVersion(ByteView bytes, int requiredVersion) {
   if (bytes.size() < kMagicSize) {
-    return Status::failure("file ends before its header", bytes.size());
+    return Status::failure(ErrorCode::kHeaderTruncated, {}, bytes.size());
   }
   if (!hasMagic(bytes)) {
-    return Status::failure("not a preset file (no \"TUNER\" at the start)");
+    return Status::failure(ErrorCode::kNotAPresetFile);
   }
   if (bytes.size() <= kMagicSize) {
-    return Status::failure("file ends before its version", bytes.size());
+    return Status::failure(ErrorCode::kVersionMissing, {}, bytes.size());
   }
   const int version = bytes[kMagicSize];
   const bool known = version == 5 || version == PresetCodec::kWrittenVersion;
   if (!known || (requiredVersion != 0 && version != requiredVersion)) {
-    return Status::failure("unsupported preset version " + std::to_string(version), kMagicSize);
+    return Status::failure(ErrorCode::kUnsupportedVersion, {std::to_string(version)}, kMagicSize);
   }
   return Status::success();
 }

@@ -27,7 +27,7 @@ JournalRead TuningJournal::read(const ProcessorIdentity& processor) const {
   const std::filesystem::path path = pathFor(processor);
   std::error_code error;
   if (!std::filesystem::exists(path, error)) {
-    return {Status::failure("no journal of this processor"), {}};
+    return {Status::failure(ErrorCode::kNoJournal), {}};
   }
   FileBytes file = readWholeFile(utf8FromPath(path));
   JournalRead result{file.status, {}};
@@ -35,7 +35,7 @@ JournalRead TuningJournal::read(const ProcessorIdentity& processor) const {
     result.status = JournalEntry::decode(file.bytes, result.entry);
   }
   if (result.status.ok() && !result.entry.processor.sameProcessor(processor)) {
-    result.status = Status::failure("the journal belongs to another processor");
+    result.status = Status::failure(ErrorCode::kJournalOfAnotherProcessor);
   }
   return result;
 }

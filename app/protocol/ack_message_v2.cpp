@@ -8,7 +8,7 @@ namespace orlivo {
 Status AckMessageV2::receive(const MessageScope& scope) {
   Bytes body = payload(scope);
   if (body.empty()) {
-    return Status::failure("acknowledgement without payload");
+    return Status::failure(ErrorCode::kMissingPayload);
   }
   scope.log.debug("AckMessageV2 " + std::to_string(body[0]));
   scope.bus.publish(topics::kImport, body[0]);

@@ -87,7 +87,7 @@ Status EqualizerMaskMessage::receive(const MessageScope& scope) {
   int channel = r.u8("output channel");
   std::uint64_t mask = readBandMask(r);
   if (r.ok() && channel >= kOutputCount) {
-    r.fail("output channel " + std::to_string(channel) + " out of range");
+    r.fail(ErrorCode::kValueOutOfRange, {"output channel", std::to_string(channel)});
   }
   if (!r.ok()) {
     return Status::fromReader(r);

@@ -184,7 +184,7 @@ int readTail(ByteReader& r, DataCenter& store, int version, const Logger& log) {
   }
   int mode = r.u8("current mode");
   if (r.ok() && mode >= kModeCount) {
-    r.fail("current mode " + std::to_string(mode) + " out of range");
+    r.fail(ErrorCode::kValueOutOfRange, {"current mode", std::to_string(mode)});
   }
   return r.ok() ? mode : -1;
 }

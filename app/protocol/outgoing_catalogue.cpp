@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "app/platform/error_texts.h"
 #include "app/protocol/device_messages.h"
 #include "app/protocol/equalizer_messages.h"
 #include "app/protocol/import_message.h"
@@ -16,18 +17,19 @@ namespace {
 // Reads the named value of an address, checking presence and range.
 class ArgumentCheck {
  public:
-  ArgumentCheck(const MessageAddress& a, std::string& error) : _a(a), _error(error) {}
+  ArgumentCheck(const MessageAddress& a, Error& error) : _a(a), _error(error) {}
 
   int need(const std::optional<int>& value, const char* option, int lo, int hi) {
-    if (!_error.empty()) {
+    if (!ok()) {
       return 0;
     }
     if (!value) {
-      _error = std::string("missing argument ") + option;
+      _error = makeError(ErrorCode::kMissingArgument, {option});
       return 0;
     }
     if (*value < lo || *value > hi) {
-      _error = std::string(option) + " must be " + std::to_string(lo) + ".." + std::to_string(hi);
+      _error = makeError(ErrorCode::kArgumentOutOfRange,
+                         {option, std::to_string(lo), std::to_string(hi)});
       return 0;
     }
     return *value;
@@ -44,16 +46,16 @@ class ArgumentCheck {
   int slice() { return need(_a.slice, "--slice", 0, ImportMessage::kSliceCount - 1); }
   int protocolVersion() const { return _a.protocolVersion; }
   std::uint32_t password() {
-    if (_error.empty() && !_a.password) {
-      _error = "missing argument --password";
+    if (ok() && !_a.password) {
+      _error = makeError(ErrorCode::kMissingArgument, {"--password"});
     }
     return _a.password.value_or(0);
   }
-  bool ok() const { return _error.empty(); }
+  bool ok() const { return _error.code == ErrorCode::kNone; }
 
  private:
   const MessageAddress& _a;
-  std::string& _error;
+  Error& _error;
 };
 
 using Maker = std::function<std::unique_ptr<Message>(ArgumentCheck&)>;
@@ -131,8 +133,8 @@ const std::vector<Entry>& catalogue() {
 }  // namespace
 
 std::unique_ptr<Message> makeOutgoingMessage(const std::string& name, const MessageAddress& address,
-                                             std::string& error) {
-  error.clear();
+                                             Error& error) {
+  error = Error{};
   // The one outgoing v2 message; kept out of the v1 list that callers iterate.
   static const Entry kImport = {"ImportMessage", [](ArgumentCheck& c) {
                                   return make<ImportMessage>(c.slice(), c.protocolVersion());
@@ -144,12 +146,20 @@ std::unique_ptr<Message> makeOutgoingMessage(const std::string& name, const Mess
     }
   }
   if (found == nullptr) {
-    error = "unknown message " + name;
+    error = makeError(ErrorCode::kUnknownMessage, {name});
     return nullptr;
   }
   ArgumentCheck check(address, error);
   std::unique_ptr<Message> message = found->make(check);
   return check.ok() ? std::move(message) : nullptr;
+}
+
+std::unique_ptr<Message> makeOutgoingMessage(const std::string& name, const MessageAddress& address,
+                                             std::string& error) {
+  Error why;
+  std::unique_ptr<Message> message = makeOutgoingMessage(name, address, why);
+  error = message ? std::string() : errorText(why, Language::kEnglish);
+  return message;
 }
 
 std::vector<std::string> outgoingMessageNames() {

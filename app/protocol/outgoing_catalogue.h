@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "app/platform/error.h"
+
 namespace orlivo {
 
 class Message;
@@ -29,8 +31,11 @@ struct MessageAddress {
 
 // Makes the outgoing message of the given class name (a v1 class, or "ImportMessage" with its
 // slice) from its addressing values; a payload that depends on the processor's protocol version
-// takes the address's. On failure
-// (unknown name, missing or out-of-range value) returns none and says why in `error`.
+// takes the address's. On failure (unknown name, missing or out-of-range value) returns none and
+// says why in `error` (kUnknownMessage, kMissingArgument, kArgumentOutOfRange).
+std::unique_ptr<Message> makeOutgoingMessage(const std::string& name, const MessageAddress& address,
+                                             Error& error);
+// The same with the error's English text.
 std::unique_ptr<Message> makeOutgoingMessage(const std::string& name, const MessageAddress& address,
                                              std::string& error);
 

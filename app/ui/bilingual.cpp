@@ -1,5 +1,7 @@
 #include "app/ui/bilingual.h"
 
+#include "app/platform/error_texts.h"
+
 namespace orlivo {
 
 namespace {
@@ -19,5 +21,11 @@ TextLanguage::TextLanguage(const ActiveLanguage& language) : _previous(gTextLang
 }
 
 TextLanguage::~TextLanguage() { gTextLanguage = _previous; }
+
+QString tr2(const Error& error) {
+  const bool chinese = gTextLanguage != nullptr && gTextLanguage->isChinese();
+  return QString::fromStdString(
+      errorText(error, chinese ? Language::kChinese : Language::kEnglish));
+}
 
 }  // namespace orlivo

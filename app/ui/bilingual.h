@@ -3,6 +3,7 @@
 #include <QString>
 
 #include "app/platform/app_context.h"
+#include "app/platform/error.h"
 #include "app/ui/active_language.h"
 
 namespace orlivo {
@@ -23,6 +24,8 @@ struct BiText {
 // none is.
 QString tr2(const QString& en, const QString& zh);
 inline QString tr2(const BiText& text) { return tr2(text.en, text.zh); }
+// The error's text (errorText: "line 12: ...") in the active language.
+QString tr2(const Error& error);
 
 // Installs a context's active language as the one every text is drawn in, for as long as it
 // lives; the one installed before comes back when it goes. Texts are drawn in paint events and

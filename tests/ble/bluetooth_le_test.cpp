@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/platform/error_texts.h"
 #include "tests/ble/fake_ble_plugin.h"
 #include "tests/support/core_fixture.h"
 #include "tests/support/the.h"
@@ -118,13 +119,13 @@ TEST_F(BluetoothLETest, IsAvailableAnswersNullAsFalseAndPassesFailuresOn) {
       {MethodResult::success(true), "true"},
       {MethodResult::success(false), "false"},
       {MethodResult::success(), "false"},
-      {MethodResult::failure("no adapter"), "failed: no adapter"},
+      {MethodResult::failure("no adapter"), "failed: E401 isAvailable failed: no adapter"},
   };
   for (const Case& c : cases) {
     plugin.answers["isAvailable"] = c.answer;
     std::string seen;
     ble.isAvailable([&](bool available) { seen = available ? "true" : "false"; },
-                    [&](const std::string& error) { seen = "failed: " + error; });
+                    [&](const Error& error) { seen = "failed: " + errorLogText(error); });
     EXPECT_EQ(seen, c.expected);
   }
   EXPECT_EQ(plugin.requestsOf("isAvailable").size(), cases.size());

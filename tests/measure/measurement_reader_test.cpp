@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "app/platform/error_texts.h"
+
 namespace orlivo {
 namespace {
 
@@ -43,7 +45,7 @@ class GoodExportTest : public ::testing::TestWithParam<GoodExport> {};
 
 TEST_P(GoodExportTest, ReadsTheRisingPoints) {
   const MeasurementRead read = readMeasurement(GetParam().text);
-  ASSERT_TRUE(read.ok()) << read.error->text();
+  ASSERT_TRUE(read.ok()) << errorText(*read.error, Language::kEnglish);
   ASSERT_EQ(read.points.size(), GetParam().points.size());
   for (std::size_t i = 0; i < read.points.size(); ++i) {
     EXPECT_DOUBLE_EQ(read.points[i].frequencyHz, GetParam().points[i].frequencyHz) << i;
@@ -57,51 +59,64 @@ INSTANTIATE_TEST_SUITE_P(Exports, GoodExportTest, ::testing::ValuesIn(goodExport
 struct BadExport {
   const char* name;
   std::string text;
+  ErrorCode code;
   int line;
-  const char* reason;  // a part of the reason
+  int column;          // the field that is not a number, else 0
+  const char* reason;  // a part of the English text
 };
 
 std::vector<BadExport> badExports() {
+  using enum ErrorCode;
   return {
-      {"TextInANumber", "* head\n20 71.5\n1000 8O.25\n", 3, "\"8O.25\" is not a number"},
-      {"OneColumn", "20\n1000\n", 1, "one column"},
-      {"DescendingFrequencies", "20000 68\n1000 80\n20 71\n", 2, "frequencies go down"},
-      {"Empty", "", 0, "no data rows"},
-      {"CommentsOnly", "* nothing measured\r\n# still nothing\r\n", 0, "no data rows"},
-      {"HeaderOnly", "frequency,spl\n", 0, "no data rows"},
-      {"SingleFrequency", "1000 80\n1000 81\n", 2, "one frequency only"},
-      {"ColumnCountChanges", "20 71 0\n1000 80\n", 2, "2 fields where line 1 has 3"},
-      {"SecondHeader", "freq,spl\n20,71\nfreq,spl\n", 3, "is not a number"},
-      {"DecimalCommaWithSemicolons", "20;71,5\n1000;80\n", 1, "decimal point"},
-      {"ZeroFrequency", "0 71\n1000 80\n", 1, "above 0 Hz"},
-      {"NotFinite", "20 inf\n1000 80\n", 1, "is not a number"},
-      {"EmptyField", "20,,71\n", 1, "\"\" is not a number"},
+      {"TextInANumber", "* head\n20 71.5\n1000 8O.25\n", kNotANumber, 3, 2,
+       "\"8O.25\" is not a number"},
+      {"OneColumn", "20\n1000\n", kOneColumn, 1, 0, "one column"},
+      {"DescendingFrequencies", "20000 68\n1000 80\n20 71\n", kFrequencyNotIncreasing, 2, 0,
+       "frequencies go down (1000 Hz after 20000 Hz)"},
+      {"Empty", "", kNoDataRows, 0, 0, "no data rows"},
+      {"CommentsOnly", "* nothing measured\r\n# still nothing\r\n", kNoDataRows, 0, 0,
+       "no data rows"},
+      {"HeaderOnly", "frequency,spl\n", kNoDataRows, 0, 0, "no data rows"},
+      {"SingleFrequency", "1000 80\n1000 81\n", kTooFewPoints, 2, 0, "one frequency only"},
+      {"ColumnCountChanges", "20 71 0\n1000 80\n", kFieldCountChanges, 2, 0,
+       "2 fields where line 1 has 3"},
+      {"SecondHeader", "freq,spl\n20,71\nfreq,spl\n", kNotANumber, 3, 1, "is not a number"},
+      {"DecimalCommaWithSemicolons", "20;71,5\n1000;80\n", kDecimalComma, 1, 2, "decimal point"},
+      {"ZeroFrequency", "0 71\n1000 80\n", kFrequencyNotPositive, 1, 0, "above 0 Hz"},
+      {"NotFinite", "20 inf\n1000 80\n", kNotANumber, 1, 2, "is not a number"},
+      {"EmptyField", "20,,71\n", kNotANumber, 1, 2, "\"\" is not a number"},
       {"Utf16",
        std::string("\xFF\xFE"
                    "2\0"
                    "0\0",
                    6),
-       1, "UTF-16"},
-      {"Latin1Comment", "* Phase (\xB0)\n20 71\n1000 80\n", 1, "not UTF-8"},
+       kUtf16Text, 1, 0, "UTF-16"},
+      {"Latin1Comment", "* Phase (\xB0)\n20 71\n1000 80\n", kNotUtf8Text, 1, 0, "not UTF-8"},
   };
 }
 
 class BadExportTest : public ::testing::TestWithParam<BadExport> {};
 
-TEST_P(BadExportTest, IsRefusedWithLineAndReasonKeepingNothing) {
+TEST_P(BadExportTest, IsRefusedWithCodeLineAndReasonKeepingNothing) {
   const MeasurementRead read = readMeasurement(GetParam().text);
   ASSERT_FALSE(read.ok());
   EXPECT_TRUE(read.points.empty());
-  EXPECT_EQ(read.error->line, GetParam().line) << read.error->text();
-  EXPECT_NE(read.error->reason.find(GetParam().reason), std::string::npos) << read.error->text();
+  const std::string text = errorText(*read.error, Language::kEnglish);
+  EXPECT_EQ(read.error->code, GetParam().code) << text;
+  EXPECT_EQ(read.error->line, GetParam().line) << text;
+  EXPECT_EQ(read.error->column, GetParam().column) << text;
+  EXPECT_NE(text.find(GetParam().reason), std::string::npos) << text;
 }
 
 INSTANTIATE_TEST_SUITE_P(Exports, BadExportTest, ::testing::ValuesIn(badExports()),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(MeasurementReader, ErrorTextNamesTheLineOnlyWhenThereIsOne) {
-  EXPECT_EQ((MeasurementError{7, "why"}).text(), "line 7: why");
-  EXPECT_EQ((MeasurementError{0, "no data rows"}).text(), "no data rows");
+  Error row = makeError(ErrorCode::kFrequencyNotPositive);
+  row.line = 7;
+  EXPECT_EQ(errorText(row, Language::kEnglish), "line 7: frequency must be above 0 Hz");
+  EXPECT_EQ(errorText(row, Language::kChinese), "第 7 行：频率必须大于 0 Hz");
+  EXPECT_EQ(errorText(makeError(ErrorCode::kNoDataRows), Language::kEnglish), "no data rows");
 }
 
 TEST(MeasurementReader, RefusesMoreRowsThanTheLimit) {
@@ -111,6 +126,7 @@ TEST(MeasurementReader, RefusesMoreRowsThanTheLimit) {
   }
   const MeasurementRead read = readMeasurement(text);
   ASSERT_FALSE(read.ok());
+  EXPECT_EQ(read.error->code, ErrorCode::kTooManyRows);
   EXPECT_EQ(read.error->line, kMaxMeasurementRows + 1);
 }
 

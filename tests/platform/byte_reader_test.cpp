@@ -25,8 +25,9 @@ TEST(ByteReader, FirstShortReadStopsEverythingAndKeepsItsOffset) {
   EXPECT_EQ(r.u16("second word"), 0);
   EXPECT_EQ(r.u8("a byte that is there"), 0) << "reads after an error must fail too";
   ASSERT_FALSE(r.ok());
+  EXPECT_EQ(r.error()->code, ErrorCode::kTruncated);
   EXPECT_EQ(r.error()->offset, 2u);
-  EXPECT_NE(r.error()->message.find("second word"), std::string::npos);
+  EXPECT_EQ(r.error()->values, std::vector<std::string>{"second word"});
 }
 
 TEST(ByteReader, NameFieldsAreStrictUtf8WithoutNul) {
@@ -38,6 +39,7 @@ TEST(ByteReader, NameFieldsAreStrictUtf8WithoutNul) {
   ByteReader r2(bad);
   EXPECT_EQ(r2.utf8Name(10), "");
   ASSERT_FALSE(r2.ok());
+  EXPECT_EQ(r2.error()->code, ErrorCode::kMalformedText);
   EXPECT_EQ(r2.error()->offset, 0u);
 }
 

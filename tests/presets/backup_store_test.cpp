@@ -278,12 +278,13 @@ TEST_F(BackupStoreTest, AnUnwritableFolderFailsAndChangesNothing) {
   std::ofstream(root / "blocked") << "a file where the folder should be";
   BackupStore store(root / "blocked" / "backups");
   BackupSaved saved = store.save(preset(1), {BackupAction::kImport}, kMorning);
-  EXPECT_FALSE(saved.status.ok());
+  EXPECT_EQ(saved.status.code(), ErrorCode::kBackupsFolderNotCreated);
   EXPECT_TRUE(saved.path.empty());
   EXPECT_TRUE(store.list().empty());
 
   BackupStore unnamed{fs::path()};
-  EXPECT_FALSE(unnamed.save(preset(1), {BackupAction::kImport}, kMorning).status.ok())
+  EXPECT_EQ(unnamed.save(preset(1), {BackupAction::kImport}, kMorning).status.code(),
+            ErrorCode::kNoBackupsFolder)
       << "no application-data location";
 }
 

@@ -131,9 +131,9 @@ TEST_F(ConfigTest, MissingOrForeignFilesReadAsVersionZeroAndFailToLoad) {
   EXPECT_EQ(Config::readVersion(path("notes.tuner")), 0);
   const DataCenter before = store;
   Status missing = the<PresetFiles>().load(path("missing.tuner"), 0);
-  EXPECT_FALSE(missing.ok());
+  EXPECT_EQ(missing.code(), ErrorCode::kFileNotOpened);
   EXPECT_NE(missing.message().find("cannot open"), std::string::npos);
-  EXPECT_FALSE(the<PresetFiles>().load(path("notes.tuner"), 0).ok());
+  EXPECT_EQ(the<PresetFiles>().load(path("notes.tuner"), 0).code(), ErrorCode::kNotAPresetFile);
   EXPECT_TRUE(store == before);
 }
 
@@ -185,7 +185,8 @@ TEST_F(ConfigTest, SaveNeverTouchesAUsersFileNamedLikeATemporary) {
   ASSERT_TRUE(the<PresetFiles>().saveNow(path("keep.tuner")).ok());
   SaveFault cut;
   cut.failAfterBytes = 100;
-  EXPECT_FALSE(replaceFile(path("keep.tuner"), PresetCodec::encode(store), cut).ok());
+  EXPECT_EQ(replaceFile(path("keep.tuner"), PresetCodec::encode(store), cut).code(),
+            ErrorCode::kTemporaryNotWritten);
   EXPECT_EQ(read("keep.tuner.saving"), mine);
   EXPECT_EQ(read("keep.tuner"), PresetCodec::encode(store));
   EXPECT_EQ(entries(), (std::vector<std::string>{"keep.tuner", "keep.tuner.saving"}));
@@ -214,10 +215,11 @@ TEST_F(ConfigTest, SavesToOnePathAtTheSameTimeEachWriteAWholeFile) {
 TEST_F(ConfigTest, SaveOverADirectoryFailsAndCleansUp) {
   fs::create_directories(dir / "folder.tuner" / "inside");
   Status status = the<PresetFiles>().saveNow(path("folder.tuner"));
-  EXPECT_FALSE(status.ok());
+  EXPECT_EQ(status.code(), ErrorCode::kRenameFailed);
   EXPECT_TRUE(fs::is_directory(dir / "folder.tuner" / "inside"));
   EXPECT_EQ(entries(), std::vector<std::string>{"folder.tuner"});
-  EXPECT_FALSE(the<PresetFiles>().saveNow(path("no-such-dir/x.tuner")).ok());
+  EXPECT_EQ(the<PresetFiles>().saveNow(path("no-such-dir/x.tuner")).code(),
+            ErrorCode::kTemporaryNotCreated);
 }
 
 TEST_F(ConfigTest, TaskRunnerDeliversEachResultOnceInOrder) {
@@ -248,7 +250,8 @@ TEST_F(ConfigTest, SaveInterruptedAtAnyPointLeavesTheOldFileByteIdentical) {
   for (const SaveFault& fault : faults) {
     SCOPED_TRACE(fault.failAfterBytes ? "cut after " + std::to_string(*fault.failAfterBytes)
                                       : std::string("rename fails"));
-    EXPECT_FALSE(replaceFile(path("keep.tuner"), replacement, fault).ok());
+    EXPECT_EQ(replaceFile(path("keep.tuner"), replacement, fault).code(),
+              fault.failRename ? ErrorCode::kRenameFailed : ErrorCode::kTemporaryNotWritten);
     EXPECT_EQ(read("keep.tuner"), original);
     EXPECT_EQ(entries(), std::vector<std::string>{"keep.tuner"}) << "a temporary file is left";
   }

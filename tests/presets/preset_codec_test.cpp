@@ -304,6 +304,8 @@ TEST_F(PresetCodecTest, HeaderAndVersionDetection) {
 struct BadFile {
   const char* name;
   std::function<Bytes()> make;
+  ErrorCode code;
+  std::size_t offset;   // where the error was found: the field that is cut short or wrong
   const char* message;  // part of the error
 };
 
@@ -317,6 +319,8 @@ TEST_P(PresetRejectTest, ChangesNothingAndSaysWhy) {
   const DataCenter before = store;
   Status status = PresetCodec::decode(GetParam().make(), store);
   EXPECT_FALSE(status.ok());
+  EXPECT_EQ(status.code(), GetParam().code) << status.describe();
+  EXPECT_EQ(status.offset(), GetParam().offset) << status.describe();
   EXPECT_NE(status.describe().find(GetParam().message), std::string::npos) << status.describe();
   EXPECT_TRUE(store == before);
 }
@@ -330,37 +334,44 @@ Bytes cut(std::size_t n) {
 
 INSTANTIATE_TEST_SUITE_P(
     Files, PresetRejectTest,
-    ::testing::Values(
-        BadFile{"empty", [] { return Bytes{}; }, "ends before its header"},
-        BadFile{"four bytes", [] { return testkit::hexBytes("54554e45"); }, "ends before"},
-        BadFile{"only TUNER", [] { return testkit::hexBytes("54554e4552"); }, "version"},
-        BadFile{"text file", [] { return Bytes{'h', 'e', 'l', 'l', 'o', ' ', 'w'}; },
-                "not a preset"},
-        BadFile{"version 7",
-                [] {
-                  Bytes b = factoryFile();
-                  b[5] = 7;
-                  return b;
-                },
-                "version 7"},
-        BadFile{"cut in the header", [] { return cut(14); }, "header"},
-        BadFile{"cut in mode 3", [] { return cut(blockStart(3) + 2000); }, "input ends"},
-        BadFile{"cut in the names", [] { return cut(22004); }, "output name"},
-        BadFile{"mode index 6",
-                [] {
-                  Bytes b = factoryFile();
-                  b[blockStart(4)] = 6;
-                  return b;
-                },
-                "above 5"},
-        BadFile{"malformed name",
-                [] {
-                  Bytes b = factoryFile();
-                  b[kTailStart + 3 + 20] = 0xC3;  // a lead byte without its continuation
-                  return b;
-                },
-                "UTF-8"},
-        BadFile{"version 5 cut short", [] { return cut(PresetCodec::kFileSizeV5); }, "input ends"}),
+    ::testing::Values(BadFile{"empty", [] { return Bytes{}; }, ErrorCode::kHeaderTruncated, 0,
+                              "ends before its header"},
+                      BadFile{"four bytes", [] { return testkit::hexBytes("54554e45"); },
+                              ErrorCode::kHeaderTruncated, 4, "ends before"},
+                      BadFile{"only TUNER", [] { return testkit::hexBytes("54554e4552"); },
+                              ErrorCode::kVersionMissing, 5, "version"},
+                      BadFile{"text file", [] { return Bytes{'h', 'e', 'l', 'l', 'o', ' ', 'w'}; },
+                              ErrorCode::kNotAPresetFile, 0, "not a preset"},
+                      BadFile{"version 7",
+                              [] {
+                                Bytes b = factoryFile();
+                                b[5] = 7;
+                                return b;
+                              },
+                              ErrorCode::kUnsupportedVersion, 5, "version 7"},
+                      BadFile{"cut in the header", [] { return cut(14); }, ErrorCode::kTruncated,
+                              14, "header"},
+                      BadFile{"cut in mode 3", [] { return cut(blockStart(3) + 2000); },
+                              ErrorCode::kTruncated, blockStart(3) + 1999, "input ends"},
+                      BadFile{"cut in the names", [] { return cut(22004); }, ErrorCode::kTruncated,
+                              21995, "output name"},
+                      BadFile{"mode index 6",
+                              [] {
+                                Bytes b = factoryFile();
+                                b[blockStart(4)] = 6;
+                                return b;
+                              },
+                              ErrorCode::kValueAboveLimit, blockStart(4) + 1, "above 5"},
+                      BadFile{"malformed name",
+                              [] {
+                                Bytes b = factoryFile();
+                                b[kTailStart + 3 + 20] =
+                                    0xC3;  // a lead byte without its continuation
+                                return b;
+                              },
+                              ErrorCode::kMalformedText, kTailStart + 3 + 20, "UTF-8"},
+                      BadFile{"version 5 cut short", [] { return cut(PresetCodec::kFileSizeV5); },
+                              ErrorCode::kTruncated, 21393, "input ends"}),
     [](const auto& info) { return testName(info.param.name); });
 
 TEST_F(PresetCodecTest, BytesAfterTheTailAreIgnored) {

@@ -194,6 +194,7 @@ TEST_F(TuningJournalTest, AJournalIsReadBackForItsOwnProcessorOnly) {
     EXPECT_NE(JournalEntry::fileName(other), JournalEntry::fileName(kProcessor));
     JournalRead read = journal().read(other);
     EXPECT_FALSE(read.status.ok()) << other.deviceId << " " << other.model << " " << other.firmware;
+    EXPECT_EQ(read.status.code(), ErrorCode::kNoJournal);
     EXPECT_NE(read.status.message().find("no journal"), std::string::npos);
   }
 
@@ -254,38 +255,42 @@ TEST_F(TuningJournalTest, DamagedFilesFailWithoutHarm) {
   struct Case {
     const char* what;
     Bytes bytes;
+    ErrorCode code;
   };
   std::vector<Case> cases;
+  // The magic, the version and the checksum take 13 bytes.
   for (std::size_t n : {std::size_t{0}, std::size_t{4}, std::size_t{5}, std::size_t{13},
                         bytes.size() / 2, bytes.size() - 9, bytes.size() - 1}) {
-    cases.push_back({"cut short", Bytes(bytes.begin(), bytes.begin() + static_cast<long>(n))});
+    cases.push_back({"cut short", Bytes(bytes.begin(), bytes.begin() + static_cast<long>(n)),
+                     n < 13 ? ErrorCode::kJournalTooShort : ErrorCode::kBadChecksum});
   }
   Bytes flipped = bytes;
   flipped[bytes.size() / 3] ^= 0x10;
-  cases.push_back({"one bit flipped", flipped});
+  cases.push_back({"one bit flipped", flipped, ErrorCode::kBadChecksum});
   Bytes longer = bytes;
   longer.push_back(0);
-  cases.push_back({"a byte too many", longer});
+  cases.push_back({"a byte too many", longer, ErrorCode::kBadChecksum});
   Bytes magic = bytes;
   magic[0] = 'X';
-  cases.push_back({"not a journal", magic});
+  cases.push_back({"not a journal", magic, ErrorCode::kNotAJournal});
   Bytes version = bytes;
   version[4] = 2;
-  cases.push_back({"another version", version});
+  cases.push_back({"another version", version, ErrorCode::kUnknownJournalVersion});
   JournalEntry badMode = good;
   badMode.activeModeIndex = 6;
-  cases.push_back({"mode 7", badMode.encode()});
+  cases.push_back({"mode 7", badMode.encode(), ErrorCode::kValueAboveLimit});
   JournalEntry notAPreset = good;
   notAPreset.preset = {'T', 'U', 'N', 'E', 'R', 6, 1, 2};
-  cases.push_back({"a preset cut short", notAPreset.encode()});
+  cases.push_back({"a preset cut short", notAPreset.encode(), ErrorCode::kJournalPresetUnreadable});
   const Bytes text = {'h', 'e', 'l', 'l', 'o', '\n'};
-  cases.push_back({"a text file", text});
+  cases.push_back({"a text file", text, ErrorCode::kJournalTooShort});
 
   for (const Case& c : cases) {
     JournalEntry out;
     out.activeModeIndex = 3;
     Status status = JournalEntry::decode(c.bytes, out);
     EXPECT_FALSE(status.ok()) << c.what << " (" << c.bytes.size() << " bytes)";
+    EXPECT_EQ(status.code(), c.code) << c.what << ": " << status.describe();
     EXPECT_FALSE(status.message().empty()) << c.what;
     EXPECT_EQ(out.activeModeIndex, 3) << c.what;
     EXPECT_TRUE(out.preset.empty()) << c.what;
@@ -300,7 +305,7 @@ TEST_F(TuningJournalTest, DamagedFilesFailWithoutHarm) {
   std::ofstream(journal().pathFor(kProcessor), std::ios::binary)
       .write(reinterpret_cast<const char*>(flipped.data()), static_cast<long>(flipped.size()));
   JournalRead read = journal().read(kProcessor);
-  EXPECT_FALSE(read.status.ok());
+  EXPECT_EQ(read.status.code(), ErrorCode::kBadChecksum);
   EXPECT_NE(read.status.message().find("damaged"), std::string::npos) << read.status.describe();
 }
 

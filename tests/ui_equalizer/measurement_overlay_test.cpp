@@ -137,6 +137,19 @@ TEST_F(MeasurementOverlayTest, AMalformedFileIsRefusedWithAToastAndNothingIsShow
   EXPECT_EQ(shown(), nullptr);
 }
 
+TEST_F(MeasurementOverlayTest, AMalformedFileIsRefusedInTheActiveLanguage) {
+  chooseLanguage("zh");
+  chooser.answer = write("bad.txt", "20 71\n1000 8O\n");
+  click(bar()->loadButton());
+  EXPECT_EQ(shown(), nullptr);
+  EXPECT_TRUE(overlay->toast()->isShowing());
+  EXPECT_EQ(overlay->toast()->text(), "未加载：bad.txt：第 2 行：\"8O\" 不是数字");
+  chooser.answer = write("down.txt", "1000 80\n20 71\n");
+  click(bar()->loadButton());
+  EXPECT_EQ(overlay->toast()->text(),
+            "未加载：down.txt：第 2 行：频率下降（1000 Hz 之后是 20 Hz）：各行的频率必须递增");
+}
+
 TEST_F(MeasurementOverlayTest, OffsetSmoothingAndTargetFollowTheControls) {
   load();
   bar()->offsetBox()->field()->setFocus();

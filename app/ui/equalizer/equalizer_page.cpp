@@ -322,7 +322,7 @@ std::optional<std::vector<MeasuredPoint>> EqualizerPage::readPointsOrToast(const
     if (read.ok()) {
       return std::move(read.points);
     }
-    reason = QString::fromStdString(read.error->text());
+    reason = tr2(*read.error);
   }
   if (OverlayHost* overlay = OverlayHost::of(this)) {
     overlay->showToast(
