@@ -34,7 +34,7 @@ struct ImportOutcome {
 
   Kind kind = Kind::kCancelled;
   int slicesSent = 0;
-  Status status;
+  Status status = Status::success();
 };
 
 // IMPORT of a preset file into the store and the processor, safe for the live tuning: the stored
