@@ -54,8 +54,8 @@ namespace {
 void composePlatform(AppContext& context) {
   context.get<Log>();
   context.get<Scheduler>();
-  context.getOr<Clock, SystemClock>();
-  context.getOr<TaskRunner, ImmediateTaskRunner>();
+  context.get<Clock>();
+  context.get<TaskRunner>();
   context.get<ChannelMessenger>();
   context.get<CurrentTransport>();
 }
