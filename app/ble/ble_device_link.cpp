@@ -2,12 +2,24 @@
 
 namespace orlivo {
 
-void BleDeviceLink::queryAvailability(AvailabilityAnswer onAnswer, Failure onFailure) {
-  _ble.isAvailable(std::move(onAnswer), [onFailure = std::move(onFailure)](const Error&) {
+namespace {
+
+BluetoothLE::FailureAnswer withoutReason(DeviceLink::Failure onFailure) {
+  return [onFailure = std::move(onFailure)](const Error&) {
     if (onFailure) {
       onFailure();
     }
-  });
+  };
+}
+
+}  // namespace
+
+void BleDeviceLink::queryAvailability(AvailabilityAnswer onAnswer, Failure onFailure) {
+  _ble.isAvailable(std::move(onAnswer), withoutReason(std::move(onFailure)));
+}
+
+void BleDeviceLink::querySupport(AvailabilityAnswer onAnswer, Failure onFailure) {
+  _ble.isSupported(std::move(onAnswer), withoutReason(std::move(onFailure)));
 }
 
 void BleDeviceLink::startScan(ScanListener onResult) { _link.startScan(std::move(onResult)); }

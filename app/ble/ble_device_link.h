@@ -17,6 +17,7 @@ class BleDeviceLink : public DeviceLink {
   // The link listens to the plug-in from its construction on: nothing more to open.
   void open() override {}
   void queryAvailability(AvailabilityAnswer onAnswer, Failure onFailure) override;
+  void querySupport(AvailabilityAnswer onAnswer, Failure onFailure) override;
   void startScan(ScanListener onResult) override;
   void stopScan() override;
   void stopListening() override;

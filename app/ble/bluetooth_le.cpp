@@ -60,11 +60,21 @@ void BluetoothLE::request(const std::string& method, ChannelMap arguments) {
 }
 
 void BluetoothLE::isAvailable(AvailabilityAnswer onAnswer, FailureAnswer onFailure) {
-  _messenger.invokeMethod(ble::kMethodChannel, "isAvailable", ChannelValue(),
-                          [onAnswer = std::move(onAnswer), onFailure = std::move(onFailure),
-                           log = _log](const MethodResult& r) {
+  askYesOrNo("isAvailable", false, std::move(onAnswer), std::move(onFailure));
+}
+
+void BluetoothLE::isSupported(AvailabilityAnswer onAnswer, FailureAnswer onFailure) {
+  // Only an explicit "no" says the system has no stack.
+  askYesOrNo("isSupported", true, std::move(onAnswer), std::move(onFailure));
+}
+
+void BluetoothLE::askYesOrNo(const std::string& method, bool whenNull, AvailabilityAnswer onAnswer,
+                             FailureAnswer onFailure) {
+  _messenger.invokeMethod(ble::kMethodChannel, method, ChannelValue(),
+                          [method, whenNull, onAnswer = std::move(onAnswer),
+                           onFailure = std::move(onFailure), log = _log](const MethodResult& r) {
                             if (!r.ok) {
-                              const Error error = refusal("isAvailable", r);
+                              const Error error = refusal(method, r);
                               log.warning(errorLogText(error));
                               if (onFailure) {
                                 onFailure(error);
@@ -72,12 +82,12 @@ void BluetoothLE::isAvailable(AvailabilityAnswer onAnswer, FailureAnswer onFailu
                               return;
                             }
                             if (r.value.isNull()) {
-                              onAnswer(false);
+                              onAnswer(whenNull);
                             } else if (r.value.isBool()) {
                               onAnswer(r.value.asBool());
                             } else {
                               const Error error = makeError(ErrorCode::kBadAnswer);
-                              log.warning("isAvailable failed: " + errorLogText(error));
+                              log.warning(method + " failed: " + errorLogText(error));
                               if (onFailure) {
                                 onFailure(error);
                               }

@@ -51,6 +51,9 @@ class BluetoothLE {
   // Asks whether the adapter is usable. A null answer counts as false; a failed request calls
   // onFailure instead (when given).
   void isAvailable(AvailabilityAnswer onAnswer, FailureAnswer onFailure = nullptr);
+  // Whether the plug-in has a Bluetooth LE stack for this system at all (false: no adapter can
+  // ever be available). A plug-in that does not know the question fails it.
+  void isSupported(AvailabilityAnswer onAnswer, FailureAnswer onFailure = nullptr);
   void startScan();
   void stopScan();
   void connect(const std::string& deviceId);
@@ -76,6 +79,9 @@ class BluetoothLE {
 
  private:
   void request(const std::string& method, ChannelMap arguments = {});
+  // Asks `method`, whose answer is a boolean; a null answer counts as `whenNull`.
+  void askYesOrNo(const std::string& method, bool whenNull, AvailabilityAnswer onAnswer,
+                  FailureAnswer onFailure);
   void routeByType(const ChannelValue& message);
   void routeByContent(const ChannelValue& message);
   void handleValue(const ChannelValue& message, const ChannelValue& characteristicValue);

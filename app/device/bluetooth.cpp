@@ -10,7 +10,7 @@ Bluetooth::~Bluetooth() {
 
 void Bluetooth::checkAvailable() {
   // The home page asks on every rebuild; one check (and its one re-check) at a time is enough.
-  if (_checking || _available == true) {
+  if (_checking || _available == true || _supported == false) {
     return;
   }
   query(true);
@@ -30,7 +30,10 @@ void Bluetooth::onAnswer(bool available, bool recheckOnFalse) {
     notify();
     return;
   }
-  if (!recheckOnFalse) {
+  if (!_supported) {
+    askSupport();
+  }
+  if (!recheckOnFalse || _supported == false) {
     _checking = false;
     return;
   }
@@ -38,6 +41,24 @@ void Bluetooth::onAnswer(bool available, bool recheckOnFalse) {
     _recheckTimer.reset();
     query(false);
   });
+}
+
+void Bluetooth::askSupport() {
+  _link.querySupport(
+      [this](bool supported) {
+        _supported = supported;
+        if (supported) {
+          return;
+        }
+        // Nothing will change while the program runs: the re-check is dropped.
+        if (_recheckTimer) {
+          _scheduler.cancel(*_recheckTimer);
+          _recheckTimer.reset();
+          _checking = false;
+        }
+        notify();
+      },
+      [] {});  // a link that cannot tell leaves the radio "off or unavailable"
 }
 
 }  // namespace orlivo

@@ -11,7 +11,9 @@ namespace orlivo {
 
 // Whether Bluetooth is usable on this machine, for the home page's CONNECT button. Unknown
 // (treated as false) until the link first answers; once true it is never asked again. Asking
-// is explicit (checkAvailable): reading the value starts nothing.
+// is explicit (checkAvailable): reading the value starts nothing. After the first "no", the link
+// is also asked whether the system has a Bluetooth LE stack at all; where it has none, nothing
+// is ever asked again, and the screens say so instead of asking to switch the radio on.
 class Bluetooth : public Observable {
  public:
   static constexpr int kRecheckDelayMs = 2000;
@@ -26,6 +28,8 @@ class Bluetooth : public Observable {
   // The current availability: false while unknown.
   bool isAvailable() const { return _available.value_or(false); }
   std::optional<bool> available() const { return _available; }
+  // False once the link said this system has no Bluetooth LE stack; true while unknown.
+  bool isSupported() const { return _supported.value_or(true); }
   // Asks the link; a false answer is followed by one re-check after 2 seconds. Listeners are
   // notified when an answer is true. Does nothing once available or while a check is under way.
   void checkAvailable();
@@ -33,10 +37,12 @@ class Bluetooth : public Observable {
  private:
   void query(bool recheckOnFalse);
   void onAnswer(bool available, bool recheckOnFalse);
+  void askSupport();
 
   DeviceLink& _link;
   Scheduler& _scheduler;
   std::optional<bool> _available;
+  std::optional<bool> _supported;
   bool _checking = false;
   std::optional<TimerId> _recheckTimer;
 };

@@ -27,6 +27,9 @@ class DeviceLink {
   virtual void open() = 0;
   // Asks whether the radio can be used; exactly one of the two callbacks is called, maybe later.
   virtual void queryAvailability(AvailabilityAnswer onAnswer, Failure onFailure) = 0;
+  // Asks whether the system has a radio stack the link can use at all; false means no adapter
+  // will ever be available. Exactly one of the two callbacks is called, maybe later.
+  virtual void querySupport(AvailabilityAnswer onAnswer, Failure onFailure) = 0;
   // Passes every advertisement to `onResult` until stopListening, and starts the radio's scan.
   virtual void startScan(ScanListener onResult) = 0;
   // Stops the radio's scan; the listener stays until stopListening.
@@ -46,6 +49,11 @@ class OfflineDeviceLink : public DeviceLink {
   void open() override {}
   // Nothing to ask: the query fails, so nobody waits for a re-check.
   void queryAvailability(AvailabilityAnswer /*onAnswer*/, Failure onFailure) override {
+    if (onFailure) {
+      onFailure();
+    }
+  }
+  void querySupport(AvailabilityAnswer /*onAnswer*/, Failure onFailure) override {
     if (onFailure) {
       onFailure();
     }

@@ -83,6 +83,10 @@ void BluetoothlePlugin::handle(const std::string& method, const ChannelValue& ar
     answer(std::move(reply), MethodResult::success(_simulator != nullptr || _radio->isAvailable()));
     return;
   }
+  if (method == "isSupported") {
+    answer(std::move(reply), MethodResult::success(_radio->isSupported()));
+    return;
+  }
   MethodResult result = _radio->handle(method, arguments);
   if (_simulator && (method == "startScan" || method == "stopScan")) {
     // The simulated device is listed beside real ones, with or without a radio.

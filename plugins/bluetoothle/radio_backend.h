@@ -19,6 +19,9 @@ class RadioBackend {
 
   // True when a local adapter exists and is powered on.
   virtual bool isAvailable() const = 0;
+  // False when this build has no Bluetooth LE stack for the system at all: no adapter can ever
+  // become available, which the user is told instead of "switch it on".
+  virtual bool isSupported() const { return true; }
   // Answers one request of the method channel; "isAvailable" is answered by the caller.
   virtual MethodResult handle(const std::string& method, const ChannelValue& arguments) = 0;
 };

@@ -11,6 +11,7 @@ class UnsupportedRadio : public RadioBackend {
   static constexpr const char* kReason = "Bluetooth LE is not available on this system";
 
   bool isAvailable() const override { return false; }
+  bool isSupported() const override { return false; }
   MethodResult handle(const std::string& method, const ChannelValue& arguments) override;
 };
 

@@ -101,6 +101,39 @@ TEST_F(BluetoothTest, FailedQueryKeepsThePreviousValueAndSchedulesNothing) {
   EXPECT_EQ(notifications, 1);
 }
 
+TEST_F(BluetoothTest, OnlyAnExplicitNoToSupportEndsTheChecks) {
+  struct Case {
+    const char* what;
+    MethodResult supportAnswer;
+    bool supported;
+  };
+  const Case cases[] = {
+      {"no stack", MethodResult::success(false), false},
+      {"a stack", MethodResult::success(true), true},
+      {"no answer", MethodResult::success(), true},
+      {"a plug-in that does not know the question", MethodResult::failure("unknown method"), true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Bluetooth fresh(link, scheduler);
+    int told = 0;
+    fresh.addListener([&] { ++told; });
+    plugin.requests.clear();
+    plugin.answers["isSupported"] = c.supportAnswer;
+    script = {MethodResult::success(false), MethodResult::success(false)};
+    fresh.checkAvailable();
+    scheduler.runAll();
+    EXPECT_EQ(fresh.isSupported(), c.supported);
+    EXPECT_FALSE(fresh.isAvailable());
+    EXPECT_EQ(told, c.supported ? 0 : 1) << "listeners hear of a system without a stack";
+    // Without a stack the re-check is dropped and nothing is asked again.
+    EXPECT_EQ(queries(), c.supported ? 2u : 1u);
+    fresh.checkAvailable();
+    EXPECT_EQ(queries(), c.supported ? 3u : 1u);
+    scheduler.runAll();
+  }
+}
+
 TEST_F(BluetoothTest, WithoutALinkNothingIsAskedAndNothingWaits) {
   AppContext bare;
   ManualScheduler& timers = bare.emplace<Scheduler, ManualScheduler>();

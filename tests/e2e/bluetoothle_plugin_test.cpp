@@ -21,6 +21,7 @@ TEST_F(BluetoothlePluginTest, StartsCleanlyAndReportsTheAdapter) {
   ASSERT_EQ(registrar->kept.size(), 1u);
   std::optional<bool> available = askAvailable();
   ASSERT_TRUE(available.has_value());
+  EXPECT_EQ(askSupported(), true) << "Qt Bluetooth is a stack, with or without an adapter";
   if (QBluetoothLocalDevice::allDevices().isEmpty()) {
     EXPECT_FALSE(*available);
   }

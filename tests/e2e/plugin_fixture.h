@@ -61,6 +61,13 @@ class BluetoothlePluginTest : public testkit::CoreTest {
     return answer;
   }
 
+  std::optional<bool> askSupported() {
+    std::optional<bool> answer;
+    the<BluetoothLE>().isSupported([&](bool s) { answer = s; });
+    scheduler.runAll();
+    return answer;
+  }
+
   void TearDown() override {
     if (registrar) {
       registrar->kept.clear();  // the plug-in goes before the channels it serves

@@ -160,11 +160,14 @@ class EventLog:
             pyatspi.Registry.registerEventListener(self._heard, event_type)
 
     def _heard(self, event):
+        # The source stays even when its role and name can no longer be read: a dialog that closed
+        # and was deleted before the event was handled here is still recognised by identity.
+        source = event.source
         try:
-            self.events.append((event.type, event.source.getRoleName(), event.source.name, event.detail1,
-                                event.source))
+            role, name = source.getRoleName(), source.name
         except Exception:
-            self.events.append((event.type, None, None, event.detail1, None))
+            role = name = None
+        self.events.append((event.type, role, name, event.detail1, source))
 
     def close(self):
         for event_type in self._types:

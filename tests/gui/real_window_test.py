@@ -37,6 +37,7 @@ def connect(app):
     heard = d.EventLog("object:state-changed:showing", "object:state-changed:focused")
     d.click(d.find(app, "push button", "CONNECT"))
     d.click(d.find(app, "push button", "DSP Simulator"))
+    device_list = d.find(app, None, "Device List")
     d.click(d.find(app, "password text", "Please input password"))
     d.type_text(PASSWORD)
     d.wait_for("the connection to finish (DISCONNECT shown, no dialog left)",
@@ -48,12 +49,19 @@ def connect(app):
                    for e in heard.events)
 
     expect(announced("Initializing"), "the initialisation dialog was never shown to assistive technology")
-    focused = [e[2] for e in heard.events if e[0] == "object:state-changed:focused" and e[3] == 1]
+    def name_of(event):
+        # The device list is deleted as soon as it closes, often before its focus event is read.
+        if event[2] is None and event[4] is not None and event[4] == device_list:
+            return "Device List"
+        return event[2]
+
+    focused = [name_of(e) for e in heard.events if e[0] == "object:state-changed:focused" and e[3] == 1]
     expect("Initializing" in focused, "the initialisation dialog never took the focus: %r" % focused)
     last_list = len(focused) - 1 - focused[::-1].index("Device List") if "Device List" in focused else -1
     after_list = focused[last_list + 1:]
     expect(after_list and after_list[0] == "Initializing",
-           "the focus visited %r between the device list and the initialisation dialog" % after_list[:1])
+           "the focus visited %r between the device list and the initialisation dialog (all: %r)"
+           % (after_list[:1], focused))
 
 
 @step("type a band gain and read it back")

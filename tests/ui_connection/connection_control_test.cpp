@@ -99,6 +99,19 @@ TEST_F(ConnectionControlTest, WithoutARadioTheSymbolIsClearAndBothSayWhy) {
   EXPECT_EQ(control()->symbol()->toolTip(), "");
 }
 
+TEST_F(ConnectionControlTest, ASystemWithoutABluetoothStackIsNamedSo) {
+  plugin.answers["isAvailable"] = MethodResult::success(ChannelValue(false));
+  plugin.answers["isSupported"] = MethodResult::success(ChannelValue(false));
+  start();
+  scheduler.runAll();
+  ASSERT_EQ(control()->status(), ConnectionControl::Status::kUnavailable);
+  EXPECT_FALSE(button()->isEnabled());
+  EXPECT_EQ(button()->toolTip(), "Bluetooth LE is not available on this system");
+  EXPECT_EQ(control()->symbol()->toolTip(), "Bluetooth LE is not available on this system");
+  chooseLanguage("zh");
+  EXPECT_EQ(button()->toolTip(), "此系统不支持低功耗蓝牙");
+}
+
 TEST_F(ConnectionControlTest, ButtonEnablesItselfWhenALaterCheckFindsTheRadio) {
   plugin.answers["isAvailable"] = MethodResult::success(ChannelValue(false));
   start();

@@ -163,7 +163,10 @@ void ConnectionControl::redraw(bool askAgain) {
   } else {
     _button->setAction(nullptr);
   }
-  QString hint = available ? QString() : unavailableHint().text();
+  QString hint;
+  if (!available) {
+    hint = (_bluetooth.isSupported() ? unavailableHint() : unsupportedHint()).text();
+  }
   _button->setToolTip(hint);
   _symbol->setToolTip(hint);
   _symbol->update();

@@ -36,6 +36,10 @@ class ConnectionControl : public QWidget {
   static BiText unavailableHint() {
     return {"Bluetooth is off or unavailable", "蓝牙未开启或不可用"};
   }
+  // Said instead where the system has no Bluetooth LE stack the application can use.
+  static BiText unsupportedHint() {
+    return {"Bluetooth LE is not available on this system", "此系统不支持低功耗蓝牙"};
+  }
 
   // Asks the user before DISCONNECT; calls its argument when the link may go down.
   using AskBeforeDisconnect = std::function<void(std::function<void()> disconnect)>;

@@ -171,10 +171,13 @@ void DeviceDialog::onPasswordChanged(const QString& text) {
   if (text.size() != kPasswordDigits) {
     return;
   }
-  if (std::optional<std::uint32_t> password = _password->number()) {
+  std::optional<std::uint32_t> password = _password->number();
+  // The field goes away before the request leaves: the answer may come back within the call and
+  // open the next dialog, which must take the focus from this one rather than from the field.
+  showPassword(false);
+  if (password) {
     _device.authenticate(*password);
   }
-  showPassword(false);
 }
 
 void DeviceDialog::showPassword(bool shown) {
