@@ -12,6 +12,7 @@
 #include "app/platform/log.h"
 #include "app/ui/accessible_control.h"
 #include "app/ui/active_language.h"
+#include "app/ui/bundled_fonts.h"
 #include "app/ui/command_line_options.h"
 #include "app/ui/composition_root.h"
 #include "app/ui/controls_gallery.h"
@@ -77,6 +78,7 @@ Application::Application(int& argc, char** argv, std::vector<std::string> argume
   }
   _context->get<Log>().setSink(&logSink);
   _log.emplace(_context->get<Log>(), LogModule::kUi);
+  loadBundledFonts(QCoreApplication::applicationDirPath() + QStringLiteral("/fonts"), *_log);
   _context->get<ActiveLanguage>().setSystemLanguages(
       _options.language ? std::vector{*_options.language} : systemLanguages());
   _registrar =

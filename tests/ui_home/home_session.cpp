@@ -1,11 +1,12 @@
 // A whole tuning session in the running application: the real Qt timers, the real plug-in with its
 // simulated amplifier keeping its memory in a file, and the real window on the offscreen platform.
 // It connects with the password, changes a band gain, a route and a delay, WRITEs the tuning into
-// MODE 3, SAVEs a preset, restores the amplifier's factory configuration and IMPORTs the preset
-// again. The amplifier's six stored modes must then equal the file's, field by field, and the
-// automatic backups made before the reset and the import hold what each replaced. The file
-// dialogs are answered by the session; everything else goes through the window's own controls,
-// except the route, which goes through the model the input/output page calls.
+// MODE 3, SAVEs a preset into a folder with Chinese and accented letters in its name, restores the
+// amplifier's factory configuration and IMPORTs the preset again. The amplifier's six stored modes
+// must then equal the file's, field by field, and the automatic backups made before the reset and
+// the import hold what each replaced. The file dialogs are answered by the session; everything else
+// goes through the window's own controls, except the route, which goes through the model the
+// input/output page calls.
 #include <QApplication>
 #include <QDir>
 #include <QEventLoop>
@@ -24,6 +25,7 @@
 #include "app/model/mix.h"
 #include "app/platform/app_context.h"
 #include "app/platform/log.h"
+#include "app/platform/native_text.h"
 #include "app/platform/task_runner.h"
 #include "app/presets/backup_store.h"
 #include "app/presets/file_bytes.h"
@@ -400,18 +402,24 @@ int main(int argc, char** argv) {
     return 2;
   }
   std::string state = QDir(folder.path()).filePath("amplifier.mem").toStdString();
-  QString answer = QDir(folder.path()).filePath("session");
+  // The preset goes to a folder whose name no single code page holds: on Windows every path must
+  // reach the system as UTF-16.
+  const QString presets = QDir(folder.path()).filePath(QStringLiteral("预设 Ölçü"));
+  if (!QDir().mkpath(presets)) {
+    return 2;
+  }
+  QString answer = QDir(presets).filePath("session");
   std::vector<std::string> arguments = {"--simulator", "--simulator-state", state, "--lang", "en"};
   orlivo::Application app(argc, argv, arguments);
   orlivo::the<orlivo::Log>().startCapture();
   auto& chooser = app.context().emplace<orlivo::FileChooser, AnsweringChooser>();
   // Backups go to the session's folder, not to the user's application data.
   auto& backups = app.context().emplace<orlivo::BackupStore>(
-      std::filesystem::path(QDir(folder.path()).filePath("backups").toStdString()));
+      orlivo::pathFromUtf8(QDir(folder.path()).filePath("backups").toStdString()));
   // And so does the journal of the live tuning.
   orlivo::AppContext& context = app.context();
   context.emplace<orlivo::TuningJournal>(
-      std::filesystem::path(QDir(folder.path()).filePath("journal").toStdString()),
+      orlivo::pathFromUtf8(QDir(folder.path()).filePath("journal").toStdString()),
       context.get<DataCenter>(), orlivo::the<orlivo::Scheduler>(),
       orlivo::the<orlivo::TaskRunner>(), orlivo::the<orlivo::Clock>(), orlivo::the<orlivo::Log>());
   auto* view = qobject_cast<orlivo::VeltraneApp*>(app.createView());
