@@ -2,6 +2,11 @@
 
 #include <QEvent>
 #include <QVBoxLayout>
+#include <QtGlobal>
+
+#ifdef _WIN32
+#include <windows.h>
+#endif
 
 namespace orlivo::host {
 
@@ -22,7 +27,26 @@ bool HostWindow::attach(QWidget* view) {
   layout()->addWidget(view);
   view->setFocus();
   show();
+  reportNativeGeometry();
   return true;
+}
+
+void HostWindow::reportNativeGeometry() {
+  // What the system made of the logical geometry at this monitor's scale, before the application
+  // sizes the window: the line a DPI problem is diagnosed by.
+#ifdef _WIN32
+  RECT r{};
+  if (!GetWindowRect(reinterpret_cast<HWND>(winId()), &r)) {
+    return;
+  }
+  const QRect native(r.left, r.top, r.right - r.left, r.bottom - r.top);
+#else
+  const qreal scale = devicePixelRatioF();
+  const QRect native(qRound(x() * scale), qRound(y() * scale), qRound(width() * scale),
+                     qRound(height() * scale));
+#endif
+  qInfo("orlivo: window created at (%d, %d), %d x %d device pixels", native.x(), native.y(),
+        native.width(), native.height());
 }
 
 bool HostWindow::event(QEvent* event) {

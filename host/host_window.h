@@ -25,6 +25,9 @@ class HostWindow : public QWidget {
   bool event(QEvent* event) override;
 
  private:
+  // Says where the window is in the monitor's own pixels.
+  void reportNativeGeometry();
+
   QWidget* _view = nullptr;
   QtWindowFrame _frame;
 };

@@ -1,6 +1,7 @@
 #include "host/process_setup.h"
 
 #ifdef _WIN32
+#include <io.h>
 #include <objbase.h>
 #include <windows.h>
 
@@ -14,14 +15,22 @@ namespace orlivo::host {
 
 namespace {
 
+// A program of the Windows subsystem starts with no standard output unless its parent redirected
+// it: such a stream stays as it is, the others are joined to the console.
+void writeToConsole(FILE* stream) {
+  const int descriptor = _fileno(stream);
+  if (descriptor >= 0 && _get_osfhandle(descriptor) >= 0) {
+    return;
+  }
+  FILE* unused = nullptr;
+  freopen_s(&unused, "CONOUT$", "w", stream);
+}
+
 void attachConsole() {
-  if (!AttachConsole(ATTACH_PARENT_PROCESS) && IsDebuggerPresent()) {
-    if (AllocConsole()) {
-      FILE* unused = nullptr;
-      freopen_s(&unused, "CONOUT$", "w", stdout);
-      freopen_s(&unused, "CONOUT$", "w", stderr);
-      std::ios::sync_with_stdio();
-    }
+  if (AttachConsole(ATTACH_PARENT_PROCESS) || (IsDebuggerPresent() && AllocConsole())) {
+    writeToConsole(stdout);
+    writeToConsole(stderr);
+    std::ios::sync_with_stdio();
   }
 }
 

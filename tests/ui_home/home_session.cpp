@@ -9,6 +9,7 @@
 // input/output page calls.
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -427,9 +428,16 @@ int main(int argc, char** argv) {
     return 2;
   }
   app.registerPlugin("BluetoothlePlugin", &BluetoothlePluginRegisterWithRegistrar);
-  QTimer::singleShot(0, [view, &chooser, answer, state, &backups] {
+  // A run that is asked to leaves a copy of the preset it saved, for tests that go on with a real
+  // file (the Windows installer's test opens it through the file association).
+  const QString keepPreset = qEnvironmentVariable("ORLIVO_SESSION_KEEP_PRESET");
+  QTimer::singleShot(0, [view, &chooser, answer, state, &backups, keepPreset] {
     Session session(*view, chooser, answer, state, backups);
     bool ok = session.run();
+    if (ok && !keepPreset.isEmpty()) {
+      QFile::remove(keepPreset);
+      ok = QFile::copy(answer + ".tuner", keepPreset);
+    }
     QApplication::exit(ok ? 0 : 1);
   });
   return app.run();
