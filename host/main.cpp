@@ -15,6 +15,9 @@ int main(int argc, char** argv) {
   orlivo::host::ProcessSetup process;
   std::vector<std::string> arguments = orlivo::commandLineArguments(argc, argv);
   orlivo::Application app(argc, argv, arguments);
+  if (app.handOverToRunningInstance()) {
+    return 0;  // the window already open shows the file
+  }
   orlivo::host::HostWindow window;
   if (!window.attach(app.createView())) {
     return 1;

@@ -5,6 +5,8 @@
 #include <QLocale>
 #include <QScreen>
 #include <QTimer>
+#include <filesystem>
+#include <system_error>
 
 #include "app/device/bluetooth.h"
 #include "app/platform/app_context.h"
@@ -16,7 +18,9 @@
 #include "app/ui/command_line_options.h"
 #include "app/ui/composition_root.h"
 #include "app/ui/controls_gallery.h"
+#include "app/ui/instance_handoff.h"
 #include "app/ui/my_home_page.h"
+#include "app/ui/path_text.h"
 #include "app/ui/qt_log_sink.h"
 #include "app/ui/qt_scheduler.h"
 #include "app/ui/qt_task_runner.h"
@@ -61,11 +65,23 @@ std::vector<std::string> systemLanguages() {
   return tags;
 }
 
+// A second start may run in another directory than the instance it hands the file to.
+std::optional<std::string> absolutePathOf(const std::optional<std::string>& path) {
+  if (!path) {
+    return std::nullopt;
+  }
+  std::error_code error;
+  std::filesystem::path absolute =
+      std::filesystem::absolute(pathOf(QString::fromStdString(*path)), error);
+  return error ? *path : pathText(absolute.lexically_normal()).toStdString();
+}
+
 }  // namespace
 
 Application::Application(int& argc, char** argv, std::vector<std::string> arguments)
     : _arguments(std::move(arguments)),
       _options(CommandLineOptions::parse(_arguments)),
+      _openPath(absolutePathOf(_options.openPath)),
       _qt(std::make_unique<QApplication>(argc, argv)),
       _context(std::make_unique<AppContext>()) {
   QApplication::setApplicationName("Orlivo");
@@ -89,11 +105,21 @@ Application::Application(int& argc, char** argv, std::vector<std::string> argume
 Application::~Application() {
   // The view watches models of the context, and plug-ins use its channels: both go first.
   delete _view.data();
+  _handoff.reset();
   _quitGuard.reset();
   _registrar.reset();
   _ownFrame.reset();
   _context.reset();
   _qt.reset();
+}
+
+bool Application::handOverToRunningInstance() {
+  if (!_openPath || !_options.sharesItsWindow() ||
+      !InstanceHandoff::handOver(InstanceHandoff::serverNameForThisUser(), *_openPath)) {
+    return false;
+  }
+  _log->info("orlivo: " + *_openPath + " handed to the Orlivo already running");
+  return true;
 }
 
 QWidget* Application::createView() {
@@ -155,6 +181,22 @@ void Application::saveScreenshotWhenDrawn(const std::string& path) {
   });
 }
 
+void Application::listenForOpenedFiles() {
+  _handoff = std::make_unique<InstanceHandoff>(InstanceHandoff::serverNameForThisUser(),
+                                               _context->get<Scheduler>(), _context->get<Log>());
+  _handoff->listen([this](const std::string& path) {
+    _frame->show();  // in front of the file manager the file was opened from
+    offerImportWhenShown(path);
+  });
+}
+
+void Application::offerImportWhenShown(const std::string& path) {
+  // After the events of the showing, so the question is laid out in the window's final size.
+  QTimer::singleShot(0, _view.data(), [this, path] {
+    _view->homePage()->offerImport(QString::fromStdString(path));
+  });
+}
+
 int Application::run() {
   showWhenReady();
   if (_frame == nullptr) {
@@ -163,6 +205,12 @@ int Application::run() {
   // The host has registered its plug-ins by now, so the first question about the radio reaches
   // the Bluetooth plug-in and its answer is true to the machine.
   _context->get<Bluetooth>().checkAvailable();
+  if (_options.sharesItsWindow()) {
+    listenForOpenedFiles();
+  }
+  if (_openPath) {
+    offerImportWhenShown(*_openPath);
+  }
   if (_options.screenshotPath) {
     saveScreenshotWhenDrawn(*_options.screenshotPath);
   }
@@ -170,7 +218,10 @@ int Application::run() {
   // before the event loop ends.
   _quitGuard = std::make_unique<QuitGuard>(*_context, [] { QApplication::quit(); });
   QApplication::setQuitOnLastWindowClosed(false);
-  QObject::connect(qApp, &QGuiApplication::lastWindowClosed, qApp, [this] { _quitGuard->begin(); });
+  QObject::connect(qApp, &QGuiApplication::lastWindowClosed, qApp, [this] {
+    _handoff.reset();  // a closing window takes no more files: later starts open their own
+    _quitGuard->begin();
+  });
   return QApplication::exec();
 }
 

@@ -1,5 +1,8 @@
 #include "app/ui/command_line_options.h"
 
+#include <array>
+#include <string_view>
+
 namespace orlivo {
 
 namespace {
@@ -20,14 +23,51 @@ std::optional<std::string> valueOf(const std::vector<std::string>& arguments, st
   return std::nullopt;
 }
 
+// Options of others whose value is the next argument, which must not be taken for a file: Qt's
+// own (it accepts them with one dash or two) and the simulator plug-in's.
+bool takesSeparateValue(std::string_view option) {
+  constexpr std::array<std::string_view, 14> kQtOptions = {"platform",        "platformpluginpath",
+                                                           "platformtheme",   "plugin",
+                                                           "qwindowgeometry", "geometry",
+                                                           "qwindowicon",     "icon",
+                                                           "qwindowtitle",    "title",
+                                                           "session",         "display",
+                                                           "style",           "stylesheet"};
+  constexpr std::array<std::string_view, 3> kPluginOptions = {
+      "--simulator-password", "--simulator-protocol", "--simulator-state"};
+  for (std::string_view plugin : kPluginOptions) {
+    if (option == plugin) {
+      return true;
+    }
+  }
+  std::string_view name = option.substr(option.starts_with("--") ? 2 : 1);
+  for (std::string_view qt : kQtOptions) {
+    if (name == qt) {
+      return true;
+    }
+  }
+  return false;
+}
+
 }  // namespace
 
 CommandLineOptions CommandLineOptions::parse(const std::vector<std::string>& arguments) {
   CommandLineOptions options;
+  bool onlyFilesFollow = false;
   for (std::size_t i = 0; i < arguments.size(); ++i) {
-    if (arguments[i] == "--gallery") {
+    const std::string& argument = arguments[i];
+    if (argument.empty()) {
+      continue;  // what did not convert to UTF-8 names nothing
+    }
+    if (onlyFilesFollow || argument[0] != '-') {
+      if (!options.openPath) {
+        options.openPath = argument;
+      }
+    } else if (argument == "--") {
+      onlyFilesFollow = true;
+    } else if (argument == "--gallery") {
       options.gallery = true;
-    } else if (arguments[i] == "--verbose") {
+    } else if (argument == "--verbose") {
       options.verbose = true;
     } else if (auto lang = valueOf(arguments, i, "--lang")) {
       if (*lang == "en" || *lang == "zh") {
@@ -35,6 +75,8 @@ CommandLineOptions CommandLineOptions::parse(const std::vector<std::string>& arg
       }
     } else if (auto path = valueOf(arguments, i, "--screenshot")) {
       options.screenshotPath = *path;
+    } else if (takesSeparateValue(argument)) {
+      ++i;
     }
   }
   return options;

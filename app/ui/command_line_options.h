@@ -18,6 +18,13 @@ struct CommandLineOptions {
   // From --verbose: show the debug lines of every module (a line per chunk received, per frame
   // sent, per edit), which are off otherwise.
   bool verbose = false;
+  // The first argument that is not an option nor an option's value: a preset file to offer for
+  // import, as the file manager passes it. Everything after "--" counts as such an argument.
+  std::optional<std::string> openPath;
+
+  // True when this start may hand its file to a running instance, and may itself take files that
+  // later starts hand over: not a screenshot nor a gallery run, which are for their own window.
+  bool sharesItsWindow() const { return !screenshotPath && !gallery; }
 
   // Unknown options and malformed values are ignored (a bad --lang keeps the system's language).
   static CommandLineOptions parse(const std::vector<std::string>& arguments);

@@ -97,6 +97,8 @@ void MyHomePage::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
 }
 
+void MyHomePage::offerImport(const QString& path) { _flows->offerImport(path); }
+
 void MyHomePage::setCurrentPage(int page) {
   if (page < 0 || page >= ControlStrip::kPageCount) {
     return;

@@ -32,6 +32,9 @@ class MyHomePage : public QWidget {
   void setPage(int page, QWidget* widget);
   QWidget* page(int page) const { return _pages->widget(page); }
 
+  // A preset file opened from outside: asks whether to import it, as IMPORT would import it.
+  void offerImport(const QString& path);
+
   const QString& title() const { return _title; }
   TopBar* topBar() const { return _topBar; }
   ControlStrip* controlStrip() const { return _strip; }

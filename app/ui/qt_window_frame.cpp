@@ -35,6 +35,8 @@ void QtWindowFrame::centre() {
 
 void QtWindowFrame::show() {
   if (_window) {
+    // Shown again for a file opened from outside, a minimised window comes back.
+    _window->setWindowState(_window->windowState() & ~Qt::WindowMinimized);
     _window->show();
     _window->raise();
     _window->activateWindow();

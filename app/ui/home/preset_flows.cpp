@@ -2,6 +2,8 @@
 
 #include <QFileInfo>
 #include <QPointer>
+#include <filesystem>
+#include <system_error>
 
 #include "app/model/effect.h"
 #include "app/model/import_flow.h"
@@ -13,6 +15,7 @@
 #include "app/ui/backups/backup_guard.h"
 #include "app/ui/bilingual.h"
 #include "app/ui/connection/import_dialog.h"
+#include "app/ui/controls/click_button.h"
 #include "app/ui/controls/question_dialog.h"
 #include "app/ui/controls/three_way_question.h"
 #include "app/ui/home/file_chooser.h"
@@ -21,8 +24,15 @@
 #include "app/ui/home/write_dialog.h"
 #include "app/ui/input_output/slave_mode_dialog.h"
 #include "app/ui/overlay_host.h"
+#include "app/ui/path_text.h"
 
 namespace orlivo {
+
+namespace {
+
+QString notAPresetNotice() { return tr2("Not a valid preset file", "不是有效的预设文件"); }
+
+}  // namespace
 
 PresetFlows::PresetFlows(AppContext& context, QWidget* anchor)
     : QObject(anchor),
@@ -179,6 +189,33 @@ void PresetFlows::importFile(const QString& path) {
   });
 }
 
+void PresetFlows::offerImport(const QString& path) {
+  OverlayHost* overlay = this->overlay();
+  if (overlay == nullptr) {
+    return;  // nobody to ask: nothing is imported unasked
+  }
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(pathOf(path), error)) {
+    _log.warning("preset not offered from " + path.toStdString() + ": no such file");
+    overlay->showToast(notAPresetNotice());
+    return;
+  }
+  const QString name = QFileInfo(path).fileName();
+  auto* question = new QuestionDialog(
+      kChoiceWidth, kChoiceHeight,
+      {"Import " + name + "? All six modes will be replaced; the stored modes are backed up first.",
+       "导入 " + name + " 吗？六个模式都将被替换；已存的模式会先备份。"});
+  question->setObjectName("OpenedFileQuestion");
+  question->okButton()->setLabel({"CONTINUE", "继续"});
+  QPointer<PresetFlows> self(this);
+  question->openOn(*overlay, /*dismissible=*/true, [self, path](const QVariant& r) {
+    if (self && DialogPanel::isTrue(r)) {
+      self->remember(path);
+      self->importFile(path);
+    }
+  });
+}
+
 void PresetFlows::startImport(const QString& path) {
   OverlayHost* overlay = this->overlay();
   if (overlay == nullptr || _guard.refusesWhileBusy(_anchor)) {
@@ -247,7 +284,7 @@ void PresetFlows::showImportOutcome(const ImportOutcome& outcome,
       if (dialog != nullptr && overlay->topDialog() == dialog) {
         overlay->close(dialog, false);
       }
-      overlay->showToast(tr2("Not a valid preset file", "不是有效的预设文件"));
+      overlay->showToast(notAPresetNotice());
       break;
     case ImportOutcome::Kind::kStoppedShort: {
       const QString k = QString::number(outcome.slicesSent);

@@ -65,6 +65,10 @@ class PresetFlows : public QObject {
   // changes nothing. An import cut short says after which slice and asks the processor for its
   // parameters again.
   void importFile(const QString& path);
+  // A preset file opened from outside (the command line, the file manager): asks whether to import
+  // it, by its name; CONTINUE goes on as importFile does, CANCEL changes nothing. A path where no
+  // file is gets the notice of a file that is not a preset at once, without a question.
+  void offerImport(const QString& path);
   // Shows "Select mode"; the chosen mode receives the working copy (after a backup when it held a
   // tuning) and the processor is asked to store it there.
   void write();
