@@ -91,11 +91,12 @@ Function .onInit
     Quit
   ${EndIf}
   StrCpy $AllUsers 1
-  SetShellVarContext all
   ; /D= has already set the folder when given; otherwise every user's programs go to Program Files.
+  ; (Compared while $LOCALAPPDATA is still the user's own.)
   ${If} $INSTDIR == "$LOCALAPPDATA\Programs\${PRODUCT}"
     StrCpy $INSTDIR "$PROGRAMFILES64\${PRODUCT}"
   ${EndIf}
+  SetShellVarContext all
 FunctionEnd
 
 Section "Orlivo"
@@ -129,12 +130,15 @@ SectionEnd
 
 Function un.onInit
   SetRegView 64
-  ; Installed for all users when the machine's uninstall entry names this folder.
-  ReadRegStr $0 HKLM "${UNINSTALL_KEY}" "InstallLocation"
-  ${If} $0 == $INSTDIR
+  ; Installed for this user when the user's uninstall entry names this folder, for all users when
+  ; the machine's does.
+  ReadRegStr $0 HKCU "${UNINSTALL_KEY}" "InstallLocation"
+  ReadRegStr $1 HKLM "${UNINSTALL_KEY}" "InstallLocation"
+  ${If} $0 != $INSTDIR
+  ${AndIf} $1 == $INSTDIR
     UserInfo::GetAccountType
-    Pop $1
-    ${If} $1 != "Admin"
+    Pop $2
+    ${If} $2 != "Admin"
       MessageBox MB_ICONSTOP "$(NeedsAdministrator)" /SD IDOK
       SetErrorLevel ${ERROR_ELEVATION_REQUIRED}
       Quit

@@ -206,6 +206,7 @@ void PresetFlows::offerImport(const QString& path) {
       {"Import " + name + "? All six modes will be replaced; the stored modes are backed up first.",
        "导入 " + name + " 吗？六个模式都将被替换；已存的模式会先备份。"});
   question->setObjectName("OpenedFileQuestion");
+  _log.info("preset offered for import: " + path.toStdString());
   question->okButton()->setLabel({"CONTINUE", "继续"});
   QPointer<PresetFlows> self(this);
   question->openOn(*overlay, /*dismissible=*/true, [self, path](const QVariant& r) {
