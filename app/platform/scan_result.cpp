@@ -13,6 +13,9 @@ ScanResult ScanResult::fromMap(const ChannelValue& map) {
   if (const ChannelValue* rssi = map.find("rssi"); rssi != nullptr && !rssi->isNull()) {
     result.rssi = rssi->asInt();
   }
+  if (const ChannelValue* paired = map.find("paired"); paired != nullptr && !paired->isNull()) {
+    result.paired = paired->asBool();
+  }
   return result;
 }
 
