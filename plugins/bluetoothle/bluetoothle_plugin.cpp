@@ -35,7 +35,7 @@ BluetoothlePlugin::BluetoothlePlugin(ChannelMessenger& messenger, Scheduler& sch
                                      const std::vector<std::string>& arguments)
     : _messenger(messenger), _scheduler(scheduler) {
   auto sink = [this](const ChannelValue& e) { sendEvent(e); };
-  _radio = makeRadioBackend(sink);
+  _radio = makeRadioBackend(sink, _threadPost);
   if (simulatorWanted(arguments)) {
     std::vector<std::string> problems;
     ProcessorSettings settings = ProcessorSettings::fromArguments(arguments, &problems);

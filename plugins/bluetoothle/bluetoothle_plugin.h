@@ -6,6 +6,7 @@
 
 #include "app/platform/channel_messenger.h"
 #include "app/platform/plugin_registrar.h"
+#include "plugins/bluetoothle/qt_thread_post.h"
 
 #if defined(_WIN32)
 #define ORLIVO_BLE_PLUGIN_EXPORT __declspec(dllexport)
@@ -39,6 +40,7 @@ class BluetoothlePlugin {
 
   ChannelMessenger& _messenger;
   Scheduler& _scheduler;
+  QtThreadPost _threadPost;
   std::unique_ptr<RadioBackend> _radio;
   std::unique_ptr<VirtualProcessor> _processor;
   std::unique_ptr<SimulatedBleBackend> _simulator;

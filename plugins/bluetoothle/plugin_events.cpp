@@ -18,6 +18,10 @@ ChannelMap PluginEvents::scanResult(const std::string& name, const std::string& 
           {"rssi", rssiDbm}};
 }
 
+ChannelMap PluginEvents::pairedDevice(const std::string& name, const std::string& deviceId) {
+  return {{"type", "ScanResult"}, {"name", name}, {"deviceId", deviceId}, {"paired", true}};
+}
+
 ChannelMap PluginEvents::connectionState(const std::string& deviceId, bool connected) {
   return {{"type", "ConnectionState"},
           {"deviceId", deviceId},

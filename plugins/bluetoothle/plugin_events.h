@@ -16,6 +16,9 @@ class PluginEvents {
   // A device seen while scanning: advertised name, identifier, manufacturer data, RSSI in dBm.
   static ChannelMap scanResult(const std::string& name, const std::string& deviceId,
                                const Bytes& manufacturerData, int rssiDbm);
+  // A device the system has paired and that offers the service, listed without scanning: no
+  // advertisement was heard, so the event has no RSSI and no manufacturer data.
+  static ChannelMap pairedDevice(const std::string& name, const std::string& deviceId);
   // The central link to the device came up (true) or went down (false).
   static ChannelMap connectionState(const std::string& deviceId, bool connected);
   // The link's negotiated ATT MTU in bytes.

@@ -6,6 +6,7 @@
 
 #include "app/platform/channel_messenger.h"
 #include "app/platform/channel_value.h"
+#include "app/platform/thread_post.h"
 
 namespace orlivo {
 
@@ -26,8 +27,10 @@ class RadioBackend {
   virtual MethodResult handle(const std::string& method, const ChannelValue& arguments) = 0;
 };
 
-// The backend this build has: Qt Bluetooth where it was built with it, otherwise one that has no
-// radio and says so. Events leave through `sendEvent`.
-std::unique_ptr<RadioBackend> makeRadioBackend(const RadioBackend::EventSink& sendEvent);
+// The backend this build has: Qt Bluetooth where it was built with it, the Windows GATT API on
+// Windows without it, otherwise one that has no radio and says so. Events leave through
+// `sendEvent` on the application thread; `post` brings a system thread's callbacks there.
+std::unique_ptr<RadioBackend> makeRadioBackend(const RadioBackend::EventSink& sendEvent,
+                                               ThreadPost& post);
 
 }  // namespace orlivo
