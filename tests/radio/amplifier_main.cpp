@@ -1,0 +1,123 @@
+// orlivo-radio-amplifier: the virtual amplifier served over the air by bluetoothd on one adapter.
+//
+//   orlivo-radio-amplifier --adapter hciN [--name NAME] [--drop-after-writes N]
+//                          [--simulator-password NNNNNN] [--simulator-protocol 1|2]
+//                          [--simulator-state FILE]
+//
+// Prints "amplifier ready" once it advertises. SIGTERM or SIGINT ends it: the processor's memory
+// is written to the state file (when one is given) and the counts of writes and indications are
+// printed.
+#include <QCoreApplication>
+#include <QDBusConnection>
+#include <QDBusInterface>
+#include <QDBusReply>
+#include <QTimer>
+#include <atomic>
+#include <csignal>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "simulator/processor_settings.h"
+#include "simulator/virtual_processor.h"
+#include "tests/radio/amplifier_peripheral.h"
+
+namespace {
+
+std::atomic<bool> stopRequested{false};
+
+void requestStop(int /*signal*/) { stopRequested = true; }
+
+QString optionValue(const QStringList& arguments, const QString& name, const QString& fallback) {
+  const auto at = arguments.indexOf(name);
+  return at >= 0 && at + 1 < arguments.size() ? arguments.at(at + 1) : fallback;
+}
+
+bool powerOn(QDBusConnection& bus, const QString& adapterPath) {
+  QDBusInterface properties(QStringLiteral("org.bluez"), adapterPath,
+                            QStringLiteral("org.freedesktop.DBus.Properties"), bus);
+  QDBusMessage reply =
+      properties.call(QStringLiteral("Set"), QStringLiteral("org.bluez.Adapter1"),
+                      QStringLiteral("Powered"), QVariant::fromValue(QDBusVariant(true)));
+  if (reply.type() == QDBusMessage::ErrorMessage) {
+    std::fprintf(stderr, "cannot power %s on: %s\n", qPrintable(adapterPath),
+                 qPrintable(reply.errorMessage()));
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QCoreApplication app(argc, argv);
+  const QStringList arguments = app.arguments();
+  const QString adapter = optionValue(arguments, QStringLiteral("--adapter"), QString());
+  if (adapter.isEmpty()) {
+    std::fprintf(stderr, "usage: orlivo-radio-amplifier --adapter hciN [options]\n");
+    return 2;
+  }
+  const QString name = optionValue(arguments, QStringLiteral("--name"), QStringLiteral("O&V DSP"));
+  const int dropAfterWrites =
+      optionValue(arguments, QStringLiteral("--drop-after-writes"), QStringLiteral("0")).toInt();
+
+  std::vector<std::string> rawArguments(argv + 1, argv + argc);
+  std::vector<std::string> problems;
+  orlivo::ProcessorSettings settings =
+      orlivo::ProcessorSettings::fromArguments(rawArguments, &problems);
+  for (const std::string& p : problems) {
+    std::fprintf(stderr, "%s\n", p.c_str());
+  }
+  orlivo::VirtualProcessor processor(
+      settings, [](const std::string& line) { std::printf("processor: %s\n", line.c_str()); });
+
+  QDBusConnection bus = QDBusConnection::systemBus();
+  if (!bus.isConnected()) {
+    std::fprintf(stderr, "no system bus\n");
+    return 1;
+  }
+  const QString adapterPath = QStringLiteral("/org/bluez/") + adapter;
+  if (!powerOn(bus, adapterPath)) {
+    return 1;
+  }
+  orlivo::AmplifierPeripheral peripheral(bus, adapterPath, name, processor);
+  peripheral.onWrite = [&peripheral, dropAfterWrites](const orlivo::Bytes& /*bytes*/) {
+    if (dropAfterWrites > 0 && peripheral.writesReceived() == dropAfterWrites) {
+      std::printf("dropping the link after write %d\n", dropAfterWrites);
+      std::fflush(stdout);
+      peripheral.dropLink();
+    }
+  };
+  int status = 0;
+  peripheral.start(
+      [&name, &adapter] {
+        std::printf("amplifier ready: \"%s\" on %s\n", qPrintable(name), qPrintable(adapter));
+        std::fflush(stdout);
+      },
+      [&status](const QString& problem) {
+        std::fprintf(stderr, "%s\n", qPrintable(problem));
+        status = 1;
+        QCoreApplication::quit();
+      });
+
+  std::signal(SIGTERM, requestStop);
+  std::signal(SIGINT, requestStop);
+  QTimer stopPoll;
+  QObject::connect(&stopPoll, &QTimer::timeout, [] {
+    if (stopRequested) {
+      QCoreApplication::quit();
+    }
+  });
+  stopPoll.start(100);
+  app.exec();
+
+  if (!settings.stateFile.empty()) {
+    if (orlivo::Status saved = processor.saveState(); !saved.ok()) {
+      std::fprintf(stderr, "cannot save the processor's memory\n");
+      status = 1;
+    }
+  }
+  std::printf("writes %d, indications %d\n", peripheral.writesReceived(),
+              peripheral.indicationsSent());
+  return status;
+}
