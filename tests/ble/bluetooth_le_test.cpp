@@ -37,8 +37,9 @@ class BluetoothLETest : public testkit::CoreTest {
         [this](const std::string& id, const std::string& characteristic, const Bytes& value) {
           calls.push_back("value " + id + " " + characteristic + " " + toHex(value));
         });
-    scans = ble.scanResultStream().listen(
-        [this](const ScanResult& r) { calls.push_back("scan '" + r.name + "' " + r.deviceId); });
+    scans = ble.scanResultStream().listen([this](const ScanResult& r) {
+      calls.push_back("scan '" + r.name + "' " + r.deviceId + (r.paired ? " paired" : ""));
+    });
     mtus = ble.mtuStream().listen(
         [this](std::int64_t mtu) { calls.push_back("mtu " + std::to_string(mtu)); });
   }
@@ -168,6 +169,12 @@ INSTANTIATE_TEST_SUITE_P(
                     {"scan '' D2"}},
         RoutingCase{"ScanResultWithBadRssi",
                     {{"type", "ScanResult"}, {"name", "X"}, {"deviceId", "D3"}, {"rssi", "loud"}},
+                    {}},
+        RoutingCase{"PairedScanResultWithoutRssi",
+                    {{"type", "ScanResult"}, {"name", "DSP"}, {"deviceId", "D4"}, {"paired", true}},
+                    {"scan 'DSP' D4 paired"}},
+        RoutingCase{"ScanResultWithBadPaired",
+                    {{"type", "ScanResult"}, {"name", "X"}, {"deviceId", "D5"}, {"paired", "yes"}},
                     {}},
         RoutingCase{"Connected",
                     {{"type", "ConnectionState"}, {"deviceId", "D1"}, {"state", "connected"}},
