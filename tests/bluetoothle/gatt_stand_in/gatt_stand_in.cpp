@@ -506,8 +506,8 @@ void reset(int amplifiers, int others, int protocolVersion) {
   w.lastWriteFlags = 0xFFFFFFFF;
   for (int i = 0; i < amplifiers + others; ++i) {
     auto d = std::make_unique<Device>();
-    char address[13];
-    std::snprintf(address, sizeof address, "c0ffee0000%02x", i + 1);
+    char address[16];
+    std::snprintf(address, sizeof address, "c0ffee0000%02x", static_cast<unsigned>(i + 1) & 0xFFu);
     d->address = address;
     d->amplifier = i < amplifiers;
     d->name =
