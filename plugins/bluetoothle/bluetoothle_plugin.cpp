@@ -31,11 +31,35 @@ bool BluetoothlePlugin::simulatorWanted(const std::vector<std::string>& argument
   return env != nullptr && std::string_view(env) == "1";
 }
 
+std::string BluetoothlePlugin::adapterWanted(const std::vector<std::string>& arguments) {
+  constexpr std::string_view kOption = "--bluetooth-adapter";
+  std::string wanted;
+  for (std::size_t i = 0; i < arguments.size(); ++i) {
+    const std::string_view a = arguments[i];
+    if (a == kOption && i + 1 < arguments.size()) {
+      wanted = arguments[++i];
+    } else if (a.size() > kOption.size() && a.substr(0, kOption.size()) == kOption &&
+               a[kOption.size()] == '=') {
+      wanted = std::string(a.substr(kOption.size() + 1));
+    }
+  }
+  return wanted;
+}
+
 BluetoothlePlugin::BluetoothlePlugin(ChannelMessenger& messenger, Scheduler& scheduler,
                                      const std::vector<std::string>& arguments)
     : _messenger(messenger), _scheduler(scheduler) {
   auto sink = [this](const ChannelValue& e) { sendEvent(e); };
   _radio = makeRadioBackend(sink, _threadPost);
+  if (const std::string adapter = adapterWanted(arguments); !adapter.empty()) {
+    // A wrong name must not leave the user on another adapter without a word.
+    if (_radio->useAdapter(adapter)) {
+      qCInfo(lcPlugin) << "Bluetooth adapter" << adapter.c_str();
+    } else {
+      qCWarning(lcPlugin) << "no Bluetooth adapter" << adapter.c_str()
+                          << "here; the default adapter is used";
+    }
+  }
   if (simulatorWanted(arguments)) {
     std::vector<std::string> problems;
     ProcessorSettings settings = ProcessorSettings::fromArguments(arguments, &problems);

@@ -32,6 +32,9 @@ class BluetoothlePlugin {
 
   // True with "--simulator" among the arguments or ORLIVO_SIMULATOR=1 in the environment.
   static bool simulatorWanted(const std::vector<std::string>& arguments);
+  // The local adapter "--bluetooth-adapter NAME" or "--bluetooth-adapter=NAME" asks for; empty
+  // when none is named (the system's default adapter) or the value is missing.
+  static std::string adapterWanted(const std::vector<std::string>& arguments);
 
  private:
   void handle(const std::string& method, const ChannelValue& arguments, MethodReply reply);

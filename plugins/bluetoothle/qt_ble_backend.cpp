@@ -1,5 +1,6 @@
 #include "plugins/bluetoothle/qt_ble_backend.h"
 
+#include <QBluetoothHostInfo>
 #include <QBluetoothLocalDevice>
 #include <QBluetoothUuid>
 #include <QLoggingCategory>
@@ -7,6 +8,12 @@
 #include <QLowEnergyDescriptor>
 
 #include "plugins/bluetoothle/plugin_events.h"
+
+#if ORLIVO_BLUEZ_ADAPTER_NAMES
+#include <QDBusConnection>
+#include <QDBusInterface>
+#include <QDBusReply>
+#endif
 
 namespace orlivo {
 
@@ -23,6 +30,21 @@ std::string textArgument(const ChannelValue& arguments, const char* key) {
   return v != nullptr && v->isString() ? v->asString() : std::string();
 }
 
+#if ORLIVO_BLUEZ_ADAPTER_NAMES
+// The address of BlueZ's adapter "hciN": Qt Bluetooth knows adapters by address only.
+QBluetoothAddress bluezAdapterAddress(const QString& name) {
+  if (!name.startsWith(QLatin1String("hci"))) {
+    return {};
+  }
+  QDBusInterface properties(QStringLiteral("org.bluez"), QStringLiteral("/org/bluez/") + name,
+                            QStringLiteral("org.freedesktop.DBus.Properties"),
+                            QDBusConnection::systemBus());
+  QDBusReply<QVariant> address = properties.call(
+      QStringLiteral("Get"), QStringLiteral("org.bluez.Adapter1"), QStringLiteral("Address"));
+  return address.isValid() ? QBluetoothAddress(address.value().toString()) : QBluetoothAddress();
+}
+#endif
+
 }  // namespace
 
 QtBleBackend::QtBleBackend(EventSink sendEvent, QObject* parent)
@@ -37,7 +59,30 @@ QtBleBackend::~QtBleBackend() {
   }
 }
 
+bool QtBleBackend::useAdapter(const std::string& nameOrAddress) {
+  QBluetoothAddress address(QString::fromStdString(nameOrAddress));
+#if ORLIVO_BLUEZ_ADAPTER_NAMES
+  if (address.isNull()) {
+    address = bluezAdapterAddress(QString::fromStdString(nameOrAddress));
+  }
+#endif
+  if (address.isNull()) {
+    return false;
+  }
+  for (const QBluetoothHostInfo& host : QBluetoothLocalDevice::allDevices()) {
+    if (host.address() == address) {
+      _adapter = address;
+      return true;
+    }
+  }
+  return false;
+}
+
 bool QtBleBackend::isAvailable() const {
+  if (!_adapter.isNull()) {
+    QBluetoothLocalDevice local(_adapter);
+    return local.isValid() && local.hostMode() != QBluetoothLocalDevice::HostPoweredOff;
+  }
   QBluetoothLocalDevice local;
   return local.isValid() && local.hostMode() != QBluetoothLocalDevice::HostPoweredOff;
 }
@@ -88,7 +133,8 @@ MethodResult QtBleBackend::startScan() {
     return MethodResult::failure("Bluetooth is not available");
   }
   if (!_agent) {
-    _agent = std::make_unique<QBluetoothDeviceDiscoveryAgent>();
+    _agent = _adapter.isNull() ? std::make_unique<QBluetoothDeviceDiscoveryAgent>()
+                               : std::make_unique<QBluetoothDeviceDiscoveryAgent>(_adapter);
     _agent->setLowEnergyDiscoveryTimeout(0);  // scan until told to stop
     QObject::connect(_agent.get(), &QBluetoothDeviceDiscoveryAgent::deviceDiscovered, this,
                      &QtBleBackend::onDeviceSeen);
@@ -139,7 +185,9 @@ MethodResult QtBleBackend::connectTo(const std::string& deviceId) {
     return MethodResult::success();  // already connecting or connected
   }
   link.info = seen->second;
-  link.controller = QLowEnergyController::createCentral(link.info, this);
+  link.controller = _adapter.isNull()
+                        ? QLowEnergyController::createCentral(link.info, this)
+                        : QLowEnergyController::createCentral(link.info, _adapter, this);
   QLowEnergyController* controller = link.controller;
   QObject::connect(controller, &QLowEnergyController::connected, this, [this, deviceId] {
     auto it = _links.find(deviceId);

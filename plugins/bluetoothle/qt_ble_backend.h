@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QBluetoothAddress>
 #include <QBluetoothDeviceDiscoveryAgent>
 #include <QBluetoothDeviceInfo>
 #include <QLowEnergyController>
@@ -30,6 +31,7 @@ class QtBleBackend : public QObject, public RadioBackend {
 
   bool isAvailable() const override;
   MethodResult handle(const std::string& method, const ChannelValue& arguments) override;
+  bool useAdapter(const std::string& nameOrAddress) override;
 
   // Reactions to the signals of a device's service object. Each looks its link up first: a
   // signal that arrives after the link was given up (erased) does nothing.
@@ -67,6 +69,7 @@ class QtBleBackend : public QObject, public RadioBackend {
   static std::string idOf(const QBluetoothDeviceInfo& info);
 
   EventSink _sendEvent;
+  QBluetoothAddress _adapter;  // null: the system's default adapter
   std::unique_ptr<QBluetoothDeviceDiscoveryAgent> _agent;
   std::map<std::string, QBluetoothDeviceInfo> _seen;
   std::map<std::string, Link> _links;

@@ -25,6 +25,10 @@ class RadioBackend {
   virtual bool isSupported() const { return true; }
   // Answers one request of the method channel; "isAvailable" is answered by the caller.
   virtual MethodResult handle(const std::string& method, const ChannelValue& arguments) = 0;
+  // Scans and connects through the local adapter named by `nameOrAddress` ("hci1" or its address)
+  // instead of the system's default. False when this backend cannot choose or has no such
+  // adapter: the default stays in use.
+  virtual bool useAdapter(const std::string& /*nameOrAddress*/) { return false; }
 };
 
 // The backend this build has: Qt Bluetooth where it was built with it, the Windows GATT API on

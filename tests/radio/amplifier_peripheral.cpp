@@ -233,6 +233,11 @@ bool AmplifierPeripheral::handleCharacteristic(const QDBusMessage& message,
     }
     return true;
   }
+  if (member == QLatin1String("Confirm") && isNotify) {
+    answer(message.createReply());
+    sendNextIndication();
+    return true;
+  }
   if ((member == QLatin1String("StartNotify") || member == QLatin1String("StopNotify")) &&
       isNotify) {
     _notifying = member == QLatin1String("StartNotify");
@@ -250,27 +255,30 @@ void AmplifierPeripheral::queueIndications(const Bytes& frame) {
     return;  // nobody listens: the answer is lost, as over the air
   }
   _outgoing.insert(_outgoing.end(), frame.begin(), frame.end());
-  sendIndications();
+  if (!_awaitingConfirmation) {
+    sendNextIndication();
+  }
 }
 
-void AmplifierPeripheral::sendIndications() {
-  // bluetoothd queues the indications and sends each after the previous one was confirmed.
-  while (!_outgoing.empty()) {
-    const auto n = std::min<std::size_t>(kIndicationBytes, _outgoing.size());
-    QByteArray chunk;
-    chunk.reserve(static_cast<int>(n));
-    for (std::size_t i = 0; i < n; ++i) {
-      chunk.append(static_cast<char>(_outgoing.front()));
-      _outgoing.pop_front();
-    }
-    QDBusMessage changed = QDBusMessage::createSignal(path("service/notify"),
-                                                      QString::fromLatin1(kPropertiesInterface),
-                                                      QStringLiteral("PropertiesChanged"));
-    changed << QString::fromLatin1(kCharacteristicInterface)
-            << QVariantMap{{QStringLiteral("Value"), chunk}} << QStringList();
-    _bus.send(changed);
-    ++_indications;
+void AmplifierPeripheral::sendNextIndication() {
+  _awaitingConfirmation = !_outgoing.empty();
+  if (_outgoing.empty()) {
+    return;
   }
+  const auto n = std::min<std::size_t>(kIndicationBytes, _outgoing.size());
+  QByteArray chunk;
+  chunk.reserve(static_cast<int>(n));
+  for (std::size_t i = 0; i < n; ++i) {
+    chunk.append(static_cast<char>(_outgoing.front()));
+    _outgoing.pop_front();
+  }
+  QDBusMessage changed =
+      QDBusMessage::createSignal(path("service/notify"), QString::fromLatin1(kPropertiesInterface),
+                                 QStringLiteral("PropertiesChanged"));
+  changed << QString::fromLatin1(kCharacteristicInterface)
+          << QVariantMap{{QStringLiteral("Value"), chunk}} << QStringList();
+  _bus.send(changed);
+  ++_indications;
 }
 
 void AmplifierPeripheral::onBluezPropertiesChanged(const QDBusMessage& message) {
@@ -293,6 +301,7 @@ void AmplifierPeripheral::onBluezPropertiesChanged(const QDBusMessage& message) 
 
 void AmplifierPeripheral::linkLost() {
   _notifying = false;
+  _awaitingConfirmation = false;
   _outgoing.clear();
   _processor.connectionLost();
 }

@@ -18,7 +18,9 @@ namespace orlivo {
 // and the DSP service, and serves that service through bluetoothd's GATT server (D-Bus objects
 // under kRootPath). Bytes written to the write characteristic go to the virtual processor; its
 // answers leave as 20-byte indications on the notify characteristic, as a real amplifier's do
-// with the default ATT MTU. A disconnection of the central resets the processor's session.
+// with the default ATT MTU, one at a time: the next after bluetoothd reported the central's
+// confirmation of the last (Confirm), as a single-bearer Bluetooth module sends them. A
+// disconnection of the central resets the processor's session.
 class AmplifierPeripheral : public QDBusVirtualObject {
   Q_OBJECT
 
@@ -58,7 +60,7 @@ class AmplifierPeripheral : public QDBusVirtualObject {
   bool handleProperties(const QDBusMessage& message, const QDBusConnection& connection);
   bool handleCharacteristic(const QDBusMessage& message, const QDBusConnection& connection);
   void queueIndications(const Bytes& frame);
-  void sendIndications();
+  void sendNextIndication();
   void linkLost();
   void callAdvertisingManager(const char* method, std::function<void()> done,
                               std::function<void(const QString&)> failed);
@@ -70,6 +72,7 @@ class AmplifierPeripheral : public QDBusVirtualObject {
   QString _name;
   VirtualProcessor& _processor;
   bool _notifying = false;
+  bool _awaitingConfirmation = false;
   bool _centralConnected = false;
   bool _readvertising = false;
   QTimer _readvertiseTimer;

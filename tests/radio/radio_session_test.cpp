@@ -1,0 +1,302 @@
+// The application's own link as the central, over the air: the real core objects (device model,
+// feature models, channel client and link, message center) and the real plug-in with its Qt
+// Bluetooth backend on the adapter ORLIVO_RADIO_ADAPTER, against orlivo-radio-amplifier on the
+// other virtual controller. scripts/test-radio runs it inside its virtual machine; time is real
+// there, so the manual scheduler follows the wall clock while Qt's events are handled.
+//
+// Environment: ORLIVO_RADIO_ADAPTER (hciN or an address), ORLIVO_RADIO_NAME (the amplifier's
+// name), ORLIVO_RADIO_OUT (a folder for the frames written and the counts), and for the check after
+// the amplifier ended, ORLIVO_RADIO_STATE (the amplifier's memory file).
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/ble/bluetooth_le.h"
+#include "app/ble/bluetooth_le_communicator.h"
+#include "app/device/device.h"
+#include "app/model/delay.h"
+#include "app/model/effect.h"
+#include "app/model/equalizer.h"
+#include "app/model/mix.h"
+#include "app/platform/channel_messenger.h"
+#include "app/protocol/device_messages.h"
+#include "app/protocol/message_center.h"
+#include "app/store/broadcast_receiver.h"
+#include "app/store/data_center.h"
+#include "plugins/bluetoothle/bluetoothle_plugin.h"
+#include "simulator/processor_settings.h"
+#include "simulator/virtual_processor.h"
+#include "tests/e2e/plugin_fixture.h"
+#include "tests/radio/att_capture.h"
+#include "tests/support/core_fixture.h"
+#include "tests/support/the.h"
+
+namespace orlivo {
+namespace {
+
+constexpr const char* kMethodChannel = "bluetoothle/method";
+constexpr const char* kMessageChannel = "bluetoothle/message";
+constexpr std::uint32_t kRightPassword = 123456;
+constexpr std::uint32_t kWrongPassword = 654321;
+
+// The edits of the session and where they land in the processor's live mode.
+constexpr int kEqOutput = 3;
+constexpr int kEqBand = 4;
+constexpr double kEqGainDb = 6.5;
+constexpr int kEqGainStored = 650;
+constexpr int kDelayOutput = 6;
+constexpr double kDelay = 3.5;  // the model's unit: stored steps / 100
+constexpr int kDelayStored = 350;
+constexpr int kRouteGroup = 0;
+constexpr int kRouteInput = 1;
+constexpr int kRouteOutput = 2;
+constexpr int kRoutePercent = 40;
+constexpr int kWriteSlot = 3;
+
+std::string env(const char* name) {
+  const char* value = std::getenv(name);
+  return value != nullptr ? value : "";
+}
+
+class RadioSessionTest : public testkit::CoreTest {
+ protected:
+  RadioSessionTest() {
+    // The plug-in serves its own messenger; the relay between the two sees every chunk the link
+    // asks it to write and every event it sends back.
+    ChannelMessenger& app = context.get<ChannelMessenger>();
+    app.setMethodCallHandler(
+        kMethodChannel,
+        [this](const std::string& method, const ChannelValue& arguments, MethodReply reply) {
+          if (method == "writeValue") {
+            if (const ChannelValue* value = arguments.find("value"); value && value->isBytes()) {
+              writtenChunks.push_back(value->asBytes());
+            }
+          }
+          _pluginSide.invokeMethod(kMethodChannel, method, arguments, std::move(reply));
+        });
+    _pluginSide.setMessageHandler(kMessageChannel, [this, &app](const ChannelValue& event) {
+      if (event.find("characteristicValue") != nullptr) {
+        ++valueEvents;
+      }
+      app.sendMessage(kMessageChannel, event);
+    });
+    _registrar = std::make_unique<TestRegistrar>(
+        _pluginSide, scheduler,
+        std::vector<std::string>{"--bluetooth-adapter", env("ORLIVO_RADIO_ADAPTER")});
+    BluetoothlePluginRegisterWithRegistrar(_registrar.get());
+    the<Device>();
+    the<BluetoothLECommunicator>();
+    the<BroadcastReceiver>().subscribe(topics::kAuthenticate,
+                                       [this](int v) { verdicts.push_back(v); });
+  }
+
+  ~RadioSessionTest() override {
+    _registrar->kept.clear();  // the plug-in goes before the channels it serves
+    // The core's diagnostic lines (the link's steps, frames sent and received), for a failure's
+    // reader.
+    if (const std::string out = env("ORLIVO_RADIO_OUT"); !out.empty()) {
+      std::ofstream lines(out + "/app.log");
+      for (const std::string& line : log.captured()) {
+        lines << line << "\n";
+      }
+    }
+  }
+
+  // Handles Qt's events and runs the core's timers on the wall clock until `done` holds; false
+  // after `timeoutMs`.
+  bool pumpUntil(const std::function<bool()>& done, int timeoutMs) {
+    QElapsedTimer clock;
+    clock.start();
+    std::int64_t ran = 0;
+    while (!done()) {
+      if (clock.elapsed() > timeoutMs) {
+        return false;
+      }
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+      const std::int64_t now = clock.elapsed();
+      scheduler.advance(now - ran);
+      ran = now;
+    }
+    return true;
+  }
+
+  void pumpFor(int ms) {
+    pumpUntil([] { return false; }, ms);
+  }
+
+  BluetoothLECommunicator& link() { return the<BluetoothLECommunicator>(); }
+
+  std::string scanForAmplifier(const std::string& name) {
+    std::string found;
+    link().startScan([&](const ScanResult& r) {
+      if (r.name == name) {
+        found = r.deviceId;
+      }
+    });
+    pumpUntil([&] { return !found.empty(); }, 60000);
+    link().stopListen();
+    the<BluetoothLE>().stopScan();
+    return found;
+  }
+
+  bool verdictArrived(std::size_t count) {
+    return pumpUntil([&] { return verdicts.size() >= count; }, 60000);
+  }
+
+  bool disconnectAndWait() {
+    link().disconnect();
+    return pumpUntil([&] { return !the<Device>().connected() && !link().deviceId(); }, 30000);
+  }
+
+  // Writes what the link handed the plug-in, one chunk a line in hexadecimal, and the counts.
+  void writeRecord(const std::string& folder) {
+    std::ofstream chunks(folder + "/written-chunks.txt");
+    for (const Bytes& chunk : writtenChunks) {
+      chunks << toHex(chunk) << "\n";
+    }
+    std::ofstream counts(folder + "/central-counts.txt");
+    counts << "chunks written " << writtenChunks.size() << "\n"
+           << "value events " << valueEvents << "\n";
+  }
+
+  std::vector<int> verdicts;
+  std::vector<Bytes> writtenChunks;
+  int valueEvents = 0;
+
+ private:
+  ChannelMessenger _pluginSide;
+  std::unique_ptr<TestRegistrar> _registrar;
+};
+
+TEST_F(RadioSessionTest, ConnectsLogsInEditsWritesAndReconnects) {
+  const std::string name = env("ORLIVO_RADIO_NAME");
+  ASSERT_FALSE(env("ORLIVO_RADIO_ADAPTER").empty());
+  ASSERT_FALSE(name.empty());
+
+  std::optional<bool> available;
+  the<BluetoothLE>().isAvailable([&](bool a) { available = a; });
+  ASSERT_TRUE(pumpUntil([&] { return available.has_value(); }, 10000));
+  ASSERT_TRUE(*available) << "the chosen adapter is not available";
+
+  const std::string id = scanForAmplifier(name);
+  ASSERT_FALSE(id.empty()) << "no advertisement named " << name;
+
+  // Connect, discover, indications on, InitMessage: the amplifier asks for its password.
+  link().connect(id);
+  ASSERT_TRUE(verdictArrived(1)) << "no password request";
+  EXPECT_TRUE(the<Device>().connected());
+  EXPECT_EQ(verdicts, std::vector<int>{0});
+
+  the<MessageCenter>().sendMessage(AuthenticateMessage(kWrongPassword));
+  ASSERT_TRUE(verdictArrived(2));
+  EXPECT_EQ(verdicts, (std::vector<int>{0, -1}));
+  EXPECT_FALSE(the<Device>().initialized());
+  ASSERT_TRUE(disconnectAndWait()) << "the link did not report the disconnection";
+
+  link().connect(id);
+  ASSERT_TRUE(verdictArrived(3)) << "no password request on the second connection";
+  the<MessageCenter>().sendMessage(AuthenticateMessage(kRightPassword));
+  ASSERT_TRUE(pumpUntil([&] { return the<Device>().initialized(); }, 180000))
+      << "the parameter dump did not complete";
+  EXPECT_EQ(the<Device>().model(), "OV-DSP16");
+  EXPECT_DOUBLE_EQ(the<Device>().initProgress(), 1.0);
+
+  // An edit of a band, a delay and a route, then WRITE into a mode, as the dialogs do it.
+  the<Equalizer>().setGain({kEqOutput}, kEqBand, kEqGainDb);
+  the<Delay>().set({kDelayOutput}, kDelay);
+  the<Mix>().setPercentage(kRouteGroup, kRouteInput, kRouteOutput, kRoutePercent);
+  pumpFor(1000);  // the coalescing timers and the chunked writer
+  the<Effect>().saveTo(kWriteSlot);
+  the<MessageCenter>().sendMessage(SaveMessage(kWriteSlot));
+  ASSERT_TRUE(pumpUntil([&] { return !link().busy(); }, 10000));
+  pumpFor(1000);
+
+  // DISCONNECT and reconnect: the amplifier asks for the password again and accepts it.
+  ASSERT_TRUE(disconnectAndWait());
+  const std::size_t before = verdicts.size();
+  link().connect(id);
+  ASSERT_TRUE(verdictArrived(before + 1)) << "no password request after reconnecting";
+  EXPECT_EQ(verdicts[before], 0);
+  ASSERT_TRUE(disconnectAndWait());
+
+  EXPECT_GT(valueEvents, 0);
+  const std::string out = env("ORLIVO_RADIO_OUT");
+  if (!out.empty()) {
+    writeRecord(out);
+  }
+}
+
+// Run after the amplifier ended and wrote its memory: the edits of the session are in its live
+// mode and in the mode WRITE stored them in.
+TEST(RadioAmplifierMemoryTest, HoldsTheSessionsEditsLiveAndInTheWrittenMode) {
+  const std::string stateFile = env("ORLIVO_RADIO_STATE");
+  if (stateFile.empty()) {
+    GTEST_SKIP() << "ORLIVO_RADIO_STATE names no memory file";
+  }
+  ProcessorSettings settings;
+  settings.stateFile = stateFile;
+  VirtualProcessor processor(settings);
+  const DataCenter& memory = processor.memory();
+  for (const ModeModel* mode : {&memory.activeMode, &memory.modes[kWriteSlot]}) {
+    SCOPED_TRACE(mode == &memory.activeMode ? "live mode" : "written mode");
+    EXPECT_EQ(mode->eqBands[kEqOutput][kEqBand].gain, kEqGainStored);
+    EXPECT_EQ(mode->delays[kDelayOutput], kDelayStored);
+    EXPECT_EQ(mode->highLevelRoutes[kRouteInput][kRouteOutput], kRoutePercent);
+  }
+  EXPECT_EQ(memory.savedModes & (1 << kWriteSlot), 1 << kWriteSlot);
+}
+
+// Run on the btmon capture of the session: what went over the air from the central's controller
+// is exactly what the link handed the plug-in, chunk by chunk, and every indication the controller
+// received reached the link as one value event.
+TEST(RadioCaptureTest, AttTrafficEqualsWhatTheLinkWroteAndReceived) {
+  const std::string capture = env("ORLIVO_RADIO_CAPTURE");
+  const std::string out = env("ORLIVO_RADIO_OUT");
+  if (capture.empty() || out.empty()) {
+    GTEST_SKIP() << "ORLIVO_RADIO_CAPTURE or ORLIVO_RADIO_OUT is not set";
+  }
+  const std::string adapter = env("ORLIVO_RADIO_ADAPTER");
+  ASSERT_EQ(adapter.rfind("hci", 0), 0u) << "the adapter is named by its index here";
+  const std::optional<AttTraffic> traffic = readAttTraffic(capture, std::stoi(adapter.substr(3)));
+  ASSERT_TRUE(traffic.has_value()) << "not a monitor capture: " << capture;
+
+  std::vector<std::string> written;
+  std::ifstream chunks(out + "/written-chunks.txt");
+  for (std::string line; std::getline(chunks, line);) {
+    written.push_back(line);
+  }
+  std::vector<std::string> onAir;
+  for (const Bytes& value : traffic->writeCommands) {
+    onAir.push_back(toHex(value));
+  }
+  ASSERT_FALSE(written.empty());
+  EXPECT_EQ(onAir, written);
+
+  int valueEvents = -1;
+  std::ifstream counts(out + "/central-counts.txt");
+  for (std::string line; std::getline(counts, line);) {
+    if (line.rfind("value events ", 0) == 0) {
+      valueEvents = std::stoi(line.substr(13));
+    }
+  }
+  EXPECT_EQ(static_cast<int>(traffic->indications.size()), valueEvents);
+  std::ofstream(out + "/capture-counts.txt")
+      << "ATT write commands " << traffic->writeCommands.size() << "\n"
+      << "ATT indications " << traffic->indications.size() << "\n";
+}
+
+}  // namespace
+}  // namespace orlivo
+
+int main(int argc, char** argv) {
+  QCoreApplication app(argc, argv);
+  ::testing::InitGoogleTest(&argc, argv);
+  return RUN_ALL_TESTS();
+}
