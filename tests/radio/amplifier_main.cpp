@@ -47,37 +47,37 @@ bool powerOn(QDBusConnection& bus, const QString& adapterPath) {
   return true;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  QCoreApplication app(argc, argv);
-  const QStringList arguments = app.arguments();
-  const QString adapter = optionValue(arguments, QStringLiteral("--adapter"), QString());
-  if (adapter.isEmpty()) {
-    std::fprintf(stderr, "usage: orlivo-radio-amplifier --adapter hciN [options]\n");
-    return 2;
-  }
-  const QString name = optionValue(arguments, QStringLiteral("--name"), QStringLiteral("O&V DSP"));
-  const int dropAfterWrites =
-      optionValue(arguments, QStringLiteral("--drop-after-writes"), QStringLiteral("0")).toInt();
-
-  std::vector<std::string> rawArguments(argv + 1, argv + argc);
+orlivo::ProcessorSettings processorSettings(int argc, char** argv) {
   std::vector<std::string> problems;
-  orlivo::ProcessorSettings settings =
-      orlivo::ProcessorSettings::fromArguments(rawArguments, &problems);
+  orlivo::ProcessorSettings settings = orlivo::ProcessorSettings::fromArguments(
+      std::vector<std::string>(argv + 1, argv + argc), &problems);
   for (const std::string& p : problems) {
     std::fprintf(stderr, "%s\n", p.c_str());
   }
-  orlivo::VirtualProcessor processor(
-      settings, [](const std::string& line) { std::printf("processor: %s\n", line.c_str()); });
+  return settings;
+}
 
+// Runs the event loop until SIGTERM or SIGINT (or a quit from inside).
+void runUntilStopped() {
+  std::signal(SIGTERM, requestStop);
+  std::signal(SIGINT, requestStop);
+  QTimer stopPoll;
+  QObject::connect(&stopPoll, &QTimer::timeout, [] {
+    if (stopRequested) {
+      QCoreApplication::quit();
+    }
+  });
+  stopPoll.start(100);
+  QCoreApplication::exec();
+}
+
+// Serves the amplifier on the adapter until stopped; the exit status.
+int serve(const QString& adapter, const QString& name, int dropAfterWrites,
+          orlivo::VirtualProcessor& processor) {
   QDBusConnection bus = QDBusConnection::systemBus();
-  if (!bus.isConnected()) {
-    std::fprintf(stderr, "no system bus\n");
-    return 1;
-  }
   const QString adapterPath = QStringLiteral("/org/bluez/") + adapter;
-  if (!powerOn(bus, adapterPath)) {
+  if (!bus.isConnected() || !powerOn(bus, adapterPath)) {
+    std::fprintf(stderr, "no system bus or no adapter %s\n", qPrintable(adapter));
     return 1;
   }
   orlivo::AmplifierPeripheral peripheral(bus, adapterPath, name, processor);
@@ -99,25 +99,33 @@ int main(int argc, char** argv) {
         status = 1;
         QCoreApplication::quit();
       });
-
-  std::signal(SIGTERM, requestStop);
-  std::signal(SIGINT, requestStop);
-  QTimer stopPoll;
-  QObject::connect(&stopPoll, &QTimer::timeout, [] {
-    if (stopRequested) {
-      QCoreApplication::quit();
-    }
-  });
-  stopPoll.start(100);
-  app.exec();
-
-  if (!settings.stateFile.empty()) {
-    if (orlivo::Status saved = processor.saveState(); !saved.ok()) {
-      std::fprintf(stderr, "cannot save the processor's memory\n");
-      status = 1;
-    }
-  }
+  runUntilStopped();
   std::printf("writes %d, indications %d\n", peripheral.writesReceived(),
               peripheral.indicationsSent());
+  return status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QCoreApplication app(argc, argv);
+  const QStringList arguments = QCoreApplication::arguments();
+  const QString adapter = optionValue(arguments, QStringLiteral("--adapter"), QString());
+  if (adapter.isEmpty()) {
+    std::fprintf(stderr, "usage: orlivo-radio-amplifier --adapter hciN [options]\n");
+    return 2;
+  }
+  const QString name = optionValue(arguments, QStringLiteral("--name"), QStringLiteral("O&V DSP"));
+  const int dropAfterWrites =
+      optionValue(arguments, QStringLiteral("--drop-after-writes"), QStringLiteral("0")).toInt();
+  const orlivo::ProcessorSettings settings = processorSettings(argc, argv);
+  orlivo::VirtualProcessor processor(
+      settings, [](const std::string& line) { std::printf("processor: %s\n", line.c_str()); });
+
+  int status = serve(adapter, name, dropAfterWrites, processor);
+  if (!settings.stateFile.empty() && !processor.saveState().ok()) {
+    std::fprintf(stderr, "cannot save the processor's memory\n");
+    status = 1;
+  }
   return status;
 }

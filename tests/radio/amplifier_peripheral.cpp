@@ -29,7 +29,7 @@ Bytes bytesOf(const QByteArray& data) { return Bytes(data.begin(), data.end()); 
 
 // Calls `answered` with the error's text, or an empty text, once the call has its answer.
 void whenAnswered(const QDBusPendingCall& call, QObject* owner,
-                  std::function<void(const QString&)> answered) {
+                  const std::function<void(const QString&)>& answered) {
   auto* watcher = new QDBusPendingCallWatcher(call, owner);
   QObject::connect(watcher, &QDBusPendingCallWatcher::finished, owner,
                    [answered](QDBusPendingCallWatcher* w) {
@@ -55,8 +55,8 @@ QString AmplifierPeripheral::path(const char* leaf) const {
   return QString::fromLatin1(kRootPath) + QLatin1Char('/') + QString::fromLatin1(leaf);
 }
 
-void AmplifierPeripheral::start(std::function<void()> onReady,
-                                std::function<void(const QString&)> onFailure) {
+void AmplifierPeripheral::start(const std::function<void()>& onReady,
+                                const std::function<void(const QString&)>& onFailure) {
   if (!_bus.registerVirtualObject(QString::fromLatin1(kRootPath), this, QDBusConnection::SubPath)) {
     onFailure(QStringLiteral("cannot register the objects: ") + _bus.lastError().message());
     return;
@@ -87,8 +87,9 @@ void AmplifierPeripheral::start(std::function<void()> onReady,
   });
 }
 
-void AmplifierPeripheral::callAdvertisingManager(const char* method, std::function<void()> done,
-                                                 std::function<void(const QString&)> failed) {
+void AmplifierPeripheral::callAdvertisingManager(
+    const char* method, const std::function<void()>& done,
+    const std::function<void(const QString&)>& failed) {
   QDBusMessage call = QDBusMessage::createMethodCall(
       QString::fromLatin1(kBluez), _adapterPath, QStringLiteral("org.bluez.LEAdvertisingManager1"),
       QString::fromLatin1(method));

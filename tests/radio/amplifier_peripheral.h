@@ -37,7 +37,8 @@ class AmplifierPeripheral : public QDBusVirtualObject {
 
   // Registers the GATT application and the advertisement with the adapter; the answers arrive
   // later, through `onReady` (an empty text) or `onFailure`.
-  void start(std::function<void()> onReady, std::function<void(const QString&)> onFailure);
+  void start(const std::function<void()>& onReady,
+             const std::function<void(const QString&)>& onFailure);
 
   // Drops the central's link from this side (the fault of a peripheral that loses power).
   void dropLink();
@@ -62,8 +63,8 @@ class AmplifierPeripheral : public QDBusVirtualObject {
   void queueIndications(const Bytes& frame);
   void sendNextIndication();
   void linkLost();
-  void callAdvertisingManager(const char* method, std::function<void()> done,
-                              std::function<void(const QString&)> failed);
+  void callAdvertisingManager(const char* method, const std::function<void()>& done,
+                              const std::function<void(const QString&)>& failed);
   void readvertise();
   QString path(const char* leaf) const;
 
