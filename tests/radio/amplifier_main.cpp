@@ -1,12 +1,14 @@
 // orlivo-radio-amplifier: the virtual amplifier served over the air by bluetoothd on one adapter.
 //
 //   orlivo-radio-amplifier --adapter hciN [--name NAME] [--drop-after-writes N]
-//                          [--simulator-password NNNNNN] [--simulator-protocol 1|2]
+//                          [--drop-after-indications N] [--simulator-password NNNNNN]
+//                          [--simulator-protocol 1|2]
 //                          [--simulator-state FILE]
 //
-// Prints "amplifier ready" once it advertises. SIGTERM or SIGINT ends it: the processor's memory
-// is written to the state file (when one is given) and the counts of writes and indications are
-// printed.
+// The --drop options break the central's link once, from this side, after so many writes or
+// indications of the run (a module that loses power). Prints "amplifier ready" once it advertises.
+// SIGTERM or SIGINT ends it: the processor's memory is written to the state file (when one is
+// given) and the counts of writes and indications are printed.
 #include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusInterface>
@@ -72,7 +74,12 @@ void runUntilStopped() {
 }
 
 // Serves the amplifier on the adapter until stopped; the exit status.
-int serve(const QString& adapter, const QString& name, int dropAfterWrites,
+struct Faults {
+  int dropAfterWrites = 0;
+  int dropAfterIndications = 0;
+};
+
+int serve(const QString& adapter, const QString& name, Faults faults,
           orlivo::VirtualProcessor& processor) {
   QDBusConnection bus = QDBusConnection::systemBus();
   const QString adapterPath = QStringLiteral("/org/bluez/") + adapter;
@@ -81,9 +88,16 @@ int serve(const QString& adapter, const QString& name, int dropAfterWrites,
     return 1;
   }
   orlivo::AmplifierPeripheral peripheral(bus, adapterPath, name, processor);
-  peripheral.onWrite = [&peripheral, dropAfterWrites](const orlivo::Bytes& /*bytes*/) {
-    if (dropAfterWrites > 0 && peripheral.writesReceived() == dropAfterWrites) {
-      std::printf("dropping the link after write %d\n", dropAfterWrites);
+  peripheral.onWrite = [&peripheral, faults](const orlivo::Bytes& /*bytes*/) {
+    if (peripheral.writesReceived() == faults.dropAfterWrites) {
+      std::printf("dropping the link after write %d\n", faults.dropAfterWrites);
+      std::fflush(stdout);
+      peripheral.dropLink();
+    }
+  };
+  peripheral.onIndication = [&peripheral, faults] {
+    if (peripheral.indicationsSent() == faults.dropAfterIndications) {
+      std::printf("dropping the link after indication %d\n", faults.dropAfterIndications);
       std::fflush(stdout);
       peripheral.dropLink();
     }
@@ -116,13 +130,17 @@ int main(int argc, char** argv) {
     return 2;
   }
   const QString name = optionValue(arguments, QStringLiteral("--name"), QStringLiteral("O&V DSP"));
-  const int dropAfterWrites =
+  Faults faults;
+  faults.dropAfterWrites =
       optionValue(arguments, QStringLiteral("--drop-after-writes"), QStringLiteral("0")).toInt();
+  faults.dropAfterIndications =
+      optionValue(arguments, QStringLiteral("--drop-after-indications"), QStringLiteral("0"))
+          .toInt();
   const orlivo::ProcessorSettings settings = processorSettings(argc, argv);
   orlivo::VirtualProcessor processor(
       settings, [](const std::string& line) { std::printf("processor: %s\n", line.c_str()); });
 
-  int status = serve(adapter, name, dropAfterWrites, processor);
+  int status = serve(adapter, name, faults, processor);
   if (!settings.stateFile.empty() && !processor.saveState().ok()) {
     std::fprintf(stderr, "cannot save the processor's memory\n");
     status = 1;

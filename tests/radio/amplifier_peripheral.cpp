@@ -280,6 +280,9 @@ void AmplifierPeripheral::sendNextIndication() {
           << QVariantMap{{QStringLiteral("Value"), chunk}} << QStringList();
   _bus.send(changed);
   ++_indications;
+  if (onIndication) {
+    onIndication();
+  }
 }
 
 void AmplifierPeripheral::onBluezPropertiesChanged(const QDBusMessage& message) {

@@ -50,8 +50,10 @@ class AmplifierPeripheral : public QDBusVirtualObject {
   QString introspect(const QString& path) const override;
   bool handleMessage(const QDBusMessage& message, const QDBusConnection& connection) override;
 
-  // Called with every write's bytes, after the processor took them.
+  // Called with every write's bytes, after the processor took them, and after every indication
+  // handed to bluetoothd.
   std::function<void(const Bytes&)> onWrite;
+  std::function<void()> onIndication;
 
  private slots:
   void onBluezPropertiesChanged(const QDBusMessage& message);

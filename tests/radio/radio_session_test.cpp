@@ -27,9 +27,11 @@
 #include "app/model/mix.h"
 #include "app/platform/channel_messenger.h"
 #include "app/protocol/device_messages.h"
+#include "app/protocol/import_message.h"
 #include "app/protocol/message_center.h"
 #include "app/store/broadcast_receiver.h"
 #include "app/store/data_center.h"
+#include "app/store/device_state.h"
 #include "plugins/bluetoothle/bluetoothle_plugin.h"
 #include "simulator/processor_settings.h"
 #include "simulator/virtual_processor.h"
@@ -59,6 +61,11 @@ constexpr int kRouteInput = 1;
 constexpr int kRouteOutput = 2;
 constexpr int kRoutePercent = 40;
 constexpr int kWriteSlot = 3;
+// What the preset IMPORT puts into a stored mode the session does not touch otherwise.
+constexpr int kImportSlot = 5;
+constexpr int kImportMaster = -13;
+constexpr int kImportOutput = 9;
+constexpr int kImportOutputLevel = -425;
 
 std::string env(const char* name) {
   const char* value = std::getenv(name);
@@ -150,6 +157,27 @@ class RadioSessionTest : public testkit::CoreTest {
     return pumpUntil([&] { return verdicts.size() >= count; }, 60000);
   }
 
+  // A preset IMPORT as the import flow sends it: the stored modes changed, the active one selected
+  // again, then the slices, each after the acknowledgement of the one before. True once the last
+  // one was acknowledged.
+  bool importPreset() {
+    DataCenter& store = the<DataCenter>();
+    store.modes[kImportSlot].masterVolume = kImportMaster;
+    store.modes[kImportSlot].outputVolumes[kImportOutput] = kImportOutputLevel;
+    store.selectMode(store.activeModeIndex);
+    int sent = 0;
+    int acknowledged = 0;
+    const int version = the<DeviceState>().protocolVersion;
+    Subscription acknowledgements = the<BroadcastReceiver>().listen(topics::kImport, [&](int) {
+      ++acknowledged;
+      if (sent < ImportMessage::kSliceCount) {
+        the<MessageCenter>().sendMessage(ImportMessage(sent++, version));
+      }
+    });
+    the<MessageCenter>().sendMessage(ImportMessage(sent++, version));
+    return pumpUntil([&] { return acknowledged == ImportMessage::kSliceCount; }, 300000);
+  }
+
   bool disconnectAndWait() {
     link().disconnect();
     return pumpUntil([&] { return !the<Device>().connected() && !link().deviceId(); }, 30000);
@@ -208,6 +236,8 @@ TEST_F(RadioSessionTest, ConnectsLogsInEditsWritesAndReconnects) {
   EXPECT_EQ(the<Device>().model(), "OV-DSP16");
   EXPECT_DOUBLE_EQ(the<Device>().initProgress(), 1.0);
 
+  ASSERT_TRUE(importPreset()) << "not every import slice was acknowledged";
+
   // An edit of a band, a delay and a route, then WRITE into a mode, as the dialogs do it.
   the<Equalizer>().setGain({kEqOutput}, kEqBand, kEqGainDb);
   the<Delay>().set({kDelayOutput}, kDelay);
@@ -251,6 +281,34 @@ TEST(RadioAmplifierMemoryTest, HoldsTheSessionsEditsLiveAndInTheWrittenMode) {
     EXPECT_EQ(mode->highLevelRoutes[kRouteInput][kRouteOutput], kRoutePercent);
   }
   EXPECT_EQ(memory.savedModes & (1 << kWriteSlot), 1 << kWriteSlot);
+  EXPECT_EQ(memory.modes[kImportSlot].masterVolume, kImportMaster);
+  EXPECT_EQ(memory.modes[kImportSlot].outputVolumes[kImportOutput], kImportOutputLevel);
+}
+
+// Against an amplifier that breaks the link in the middle of its parameter dump: the link
+// reports the loss, the store is not taken for initialised, and the next connection loads the
+// whole dump.
+TEST_F(RadioSessionTest, ADumpCutByTheAmplifierEndsTheSessionAndTheNextOneLoads) {
+  const std::string id = scanForAmplifier(env("ORLIVO_RADIO_NAME"));
+  ASSERT_FALSE(id.empty());
+  link().connect(id);
+  ASSERT_TRUE(verdictArrived(1));
+  the<MessageCenter>().sendMessage(AuthenticateMessage(kRightPassword));
+  ASSERT_TRUE(pumpUntil([&] { return !the<Device>().connected(); }, 180000))
+      << "the amplifier's drop was not reported";
+  EXPECT_FALSE(the<Device>().initialized());
+  EXPECT_LT(the<Device>().initProgress(), 1.0);
+  EXPECT_FALSE(link().deviceId().has_value());
+  EXPECT_FALSE(link().busy());
+
+  const std::size_t before = verdicts.size();
+  link().connect(id);
+  ASSERT_TRUE(verdictArrived(before + 1)) << "no password request after the drop";
+  the<MessageCenter>().sendMessage(AuthenticateMessage(kRightPassword));
+  ASSERT_TRUE(pumpUntil([&] { return the<Device>().initialized(); }, 180000))
+      << "the dump after the drop did not complete";
+  EXPECT_DOUBLE_EQ(the<Device>().initProgress(), 1.0);
+  ASSERT_TRUE(disconnectAndWait());
 }
 
 // Run on the btmon capture of the session: what went over the air from the central's controller
