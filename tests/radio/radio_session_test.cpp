@@ -12,6 +12,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QProcess>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
@@ -283,6 +284,65 @@ TEST(RadioAmplifierMemoryTest, HoldsTheSessionsEditsLiveAndInTheWrittenMode) {
   EXPECT_EQ(memory.savedModes & (1 << kWriteSlot), 1 << kWriteSlot);
   EXPECT_EQ(memory.modes[kImportSlot].masterVolume, kImportMaster);
   EXPECT_EQ(memory.modes[kImportSlot].outputVolumes[kImportOutput], kImportOutputLevel);
+}
+
+// The amplifier's program, started and stopped by the test itself (ORLIVO_RADIO_AMPLIFIER names
+// it), so it can be restarted between two connections of one application run.
+class AmplifierProcess {
+ public:
+  ~AmplifierProcess() { stop(); }
+
+  bool start(const std::function<bool(const std::function<bool()>&, int)>& pumpUntil) {
+    _process.setProcessChannelMode(QProcess::MergedChannels);
+    _process.start(QString::fromStdString(env("ORLIVO_RADIO_AMPLIFIER")),
+                   {QStringLiteral("--adapter"), QStringLiteral("hci0"), QStringLiteral("--name"),
+                    QString::fromStdString(env("ORLIVO_RADIO_NAME"))});
+    return pumpUntil(
+        [this] {
+          _output += _process.readAll();
+          return _output.contains("amplifier ready");
+        },
+        30000);
+  }
+
+  void stop() {
+    if (_process.state() != QProcess::NotRunning) {
+      _process.terminate();
+      _process.waitForFinished(10000);
+    }
+    _output.clear();
+  }
+
+ private:
+  QProcess _process;
+  QByteArray _output;
+};
+
+// The amplifier's program ends and starts again between two connections (its Bluetooth module
+// restarted, its GATT service registered anew): the application, still running, connects to it
+// again by the identifier it scanned before, logs in and loads its whole dump.
+TEST_F(RadioSessionTest, AnAmplifierRestartedBetweenTwoConnectionsIsConnectedAgain) {
+  if (env("ORLIVO_RADIO_AMPLIFIER").empty()) {
+    GTEST_SKIP() << "ORLIVO_RADIO_AMPLIFIER names no amplifier program";
+  }
+  auto pump = [this](const std::function<bool()>& done, int ms) { return pumpUntil(done, ms); };
+  AmplifierProcess amplifier;
+  ASSERT_TRUE(amplifier.start(pump)) << "the amplifier did not start";
+  const std::string id = scanForAmplifier(env("ORLIVO_RADIO_NAME"));
+  ASSERT_FALSE(id.empty());
+  link().connect(id);
+  ASSERT_TRUE(verdictArrived(1)) << "no password request";
+  ASSERT_TRUE(disconnectAndWait());
+
+  amplifier.stop();
+  ASSERT_TRUE(amplifier.start(pump)) << "the amplifier did not start again";
+  link().connect(id);
+  ASSERT_TRUE(verdictArrived(2)) << "no password request from the restarted amplifier";
+  EXPECT_EQ(verdicts, (std::vector<int>{0, 0}));
+  the<MessageCenter>().sendMessage(AuthenticateMessage(kRightPassword));
+  ASSERT_TRUE(pumpUntil([&] { return the<Device>().initialized(); }, 180000))
+      << "the parameter dump did not complete";
+  ASSERT_TRUE(disconnectAndWait());
 }
 
 // Against an amplifier that breaks the link in the middle of its parameter dump: the link
