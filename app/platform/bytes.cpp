@@ -13,8 +13,7 @@ std::string toHex(ByteView bytes) {
   return text;
 }
 
-namespace {
-int hexValue(char c) {
+int hexDigitValue(char c) {
   if (c >= '0' && c <= '9') {
     return c - '0';
   }
@@ -26,7 +25,6 @@ int hexValue(char c) {
   }
   return -1;
 }
-}  // namespace
 
 bool fromHex(std::string_view text, Bytes& out) {
   out.clear();
@@ -35,7 +33,7 @@ bool fromHex(std::string_view text, Bytes& out) {
     if (c == ' ' || c == '\n' || c == '\t' || c == '\r') {
       continue;
     }
-    int v = hexValue(c);
+    int v = hexDigitValue(c);
     if (v < 0) {
       return false;
     }

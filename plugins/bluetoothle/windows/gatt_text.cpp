@@ -4,22 +4,11 @@
 #include <cstdio>
 #include <vector>
 
+#include "app/platform/bytes.h"
+
 namespace orlivo {
 
 namespace {
-
-int hexDigit(char c) {
-  if (c >= '0' && c <= '9') {
-    return c - '0';
-  }
-  if (c >= 'a' && c <= 'f') {
-    return c - 'a' + 10;
-  }
-  if (c >= 'A' && c <= 'F') {
-    return c - 'A' + 10;
-  }
-  return -1;
-}
 
 // Reads `digits` hex digits at `at`; none when one is missing or not hex.
 std::optional<std::uint32_t> hexNumber(std::string_view text, std::size_t at, std::size_t digits) {
@@ -28,7 +17,7 @@ std::optional<std::uint32_t> hexNumber(std::string_view text, std::size_t at, st
   }
   std::uint32_t value = 0;
   for (std::size_t i = at; i < at + digits; ++i) {
-    int d = hexDigit(text[i]);
+    int d = hexDigitValue(text[i]);
     if (d < 0) {
       return std::nullopt;
     }
