@@ -22,6 +22,10 @@ void BleDeviceLink::querySupport(AvailabilityAnswer onAnswer, Failure onFailure)
   _ble.isSupported(std::move(onAnswer), withoutReason(std::move(onFailure)));
 }
 
+void BleDeviceLink::queryPairingRequired(AvailabilityAnswer onAnswer, Failure onFailure) {
+  _ble.isPairingRequired(std::move(onAnswer), withoutReason(std::move(onFailure)));
+}
+
 void BleDeviceLink::startScan(ScanListener onResult) { _link.startScan(std::move(onResult)); }
 
 void BleDeviceLink::stopScan() { _ble.stopScan(); }

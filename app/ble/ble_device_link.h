@@ -18,6 +18,7 @@ class BleDeviceLink : public DeviceLink {
   void open() override {}
   void queryAvailability(AvailabilityAnswer onAnswer, Failure onFailure) override;
   void querySupport(AvailabilityAnswer onAnswer, Failure onFailure) override;
+  void queryPairingRequired(AvailabilityAnswer onAnswer, Failure onFailure) override;
   void startScan(ScanListener onResult) override;
   void stopScan() override;
   void stopListening() override;

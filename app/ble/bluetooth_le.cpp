@@ -68,6 +68,10 @@ void BluetoothLE::isSupported(AvailabilityAnswer onAnswer, FailureAnswer onFailu
   askYesOrNo("isSupported", true, std::move(onAnswer), std::move(onFailure));
 }
 
+void BluetoothLE::isPairingRequired(AvailabilityAnswer onAnswer, FailureAnswer onFailure) {
+  askYesOrNo("pairingRequired", false, std::move(onAnswer), std::move(onFailure));
+}
+
 void BluetoothLE::askYesOrNo(const std::string& method, bool whenNull, AvailabilityAnswer onAnswer,
                              FailureAnswer onFailure) {
   _messenger.invokeMethod(ble::kMethodChannel, method, ChannelValue(),

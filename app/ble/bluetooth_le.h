@@ -54,6 +54,9 @@ class BluetoothLE {
   // Whether the plug-in has a Bluetooth LE stack for this system at all (false: no adapter can
   // ever be available). A plug-in that does not know the question fails it.
   void isSupported(AvailabilityAnswer onAnswer, FailureAnswer onFailure = nullptr);
+  // Request "pairingRequired": true when the radio lists only devices paired in the system's
+  // settings; a null answer means false.
+  void isPairingRequired(AvailabilityAnswer onAnswer, FailureAnswer onFailure = nullptr);
   void startScan();
   void stopScan();
   void connect(const std::string& deviceId);

@@ -28,6 +28,7 @@ void Bluetooth::onAnswer(bool available, bool recheckOnFalse) {
   if (available) {
     _checking = false;
     notify();
+    askPairing();
     return;
   }
   if (!_supported) {
@@ -59,6 +60,17 @@ void Bluetooth::askSupport() {
         notify();
       },
       [] {});  // a link that cannot tell leaves the radio "off or unavailable"
+}
+
+void Bluetooth::askPairing() {
+  _link.queryPairingRequired(
+      [this](bool required) {
+        _pairingRequired = required;
+        if (required) {
+          notify();
+        }
+      },
+      [] {});  // a link that cannot tell is taken to scan
 }
 
 }  // namespace orlivo

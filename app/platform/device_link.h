@@ -30,6 +30,12 @@ class DeviceLink {
   // Asks whether the system has a radio stack the link can use at all; false means no adapter
   // will ever be available. Exactly one of the two callbacks is called, maybe later.
   virtual void querySupport(AvailabilityAnswer onAnswer, Failure onFailure) = 0;
+  // Asks whether the radio lists only the devices paired in the system's settings (it cannot
+  // scan), so an amplifier must be paired there before the device list can show it. A link that
+  // scans answers false at once.
+  virtual void queryPairingRequired(AvailabilityAnswer onAnswer, Failure /*onFailure*/) {
+    onAnswer(false);
+  }
   // Passes every advertisement to `onResult` until stopListening, and starts the radio's scan.
   virtual void startScan(ScanListener onResult) = 0;
   // Stops the radio's scan; the listener stays until stopListening.

@@ -111,6 +111,12 @@ void BluetoothlePlugin::handle(const std::string& method, const ChannelValue& ar
     answer(std::move(reply), MethodResult::success(_radio->isSupported()));
     return;
   }
+  if (method == "pairingRequired") {
+    // A system without a stack has nothing to pair with.
+    answer(std::move(reply),
+           MethodResult::success(_radio->isSupported() && _radio->listsPairedDevicesOnly()));
+    return;
+  }
   MethodResult result = _radio->handle(method, arguments);
   if (_simulator && (method == "startScan" || method == "stopScan")) {
     // The simulated device is listed beside real ones, with or without a radio.

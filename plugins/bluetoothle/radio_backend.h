@@ -23,6 +23,9 @@ class RadioBackend {
   // False when this build has no Bluetooth LE stack for the system at all: no adapter can ever
   // become available, which the user is told instead of "switch it on".
   virtual bool isSupported() const { return true; }
+  // True when the backend cannot scan and lists only the devices paired in the system's
+  // settings, so the user must pair an amplifier there before it can be listed.
+  virtual bool listsPairedDevicesOnly() const { return false; }
   // Answers one request of the method channel; "isAvailable" is answered by the caller.
   virtual MethodResult handle(const std::string& method, const ChannelValue& arguments) = 0;
   // Scans and connects through the local adapter named by `nameOrAddress` ("hci1" or its address)

@@ -134,6 +134,38 @@ TEST_F(BluetoothTest, OnlyAnExplicitNoToSupportEndsTheChecks) {
   }
 }
 
+TEST_F(BluetoothTest, APairedOnlyRadioIsAskedAboutOnceItIsAvailable) {
+  struct Case {
+    const char* what;
+    MethodResult pairingAnswer;
+    bool required;
+  };
+  const Case cases[] = {
+      {"lists paired devices only", MethodResult::success(true), true},
+      {"scans", MethodResult::success(false), false},
+      {"no answer", MethodResult::success(), false},
+      {"a plug-in that does not know the question", MethodResult::failure("unknown method"), false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Bluetooth fresh(link, scheduler);
+    int told = 0;
+    fresh.addListener([&] { ++told; });
+    plugin.requests.clear();
+    plugin.answers["pairingRequired"] = c.pairingAnswer;
+    script = {MethodResult::success(false), MethodResult::success(true)};
+    fresh.checkAvailable();
+    EXPECT_TRUE(plugin.requestsOf("pairingRequired").empty()) << "not while the radio is off";
+    scheduler.runAll();
+    EXPECT_TRUE(fresh.isAvailable());
+    EXPECT_EQ(fresh.pairingRequired(), c.required);
+    EXPECT_EQ(plugin.requestsOf("pairingRequired").size(), 1u);
+    EXPECT_EQ(told, c.required ? 2 : 1) << "listeners hear of the answer that changes the list";
+    fresh.checkAvailable();
+    EXPECT_EQ(plugin.requestsOf("pairingRequired").size(), 1u) << "asked once";
+  }
+}
+
 TEST_F(BluetoothTest, WithoutALinkNothingIsAskedAndNothingWaits) {
   AppContext bare;
   ManualScheduler& timers = bare.emplace<Scheduler, ManualScheduler>();

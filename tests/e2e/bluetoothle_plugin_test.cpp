@@ -22,6 +22,7 @@ TEST_F(BluetoothlePluginTest, StartsCleanlyAndReportsTheAdapter) {
   std::optional<bool> available = askAvailable();
   ASSERT_TRUE(available.has_value());
   EXPECT_EQ(askSupported(), true) << "Qt Bluetooth is a stack, with or without an adapter";
+  EXPECT_EQ(askPairingRequired(), false) << "Qt Bluetooth scans";
   if (QBluetoothLocalDevice::allDevices().isEmpty()) {
     EXPECT_FALSE(*available);
   }

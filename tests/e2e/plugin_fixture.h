@@ -68,6 +68,13 @@ class BluetoothlePluginTest : public testkit::CoreTest {
     return answer;
   }
 
+  std::optional<bool> askPairingRequired() {
+    std::optional<bool> answer;
+    the<BluetoothLE>().isPairingRequired([&](bool p) { answer = p; });
+    scheduler.runAll();
+    return answer;
+  }
+
   void TearDown() override {
     if (registrar) {
       registrar->kept.clear();  // the plug-in goes before the channels it serves

@@ -19,6 +19,7 @@ TEST_F(RadiolessPluginTest, HasNoRadioAndSaysWhyAScanFindsNothing) {
   registerPlugin({});
   EXPECT_EQ(askAvailable(), false);
   EXPECT_EQ(askSupported(), false) << "no adapter can ever appear, so the user is told so";
+  EXPECT_EQ(askPairingRequired(), false) << "nothing to pair with";
   std::vector<std::string> names;
   the<BluetoothLECommunicator>().startScan([&](const ScanResult& r) { names.push_back(r.name); });
   scheduler.runAll();

@@ -1,6 +1,7 @@
 #include "app/ui/connection/device_dialog.h"
 
 #include <QTest>
+#include <QUrl>
 #include <algorithm>
 
 #include "app/device/device.h"
@@ -14,6 +15,7 @@
 #include "app/ui/controls/text_label.h"
 #include "app/ui/toast.h"
 #include "tests/support/the.h"
+#include "tests/ui/support/url_recorder.h"
 #include "tests/ui_connection/connection_fixture.h"
 
 namespace orlivo::testkit {
@@ -297,6 +299,73 @@ TEST_F(EmptyDeviceListTest, ScanningStaysSaidWhileDevicesArriveAndEndsQuietly) {
   EXPECT_EQ(dialog->statusLabel()->text(), "Scanning…");
   scheduler.advance(DeviceDialog::kScanWindowMs);
   EXPECT_FALSE(dialog->statusLabel()->isVisible());
+}
+
+// A radio that lists only the devices paired in the system's settings (Windows), with no amplifier
+// paired yet. The system's settings page is caught instead of opened.
+class PairedOnlyDeviceListTest : public ConnectionUiTest {
+ protected:
+  void SetUp() override {
+    plugin.answers["pairingRequired"] = MethodResult::success(ChannelValue(true));
+    start();
+    click(app->findChild<ConnectionControl*>()->connectButton());
+    dialog = top<DeviceDialog>();
+    ASSERT_NE(dialog, nullptr);
+  }
+  void listPaired(const std::string& name, const std::string& deviceId) {
+    plugin.send({{"type", "ScanResult"}, {"name", name}, {"deviceId", deviceId}, {"paired", true}});
+  }
+
+  UrlRecorder opened{"ms-settings"};
+  DeviceDialog* dialog = nullptr;
+};
+
+TEST_F(PairedOnlyDeviceListTest, WithoutAPairedAmplifierTheListSendsTheUserToTheSystemSettings) {
+  EXPECT_EQ(requestCount("pairingRequired"), 1u);
+  ASSERT_TRUE(dialog->pairingRequired());
+  TextLabel* status = dialog->statusLabel();
+  ClickButton* settings = dialog->settingsButton();
+  EXPECT_TRUE(status->isVisible());
+  EXPECT_EQ(status->text(), "Pair the amplifier in Windows' Bluetooth settings first");
+  ASSERT_TRUE(settings->isVisible());
+  EXPECT_EQ(accessibleName(settings), "Bluetooth settings");
+  chooseLanguage("zh");
+  EXPECT_EQ(status->text(), "请先在 Windows 蓝牙设置中配对功放");
+  EXPECT_EQ(accessibleName(settings), "蓝牙设置");
+
+  // Waiting does not help: the scan window ending changes nothing.
+  scheduler.advance(DeviceDialog::kScanWindowMs);
+  EXPECT_EQ(status->text(), "请先在 Windows 蓝牙设置中配对功放");
+
+  click(settings);
+  EXPECT_EQ(opened.urls, QList<QUrl>{QUrl("ms-settings:bluetooth")});
+
+  // A device that only advertises (the virtual amplifier) is no paired amplifier.
+  advertise("DSP Simulator", "AA:01");
+  EXPECT_TRUE(settings->isVisible());
+}
+
+TEST_F(PairedOnlyDeviceListTest, APairedAmplifierIsListedAsPairedAndTheRequestGoes) {
+  listPaired("DSP-16", "BTHLE#AA:02");
+  ASSERT_NE(dialog->row(0), nullptr);
+  EXPECT_FALSE(dialog->settingsButton()->isVisible());
+  EXPECT_EQ(dialog->row(0)->statusText(), "Paired");
+  EXPECT_EQ(dialog->row(0)->accessibleValue(), "BTHLE#AA:02, Paired");
+  chooseLanguage("zh");
+  EXPECT_EQ(dialog->row(0)->statusText(), "已配对");
+
+  // While it connects the row says so; once free again it is paired as before.
+  click(dialog->row(0));
+  EXPECT_EQ(dialog->row(0)->statusText(), "正在连接…");
+  EXPECT_EQ(requestCount("connect"), 1u);
+}
+
+TEST_F(EmptyDeviceListTest, ARadioThatScansNeverAsksToPair) {
+  EXPECT_FALSE(dialog->pairingRequired());
+  EXPECT_FALSE(dialog->settingsButton()->isVisible());
+  scheduler.advance(DeviceDialog::kScanWindowMs);
+  EXPECT_EQ(dialog->statusLabel()->text(), "No amplifier found");
+  EXPECT_FALSE(dialog->settingsButton()->isVisible());
 }
 
 }  // namespace

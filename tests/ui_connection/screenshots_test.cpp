@@ -117,6 +117,27 @@ TEST_P(ScreenshotsTest, DeviceListWithNothingFound) {
   shoot("device_list_empty", {list, list->statusLabel()});
 }
 
+TEST_P(ScreenshotsTest, DeviceListAskingToPairFirst) {
+  click(app->findChild<ConnectionControl*>()->connectButton());
+  auto* list = top<DeviceDialog>();
+  ASSERT_NE(list, nullptr);
+  list->setPairingRequired(true);
+  shoot("device_list_pair_first", {list, list->statusLabel(), list->settingsButton()});
+}
+
+TEST_P(ScreenshotsTest, DeviceListOfPairedAmplifiers) {
+  click(app->findChild<ConnectionControl*>()->connectButton());
+  auto* list = top<DeviceDialog>();
+  ASSERT_NE(list, nullptr);
+  list->setPairingRequired(true);
+  plugin.send({{"type", "ScanResult"},
+               {"name", "OV-DSP16"},
+               {"deviceId", "C0:FF:EE:00:00:01"},
+               {"paired", true}});
+  scheduler.advance(DeviceDialog::kScanWindowMs);
+  shoot("device_list_paired", {list, list->row(0)});
+}
+
 TEST_P(ScreenshotsTest, DeviceListWhileConnecting) {
   DeviceDialog* list = openDeviceList();
   ASSERT_NE(list, nullptr);

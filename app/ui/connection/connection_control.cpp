@@ -225,14 +225,16 @@ void ConnectionControl::openDeviceList() {
   if (overlay == nullptr) {
     return;
   }
-  DeviceDialog::open(*overlay, _link, _device, _scheduler, _bus, _chosen,
-                     [&link = _link, &bus = _bus](bool accepted) {
-                       if (accepted) {
-                         bus.publish(topics::kInitStarted, InitKind::kAfterConnection);
-                       } else {
-                         link.disconnect();
-                       }
-                     });
+  DeviceDialog* list =
+      DeviceDialog::open(*overlay, _link, _device, _scheduler, _bus, _chosen,
+                         [&link = _link, &bus = _bus](bool accepted) {
+                           if (accepted) {
+                             bus.publish(topics::kInitStarted, InitKind::kAfterConnection);
+                           } else {
+                             link.disconnect();
+                           }
+                         });
+  list->setPairingRequired(_bluetooth.pairingRequired());
 }
 
 }  // namespace orlivo

@@ -1,5 +1,7 @@
 #include "app/ui/connection/device_dialog.h"
 
+#include <QDesktopServices>
+#include <QUrl>
 #include <algorithm>
 
 #include "app/device/device.h"
@@ -8,6 +10,7 @@
 #include "app/store/broadcast_receiver.h"
 #include "app/ui/connection/chosen_device.h"
 #include "app/ui/connection/device_row.h"
+#include "app/ui/controls/click_button.h"
 #include "app/ui/controls/password_field.h"
 #include "app/ui/controls/text_label.h"
 #include "app/ui/overlay_host.h"
@@ -29,14 +32,22 @@ DeviceDialog::DeviceDialog(DeviceLink& link, Device& device, Scheduler& schedule
               link.stopListening();
             }),
       _status(new TextLabel({}, theme::font(12), theme::kSecondaryText, this, Qt::AlignCenter)),
+      _settingsButton(new ClickButton(
+          {"Bluetooth settings", "蓝牙设置"},
+          [] { QDesktopServices::openUrl(QUrl(QString::fromLatin1(kBluetoothSettingsUrl))); },
+          this)),
       _password(new PasswordField({"Please input password", "请输入密码"}, kPasswordDigits, this)),
       _rowList(new QVBoxLayout()) {
   setObjectName("DeviceDialog");
   _status->setObjectName("DeviceListStatus");
   _password->setObjectName("DevicePassword");
   _password->hide();
+  _status->setWordWrap(true);
+  _settingsButton->setObjectName("BluetoothSettings");
+  _settingsButton->hide();
   body()->addWidget(_password);
   body()->addWidget(_status);
+  body()->addWidget(_settingsButton, 0, Qt::AlignHCenter);
   auto* rows = new QWidget();
   rows->setLayout(_rowList);
   _rowList->setContentsMargins(0, 0, 0, 0);
@@ -77,6 +88,7 @@ void DeviceDialog::onScanResult(const ScanResult& result) {
     auto* row =
         new DeviceRow(QString::fromStdString(result.name), QString::fromStdString(result.deviceId),
                       [this, index] { tapRow(index); });
+    row->setPaired(result.paired);
     row->setObjectName(QStringLiteral("DeviceRow%1").arg(index));
     _rows.push_back(row);
     _rowList->insertWidget(index, row);
@@ -124,13 +136,29 @@ void DeviceDialog::onScanWindowEnded() {
   redrawStatus();
 }
 
+void DeviceDialog::setPairingRequired(bool required) {
+  _pairingRequired = required;
+  redrawStatus();
+}
+
+bool DeviceDialog::nothingPaired() const {
+  return _pairingRequired && std::none_of(_results.begin(), _results.end(),
+                                          [](const ScanResult& r) { return r.paired; });
+}
+
 void DeviceDialog::redrawStatus() {
-  if (_scanning) {
+  const bool pairFirst = nothingPaired();
+  if (pairFirst) {
+    // The radio cannot find what the system does not know: waiting would not help.
+    _status->setText({QStringLiteral("Pair the amplifier in Windows' Bluetooth settings first"),
+                      QStringLiteral("请先在 Windows 蓝牙设置中配对功放")});
+  } else if (_scanning) {
     _status->setText({QStringLiteral("Scanning…"), QStringLiteral("正在扫描…")});
   } else if (_results.empty()) {
     _status->setText({QStringLiteral("No amplifier found"), QStringLiteral("未找到设备")});
   }
-  _status->setVisible(_scanning || _results.empty());
+  _status->setVisible(pairFirst || _scanning || _results.empty());
+  _settingsButton->setVisible(pairFirst);
 }
 
 void DeviceDialog::redrawRows() {

@@ -13,6 +13,7 @@
 namespace orlivo {
 
 class BroadcastReceiver;
+class ClickButton;
 struct ChosenDevice;
 class Device;
 class DeviceLink;
@@ -26,6 +27,8 @@ class TextLabel;
 // processor has accepted the connection. It says what is happening: "Scanning…" while the scan
 // runs, "No amplifier found" when it ended empty, "Connecting…" on the tapped row, and while the
 // 10-second guard holds the rows are dimmed and count down to the moment a tap works again.
+// Where the radio can only list devices paired in the system's settings (Windows), a list without
+// a paired amplifier says so and offers a button that opens those settings.
 class DeviceDialog : public DialogPanel {
   Q_OBJECT
 
@@ -51,6 +54,15 @@ class DeviceDialog : public DialogPanel {
                             Scheduler& scheduler, BroadcastReceiver& bus, ChosenDevice& chosen,
                             std::function<void(bool)> onClosed);
 
+  // The radio lists only paired devices: without one, the list sends the user to the system's
+  // Bluetooth settings.
+  void setPairingRequired(bool required);
+  bool pairingRequired() const { return _pairingRequired; }
+  // "Bluetooth settings": shown while pairing is required and no paired device is listed.
+  ClickButton* settingsButton() const { return _settingsButton; }
+  // Where the button leads: Windows' own page of Bluetooth devices.
+  static constexpr const char* kBluetoothSettingsUrl = "ms-settings:bluetooth";
+
   // Taps row `index`; ignored while an attempt is running (connecting index not -1).
   void tapRow(int index);
 
@@ -60,7 +72,7 @@ class DeviceDialog : public DialogPanel {
   // Row of the running connection attempt; -1 when none.
   int connectingIndex() const { return _connectingIndex; }
   PasswordField* passwordField() const { return _password; }
-  // "Scanning…", "No amplifier found" or nothing (hidden).
+  // "Scanning…", "No amplifier found", the request to pair first, or nothing (hidden).
   TextLabel* statusLabel() const { return _status; }
 
  private:
@@ -72,6 +84,8 @@ class DeviceDialog : public DialogPanel {
   void countDown();
   // The status line and every row's state, from the dialog's state.
   void redrawStatus();
+  // Pairing is required and no listed device is paired.
+  bool nothingPaired() const;
   void redrawRows();
 
   DeviceLink& _link;
@@ -84,6 +98,7 @@ class DeviceDialog : public DialogPanel {
   // The tapped row is still waiting for the processor's first answer.
   bool _awaitingAnswer = false;
   bool _scanning = true;
+  bool _pairingRequired = false;
   int _secondsLeft = 0;
   // Until the dialog goes: the guard's countdown, the scan window, then the scan and its
   // listener, stopped in this order.
@@ -91,6 +106,7 @@ class DeviceDialog : public DialogPanel {
   DialogTimer _scanTimer;
   DialogWork _scan;
   TextLabel* _status;
+  ClickButton* _settingsButton;
   PasswordField* _password;
   QVBoxLayout* _rowList;
 };

@@ -13,7 +13,7 @@ constexpr int kTitlePointSize = 14;
 constexpr int kSubtitlePointSize = 10;
 constexpr int kStatusPointSize = 10;
 
-BiText statusOf(DeviceRow::State state, int secondsLeft) {
+BiText statusOf(DeviceRow::State state, int secondsLeft, bool paired) {
   switch (state) {
     case DeviceRow::State::kConnecting:
       return {QStringLiteral("Connecting…"), QStringLiteral("正在连接…")};
@@ -21,6 +21,9 @@ BiText statusOf(DeviceRow::State state, int secondsLeft) {
       return {QStringLiteral("Try again in %1 s").arg(secondsLeft),
               QStringLiteral("%1 秒后重试").arg(secondsLeft)};
     case DeviceRow::State::kReady:
+      if (paired) {
+        return {QStringLiteral("Paired"), QStringLiteral("已配对")};
+      }
       break;
   }
   return {};
@@ -46,9 +49,16 @@ QString DeviceRow::shownName() const { return _name.isEmpty() ? QStringLiteral("
 
 void DeviceRow::setState(State state, int secondsLeft) {
   _state = state;
-  _status = statusOf(state, secondsLeft);
+  _status = statusOf(state, secondsLeft, _paired);
   setCursor(state == State::kReady ? Qt::PointingHandCursor : Qt::ArrowCursor);
   update();
+}
+
+void DeviceRow::setPaired(bool paired) {
+  _paired = paired;
+  if (_state == State::kReady) {
+    setState(_state);
+  }
 }
 
 QString DeviceRow::accessibleValue() const {

@@ -33,11 +33,14 @@ class DeviceRow : public QWidget, public AccessibleControl {
   QString shownName() const;
   const QString& deviceId() const { return _deviceId; }
 
+  // A device the system lists because it is paired says so while the row is ready.
+  void setPaired(bool paired);
+  bool paired() const { return _paired; }
   // What the row shows beside the name; `secondsLeft` counts down while kWaiting.
   void setState(State state, int secondsLeft = 0);
   State state() const { return _state; }
   bool dimmed() const { return _state == State::kWaiting; }
-  // The status text on the right in the active language; empty when ready.
+  // The status text on the right in the active language; empty when ready, unless paired.
   QString statusText() const { return _status.text(); }
 
   QSize sizeHint() const override;
@@ -57,6 +60,7 @@ class DeviceRow : public QWidget, public AccessibleControl {
   QString _deviceId;
   std::function<void()> _onTap;
   State _state = State::kReady;
+  bool _paired = false;
   BiText _status;
 };
 

@@ -34,6 +34,8 @@ class WindowsBleBackend : public RadioBackend {
 
   bool isAvailable() const override;
   bool isSupported() const override { return _supported; }
+  // The system's API has no scan: only what was paired in Windows' settings is listed.
+  bool listsPairedDevicesOnly() const override { return true; }
   MethodResult handle(const std::string& method, const ChannelValue& arguments) override;
 
   // True while the backend holds handles of the device.
