@@ -25,11 +25,6 @@ std::string uuidText(const QBluetoothUuid& uuid) {
   return uuid.toString(QUuid::WithoutBraces).toLower().toStdString();
 }
 
-std::string textArgument(const ChannelValue& arguments, const char* key) {
-  const ChannelValue* v = arguments.find(key);
-  return v != nullptr && v->isString() ? v->asString() : std::string();
-}
-
 #if ORLIVO_BLUEZ_ADAPTER_NAMES
 // The address of BlueZ's adapter "hciN": Qt Bluetooth knows adapters by address only.
 QBluetoothAddress bluezAdapterAddress(const QString& name) {
@@ -101,33 +96,6 @@ std::string QtBleBackend::idOf(const QBluetoothDeviceInfo& info) {
   return uuidText(info.deviceUuid());
 }
 
-MethodResult QtBleBackend::handle(const std::string& method, const ChannelValue& arguments) {
-  const std::string deviceId = textArgument(arguments, "deviceId");
-  if (method == "startScan") {
-    return startScan();
-  }
-  if (method == "stopScan") {
-    stopScan();
-    return MethodResult::success();
-  }
-  if (method == "connect") {
-    return connectTo(deviceId);
-  }
-  if (method == "disconnect") {
-    return disconnectFrom(deviceId);
-  }
-  if (method == "discoverServices") {
-    return discoverServices(deviceId);
-  }
-  if (method == "setNotifiable") {
-    return setNotifiable(deviceId, arguments);
-  }
-  if (method == "writeValue") {
-    return writeValue(deviceId, arguments);
-  }
-  return MethodResult::failure("unknown method " + method);
-}
-
 MethodResult QtBleBackend::startScan() {
   if (!isAvailable()) {
     return MethodResult::failure("Bluetooth is not available");
@@ -153,10 +121,11 @@ MethodResult QtBleBackend::startScan() {
   return MethodResult::success();
 }
 
-void QtBleBackend::stopScan() {
+MethodResult QtBleBackend::stopScan() {
   if (_agent && _agent->isActive()) {
     _agent->stop();
   }
+  return MethodResult::success();
 }
 
 void QtBleBackend::onDeviceSeen(const QBluetoothDeviceInfo& info) {

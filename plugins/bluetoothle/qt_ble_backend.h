@@ -14,7 +14,7 @@
 
 #include "app/platform/channel_messenger.h"
 #include "app/platform/channel_value.h"
-#include "plugins/bluetoothle/radio_backend.h"
+#include "plugins/bluetoothle/device_requests.h"
 
 namespace orlivo {
 
@@ -22,7 +22,7 @@ namespace orlivo {
 // low-energy discovery, one central connection per device, service discovery, indications on
 // the notify characteristic through its client configuration descriptor, writes without
 // response. Events leave through the sink; every request is answered through its reply.
-class QtBleBackend : public QObject, public RadioBackend {
+class QtBleBackend : public QObject, public DeviceRequests {
   Q_OBJECT
 
  public:
@@ -30,7 +30,6 @@ class QtBleBackend : public QObject, public RadioBackend {
   ~QtBleBackend() override;
 
   bool isAvailable() const override;
-  MethodResult handle(const std::string& method, const ChannelValue& arguments) override;
   bool useAdapter(const std::string& nameOrAddress) override;
 
   // Reactions to the signals of a device's service object. Each looks its link up first: a
@@ -52,13 +51,13 @@ class QtBleBackend : public QObject, public RadioBackend {
     bool connected = false;
   };
 
-  MethodResult startScan();
-  void stopScan();
-  MethodResult connectTo(const std::string& deviceId);
-  MethodResult disconnectFrom(const std::string& deviceId);
-  MethodResult discoverServices(const std::string& deviceId);
-  MethodResult setNotifiable(const std::string& deviceId, const ChannelValue& arguments);
-  MethodResult writeValue(const std::string& deviceId, const ChannelValue& arguments);
+  MethodResult startScan() override;
+  MethodResult stopScan() override;
+  MethodResult connectTo(const std::string& deviceId) override;
+  MethodResult disconnectFrom(const std::string& deviceId) override;
+  MethodResult discoverServices(const std::string& deviceId) override;
+  MethodResult setNotifiable(const std::string& deviceId, const ChannelValue& arguments) override;
+  MethodResult writeValue(const std::string& deviceId, const ChannelValue& arguments) override;
 
   void onDeviceSeen(const QBluetoothDeviceInfo& info);
   // The device's link when it exists and has an open service object, else null.

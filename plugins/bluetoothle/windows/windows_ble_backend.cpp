@@ -15,11 +15,6 @@ namespace {
 
 constexpr USHORT kClientConfigurationUuid = 0x2902;
 
-std::string textArgument(const ChannelValue& arguments, const char* key) {
-  const ChannelValue* v = arguments.find(key);
-  return v != nullptr && v->isString() ? v->asString() : std::string();
-}
-
 // The system's lists come in two calls: the first asks for the count (and is answered with
 // ERROR_MORE_DATA), the second fills a buffer of that size.
 template <class T, class Call>
@@ -88,29 +83,7 @@ MethodResult WindowsBleBackend::handle(const std::string& method, const ChannelV
   if (!_supported) {
     return MethodResult::failure(UnsupportedRadio::kReason);
   }
-  const std::string deviceId = textArgument(arguments, "deviceId");
-  if (method == "startScan") {
-    return startScan();
-  }
-  if (method == "stopScan") {
-    return MethodResult::success();  // the list of paired devices is read at once
-  }
-  if (method == "connect") {
-    return connectTo(deviceId);
-  }
-  if (method == "disconnect") {
-    return disconnectFrom(deviceId);
-  }
-  if (method == "discoverServices") {
-    return discoverServices(deviceId);
-  }
-  if (method == "setNotifiable") {
-    return setNotifiable(deviceId, arguments);
-  }
-  if (method == "writeValue") {
-    return writeValue(deviceId, arguments);
-  }
-  return MethodResult::failure("unknown method " + method);
+  return DeviceRequests::handle(method, arguments);
 }
 
 MethodResult WindowsBleBackend::startScan() {

@@ -9,7 +9,7 @@
 #include "app/platform/channel_messenger.h"
 #include "app/platform/channel_value.h"
 #include "app/platform/thread_post.h"
-#include "plugins/bluetoothle/radio_backend.h"
+#include "plugins/bluetoothle/device_requests.h"
 #include "plugins/bluetoothle/windows/gatt_api.h"
 #include "plugins/bluetoothle/windows/paired_devices.h"
 
@@ -22,7 +22,7 @@ namespace orlivo {
 // registers for value changes. Value changes arrive on a system thread and reach the event sink
 // on the application thread through the ThreadPost; every other event is posted there too, so
 // none is sent from inside the request that caused it.
-class WindowsBleBackend : public RadioBackend {
+class WindowsBleBackend : public DeviceRequests {
  public:
   static constexpr const char* kServiceUuid = "0000ae00-0000-1000-8000-00805f9b34fb";
 
@@ -36,6 +36,7 @@ class WindowsBleBackend : public RadioBackend {
   bool isSupported() const override { return _supported; }
   // The system's API has no scan: only what was paired in Windows' settings is listed.
   bool listsPairedDevicesOnly() const override { return true; }
+  // Every request fails with the reason while the system's API is not usable.
   MethodResult handle(const std::string& method, const ChannelValue& arguments) override;
 
   // True while the backend holds handles of the device.
@@ -53,12 +54,14 @@ class WindowsBleBackend : public RadioBackend {
     void* relayToken = nullptr;
   };
 
-  MethodResult startScan();
-  MethodResult connectTo(const std::string& deviceId);
-  MethodResult disconnectFrom(const std::string& deviceId);
-  MethodResult discoverServices(const std::string& deviceId);
-  MethodResult setNotifiable(const std::string& deviceId, const ChannelValue& arguments);
-  MethodResult writeValue(const std::string& deviceId, const ChannelValue& arguments);
+  MethodResult startScan() override;
+  // The list of paired devices is read at once: there is no scan to stop.
+  MethodResult stopScan() override { return MethodResult::success(); }
+  MethodResult connectTo(const std::string& deviceId) override;
+  MethodResult disconnectFrom(const std::string& deviceId) override;
+  MethodResult discoverServices(const std::string& deviceId) override;
+  MethodResult setNotifiable(const std::string& deviceId, const ChannelValue& arguments) override;
+  MethodResult writeValue(const std::string& deviceId, const ChannelValue& arguments) override;
 
   HRESULT fetchServices(Link& link);
   // Opens the service's handle and reads its characteristics.
