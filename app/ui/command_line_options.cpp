@@ -24,7 +24,7 @@ std::optional<std::string> valueOf(const std::vector<std::string>& arguments, st
 }
 
 // Options of others whose value is the next argument, which must not be taken for a file: Qt's
-// own (it accepts them with one dash or two) and the simulator plug-in's.
+// own (it accepts them with one dash or two) and the Bluetooth LE plug-in's.
 bool takesSeparateValue(std::string_view option) {
   constexpr std::array<std::string_view, 14> kQtOptions = {"platform",        "platformpluginpath",
                                                            "platformtheme",   "plugin",
@@ -33,8 +33,8 @@ bool takesSeparateValue(std::string_view option) {
                                                            "qwindowtitle",    "title",
                                                            "session",         "display",
                                                            "style",           "stylesheet"};
-  constexpr std::array<std::string_view, 3> kPluginOptions = {
-      "--simulator-password", "--simulator-protocol", "--simulator-state"};
+  constexpr std::array<std::string_view, 4> kPluginOptions = {
+      "--simulator-password", "--simulator-protocol", "--simulator-state", "--bluetooth-adapter"};
   for (std::string_view plugin : kPluginOptions) {
     if (option == plugin) {
       return true;

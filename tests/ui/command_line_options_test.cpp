@@ -45,6 +45,9 @@ INSTANTIATE_TEST_SUITE_P(
                      "car.tuner",
                      true},
         OpenPathCase{
+            "AdapterValue", {"--bluetooth-adapter", "hci1", "car.tuner"}, "car.tuner", true},
+        OpenPathCase{"AdapterValueAlone", {"--bluetooth-adapter", "hci1"}, std::nullopt, true},
+        OpenPathCase{
             "QtValues",
             {"-platform", "offscreen", "--style", "fusion", "-qwindowtitle", "x", "car.tuner"},
             "car.tuner",
