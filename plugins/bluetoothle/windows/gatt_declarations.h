@@ -60,28 +60,35 @@ struct BTH_LE_GATT_DESCRIPTOR {
   USHORT AttributeHandle;
 };
 
+// The members of the descriptor value's union, named here because standard C++ has no anonymous
+// structures; their layout is the system's.
+struct DescriptorExtendedProperties {
+  BOOLEAN IsReliableWriteEnabled;
+  BOOLEAN IsAuxiliariesWritable;
+};
+struct DescriptorClientConfiguration {
+  BOOLEAN IsSubscribeToNotification;
+  BOOLEAN IsSubscribeToIndication;
+};
+struct DescriptorServerConfiguration {
+  BOOLEAN IsBroadcast;
+};
+struct DescriptorFormat {
+  UCHAR Format;
+  UCHAR Exponent;
+  BTH_LE_UUID Unit;
+  UCHAR NameSpace;
+  BTH_LE_UUID Description;
+};
+
 struct BTH_LE_GATT_DESCRIPTOR_VALUE {
   BTH_LE_GATT_DESCRIPTOR_TYPE DescriptorType;
   BTH_LE_UUID DescriptorUuid;
   union {
-    struct {
-      BOOLEAN IsReliableWriteEnabled;
-      BOOLEAN IsAuxiliariesWritable;
-    } CharacteristicExtendedProperties;
-    struct {
-      BOOLEAN IsSubscribeToNotification;
-      BOOLEAN IsSubscribeToIndication;
-    } ClientCharacteristicConfiguration;
-    struct {
-      BOOLEAN IsBroadcast;
-    } ServerCharacteristicConfiguration;
-    struct {
-      UCHAR Format;
-      UCHAR Exponent;
-      BTH_LE_UUID Unit;
-      UCHAR NameSpace;
-      BTH_LE_UUID Description;
-    } CharacteristicFormat;
+    DescriptorExtendedProperties CharacteristicExtendedProperties;
+    DescriptorClientConfiguration ClientCharacteristicConfiguration;
+    DescriptorServerConfiguration ServerCharacteristicConfiguration;
+    DescriptorFormat CharacteristicFormat;
   };
   ULONG DataSize;
   UCHAR Data[1];
