@@ -31,11 +31,9 @@ class DeviceLink {
   // will ever be available. Exactly one of the two callbacks is called, maybe later.
   virtual void querySupport(AvailabilityAnswer onAnswer, Failure onFailure) = 0;
   // Asks whether the radio lists only the devices paired in the system's settings (it cannot
-  // scan), so an amplifier must be paired there before the device list can show it. A link that
-  // scans answers false at once.
-  virtual void queryPairingRequired(AvailabilityAnswer onAnswer, Failure /*onFailure*/) {
-    onAnswer(false);
-  }
+  // scan), so an amplifier must be paired there before the device list can show it. Exactly one
+  // of the two callbacks is called, maybe later.
+  virtual void queryPairingRequired(AvailabilityAnswer onAnswer, Failure onFailure) = 0;
   // Passes every advertisement to `onResult` until stopListening, and starts the radio's scan.
   virtual void startScan(ScanListener onResult) = 0;
   // Stops the radio's scan; the listener stays until stopListening.
@@ -60,6 +58,11 @@ class OfflineDeviceLink : public DeviceLink {
     }
   }
   void querySupport(AvailabilityAnswer /*onAnswer*/, Failure onFailure) override {
+    if (onFailure) {
+      onFailure();
+    }
+  }
+  void queryPairingRequired(AvailabilityAnswer /*onAnswer*/, Failure onFailure) override {
     if (onFailure) {
       onFailure();
     }

@@ -34,7 +34,7 @@ void* NotificationRelay::open(ThreadPost& post, Receiver receiver) {
   std::lock_guard lock(r.mutex);
   const std::uintptr_t token = r.next++;
   r.open.emplace(token, Registration{&post, std::move(receiver)});
-  return reinterpret_cast<void*>(token);
+  return reinterpret_cast<void*>(token);  // NOLINT(performance-no-int-to-ptr): an opaque token
 }
 
 void NotificationRelay::close(void* token) {

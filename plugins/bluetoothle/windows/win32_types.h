@@ -22,6 +22,8 @@
 
 #define ORLIVO_WINAPI
 
+// NOLINTBEGIN(readability-identifier-naming): the system's own spellings.
+
 using BOOL = int;
 using BOOLEAN = std::uint8_t;
 using BYTE = std::uint8_t;
@@ -80,7 +82,12 @@ constexpr DWORD ERROR_FILE_NOT_FOUND = 2;
 constexpr DWORD ERROR_INVALID_HANDLE = 6;
 constexpr DWORD ERROR_INSUFFICIENT_BUFFER = 122;
 constexpr DWORD ERROR_NO_MORE_ITEMS = 259;
-#define INVALID_HANDLE_VALUE (reinterpret_cast<HANDLE>(static_cast<std::intptr_t>(-1)))
+// A distinct address stands for the system's invalid handle (-1) here: only comparisons with it
+// matter, and no integer has to become a pointer.
+inline char invalidHandleMark = 0;
+#define INVALID_HANDLE_VALUE (static_cast<HANDLE>(&invalidHandleMark))
+
+// NOLINTEND(readability-identifier-naming)
 
 #endif
 

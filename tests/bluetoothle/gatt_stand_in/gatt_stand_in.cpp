@@ -99,7 +99,10 @@ World& world() {
 
 thread_local DWORD lastError = 0;
 
-HANDLE newHandle(World& w) { return reinterpret_cast<HANDLE>(w.nextHandle += 4); }
+// Handles are numbers the stand-in hands out, never addresses.
+HANDLE newHandle(World& w) {
+  return reinterpret_cast<HANDLE>(w.nextHandle += 4);  // NOLINT(performance-no-int-to-ptr)
+}
 
 // The failure set for the function, if any.
 HRESULT failure(const char* function) {

@@ -20,6 +20,7 @@ class VirtualProcessor;
 
 // The stand-in's entry point or control named `name` ("StandInBluetoothGATTGetServices",
 // "StandInReset", ...), or null.
+// NOLINTNEXTLINE(readability-identifier-naming): the name the tests look up in the DLL.
 ORLIVO_STAND_IN_EXPORT orlivo::GattApi::AnyFunction StandInLookup(const char* name);
 
 // The controls, as StandInLookup hands them out.
