@@ -29,6 +29,19 @@ double GridCurve::frequencyHz(int i) {
   return filters::ResponseGrid::standard().frequenciesHz()[static_cast<std::size_t>(i)];
 }
 
+int GridCurve::nearestPoint(double frequencyHz) {
+  const double steps = std::log(frequencyHz / 20.0) / std::log(1000.0) * (kPointCount - 1);
+  int nearest = std::clamp(static_cast<int>(std::lround(steps)), 0, kPointCount - 1);
+  // The grid's points are rounded values of pow(): the neighbours settle a near tie.
+  for (int i = std::max(0, nearest - 1); i <= std::min(kPointCount - 1, nearest + 1); ++i) {
+    if (std::abs(std::log(GridCurve::frequencyHz(i) / frequencyHz)) <
+        std::abs(std::log(GridCurve::frequencyHz(nearest) / frequencyHz))) {
+      nearest = i;
+    }
+  }
+  return nearest;
+}
+
 GridCurve GridCurve::resampled(std::span<const MeasuredPoint> points) {
   GridCurve curve;
   if (points.size() < 2) {

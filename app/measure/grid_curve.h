@@ -36,6 +36,8 @@ class GridCurve {
   bool empty() const;
   // The frequency of point i in Hz.
   static double frequencyHz(int i);
+  // The point nearest frequencyHz (above 0) in log frequency, 0..1023.
+  static int nearestPoint(double frequencyHz);
 
   // Mean level over the present points between loHz and hiHz; not a number when there is none.
   double meanDb(double loHz, double hiHz) const;

@@ -6,6 +6,8 @@
 #include <cmath>
 #include <string>
 
+#include "app/measure/measured_level.h"
+
 namespace orlivo {
 
 namespace {
@@ -69,23 +71,6 @@ std::optional<double> sensFactorOf(std::string_view line) {
   return value;
 }
 
-// The calibration at frequencyHz, linear in log frequency, its end values beyond its range.
-double correctionAt(const std::vector<MeasuredPoint>& points, double frequencyHz) {
-  if (frequencyHz <= points.front().frequencyHz) {
-    return points.front().levelDb;
-  }
-  if (frequencyHz >= points.back().frequencyHz) {
-    return points.back().levelDb;
-  }
-  const auto above =
-      std::upper_bound(points.begin(), points.end(), frequencyHz,
-                       [](double f, const MeasuredPoint& point) { return f < point.frequencyHz; });
-  const MeasuredPoint& b = *above;
-  const MeasuredPoint& a = *(above - 1);
-  const double t = std::log(frequencyHz / a.frequencyHz) / std::log(b.frequencyHz / a.frequencyHz);
-  return a.levelDb + t * (b.levelDb - a.levelDb);
-}
-
 }  // namespace
 
 CalibrationRead readMicCalibration(std::string_view text) {
@@ -124,7 +109,7 @@ GridCurve calibrated(const GridCurve& measured, const MicCalibration& calibratio
     }
     const double correction = calibration.points.empty()
                                   ? 0.0
-                                  : correctionAt(calibration.points, GridCurve::frequencyHz(i));
+                                  : levelAtFrequency(calibration.points, GridCurve::frequencyHz(i));
     out.setLevelDb(i, measured.levelDb(i) - correction - calibration.sensFactorDb);
   }
   return out;

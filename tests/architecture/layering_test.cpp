@@ -17,8 +17,8 @@ namespace fs = std::filesystem;
 namespace {
 
 const std::vector<std::string> kCoreModules = {
-    "app/platform", "app/store",   "app/protocol", "app/device", "app/model", "app/ble",
-    "app/presets",  "app/filters", "app/measure",  "app/report", "simulator"};
+    "app/platform", "app/store",   "app/protocol", "app/device", "app/model",  "app/ble",
+    "app/presets",  "app/filters", "app/measure",  "app/cabin",  "app/report", "simulator"};
 
 // What each core module may include besides itself.
 const std::map<std::string, std::set<std::string>> kAllowed = {
@@ -35,6 +35,9 @@ const std::map<std::string, std::set<std::string>> kAllowed = {
     {"app/presets", {"app/platform", "app/store"}},
     {"app/filters", {"app/platform", "app/store"}},
     {"app/measure", {"app/platform", "app/store", "app/filters"}},
+    // The virtual cabin plays the tuning with the filter math and hands recordings to the
+    // analyser; nothing below it knows of it.
+    {"app/cabin", {"app/platform", "app/store", "app/filters", "app/measure"}},
     // The report reads the delay page's conversions, which the time alignment model declares.
     {"app/report", {"app/platform", "app/store", "app/filters", "app/presets", "app/model"}},
     {"simulator", {"app/platform", "app/store"}},

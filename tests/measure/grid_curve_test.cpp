@@ -9,17 +9,6 @@
 namespace orlivo {
 namespace {
 
-int nearestPoint(double frequencyHz) {
-  int best = 0;
-  for (int i = 1; i < GridCurve::kPointCount; ++i) {
-    if (std::abs(std::log(GridCurve::frequencyHz(i) / frequencyHz)) <
-        std::abs(std::log(GridCurve::frequencyHz(best) / frequencyHz))) {
-      best = i;
-    }
-  }
-  return best;
-}
-
 TEST(GridCurve, InterpolatesInLogFrequencyAndLeavesTheUnmeasuredAbsent) {
   // 100 Hz at 0 dB and 10 kHz at 20 dB: 1 kHz, half way in log frequency, is at 10 dB.
   const std::vector<MeasuredPoint> points = {{100.0, 0.0}, {10000.0, 20.0}};
@@ -31,6 +20,21 @@ TEST(GridCurve, InterpolatesInLogFrequencyAndLeavesTheUnmeasuredAbsent) {
     } else {
       ASSERT_TRUE(curve.present(i)) << f;
       EXPECT_NEAR(curve.levelDb(i), 10.0 * std::log10(f / 100.0), 1e-9) << f;
+    }
+  }
+}
+
+TEST(GridCurve, FindsThePointNearestAFrequency) {
+  EXPECT_EQ(GridCurve::nearestPoint(20.0), 0);
+  EXPECT_EQ(GridCurve::nearestPoint(5.0), 0);
+  EXPECT_EQ(GridCurve::nearestPoint(20000.0), GridCurve::kPointCount - 1);
+  EXPECT_EQ(GridCurve::nearestPoint(96000.0), GridCurve::kPointCount - 1);
+  for (double f : {31.5, 499.0, 1000.0, 1000.5, 12345.0}) {
+    const int i = GridCurve::nearestPoint(f);
+    for (int j : {i - 1, i + 1}) {
+      EXPECT_LE(std::abs(std::log(GridCurve::frequencyHz(i) / f)),
+                std::abs(std::log(GridCurve::frequencyHz(j) / f)))
+          << f;
     }
   }
 }
@@ -83,7 +87,7 @@ TEST(HouseCurve, ShelfAndTiltAtTheirCorners) {
   EXPECT_NEAR(houseCurveLevelDb(house, 10000.0), 8.0 / (1.0 + 125.0 * 125.0) - 3.0, 1e-12);
   const GridCurve onGrid = houseCurveOnGrid(HouseCurve{});
   EXPECT_NEAR(onGrid.levelDb(0), 6.0 / (1.0 + 0.04), 1e-9);
-  EXPECT_NEAR(onGrid.levelDb(nearestPoint(20000.0)), -3.0 * std::log10(20.0), 1e-3);
+  EXPECT_NEAR(onGrid.levelDb(GridCurve::nearestPoint(20000.0)), -3.0 * std::log10(20.0), 1e-3);
 }
 
 }  // namespace
