@@ -4,6 +4,7 @@
 
 #include "app/platform/utf8.h"
 #include "app/protocol/device_messages.h"
+#include "app/protocol/device_replies.h"
 #include "app/protocol/message_center.h"
 #include "app/store/broadcast_receiver.h"
 #include "app/store/data_center.h"
@@ -57,11 +58,16 @@ Device::Device(MessageCenter& messages, BroadcastReceiver& bus, DataCenter& stor
       _clock(clock) {
   _messages.setInitProgressHandler(
       [this](int total, int received) { onDumpBytesReceived(total, received); });
+  _messages.setLostFrameHandler(
+      [this](const MessageCenter::LostFrame& lost) { onFrameLost(lost); });
   _connectionTopic =
       _bus.listen(topics::kConnection, [this](int value) { onConnectionTopic(value); });
 }
 
-Device::~Device() { _messages.setInitProgressHandler(nullptr); }
+Device::~Device() {
+  _messages.setInitProgressHandler(nullptr);
+  _messages.setLostFrameHandler(nullptr);
+}
 
 void Device::onConnectionTopic(int value) {
   switch (static_cast<ConnectionStage>(value)) {
@@ -95,8 +101,19 @@ void Device::onDumpBytesReceived(int totalBytes, int receivedBytes) {
   }
 }
 
+void Device::onFrameLost(const MessageCenter::LostFrame& lost) {
+  // Nothing asks the processor for its description alone (a new request would ask for the
+  // password again), so the loss is told rather than retried.
+  if (lost.startByte != kDeviceStartByte || lost.code != DeviceMessage().code()) {
+    return;
+  }
+  _descriptionLost = true;
+  _descriptionLosses.notify();
+}
+
 void Device::connect() {
   _connected = true;
+  _descriptionLost = false;
   notify();
 }
 

@@ -67,6 +67,12 @@ class Device : public Observable {
   // notifies initProgressChanges, and publishes "init finished" once all bytes are in.
   void onDumpBytesReceived(int totalBytes, int receivedBytes);
 
+  // The processor's self-description (model, firmware) of this connection was cut or spoiled
+  // on the way, so model() and firmware() do not describe it; cleared when the link comes up.
+  bool descriptionLost() const { return _descriptionLost; }
+  // Notifies each time a self-description is lost, so the user can be told once.
+  Observable& descriptionLosses() { return _descriptionLosses; }
+
   // The link is up: connected; notifies.
   void connect();
   // The link went down: neither connected nor initialised; a partial frame is dropped; notifies.
@@ -138,6 +144,7 @@ class Device : public Observable {
   };
 
   void onConnectionTopic(int value);
+  void onFrameLost(const MessageCenter::LostFrame& lost);
   bool rename(int kind, int index, const std::string& text);
 
   MessageCenter& _messages;
@@ -149,8 +156,10 @@ class Device : public Observable {
   Subscription _connectionTopic;
   bool _connected = false;
   bool _initialized = false;
+  bool _descriptionLost = false;
   double _initProgress = 0.0;
   Observable _initProgressChanges;
+  Observable _descriptionLosses;
   std::vector<Member> _refreshMembers;
 };
 

@@ -77,6 +77,7 @@ void MessageCenter::watchForStaleFrame() {
   _staleTimer = _scheduler.after(kStaleFrameTimeoutMs, [this] {
     _staleTimer.reset();
     _log.warning("discarding " + std::to_string(bufferedBytes()) + " bytes of an unfinished frame");
+    reportLost(ByteView(_buffer.data() + _start, bufferedBytes()));
     clear();
   });
 }
@@ -136,6 +137,7 @@ MessageCenter::Parsed MessageCenter::parseV1(ByteView bytes) {
   std::uint8_t sum = Message::checksum(frame.subspan(3, n));
   if (sum != frame[n + 3]) {
     _log.warning("checksum error: " + std::to_string(sum));
+    reportLost(frame);
     consume(total);
     return {Step::kDiscarded, nullptr};
   }
@@ -177,6 +179,7 @@ MessageCenter::Parsed MessageCenter::parseV2(ByteView bytes) {
   if (sum != received) {
     _log.warning("v2: payload checksum  != ");
     _log.warning(std::to_string(sum) + " != " + std::to_string(received));
+    reportLost(frame);
     consume(static_cast<std::size_t>(total));
     return {Step::kDiscarded, nullptr};
   }
@@ -187,6 +190,20 @@ MessageCenter::Parsed MessageCenter::parseV2(ByteView bytes) {
     return {Step::kDiscarded, nullptr};
   }
   return {Step::kMessage, std::move(message)};
+}
+
+void MessageCenter::reportLost(ByteView frameStart) {
+  if (!_lostFrame || frameStart.empty()) {
+    return;
+  }
+  LostFrame lost;
+  lost.startByte = frameStart[0];
+  // v1: start byte, code; v2: start byte, two length bytes, header checksum, code.
+  const std::size_t codeAt = lost.startByte == kV2StartByte ? 4 : 1;
+  if (frameStart.size() > codeAt) {
+    lost.code = frameStart[codeAt];
+  }
+  _lostFrame(lost);
 }
 
 void MessageCenter::reportInitProgress(ByteView bytes, int total) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -29,6 +30,13 @@ class MessageCenter {
  public:
   // Reports dump progress: total frame length and bytes received so far (never above total).
   using InitProgressHandler = std::function<void(int total, int received)>;
+  // A frame discarded on the way (cut by a silence, or spoiled): its framing's start byte, and
+  // its message code when the bytes reached it. What it carried never arrives.
+  struct LostFrame {
+    std::uint8_t startByte = 0;
+    std::optional<int> code;
+  };
+  using LostFrameHandler = std::function<void(const LostFrame& lost)>;
   // Sees every received message after it was handled, whatever its handling reported.
   using DeliveryObserver = std::function<void(const Message& message)>;
 
@@ -61,6 +69,9 @@ class MessageCenter {
   // The device model installs this at start-up; the hook runs on every parse attempt of a
   // parameter dump, so progress advances chunk by chunk.
   void setInitProgressHandler(InitProgressHandler handler) { _initProgress = std::move(handler); }
+  // The device model installs this at start-up, to tell the user what of the processor's answer
+  // was lost.
+  void setLostFrameHandler(LostFrameHandler handler) { _lostFrame = std::move(handler); }
   // One observer at a time; an empty function removes it.
   void setDeliveryObserver(DeliveryObserver observer) { _deliveryObserver = std::move(observer); }
 
@@ -77,6 +88,7 @@ class MessageCenter {
   Parsed parseV1(ByteView bytes);
   Parsed parseV2(ByteView bytes);
   void reportInitProgress(ByteView bytes, int total);
+  void reportLost(ByteView frameStart);
   void consume(std::size_t n);
   void deliver(Message& message);
   void compact();
@@ -91,6 +103,7 @@ class MessageCenter {
   bool _dispatching = false;
   std::optional<TimerId> _staleTimer;
   InitProgressHandler _initProgress;
+  LostFrameHandler _lostFrame;
   DeliveryObserver _deliveryObserver;
 };
 

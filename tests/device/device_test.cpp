@@ -78,6 +78,30 @@ TEST_F(DeviceTest, IndicationsReadySendsOneInitMessagePerOccurrence) {
   EXPECT_EQ(the<BroadcastReceiver>().handlerCount(topics::kConnection), 1u);
 }
 
+// Only the processor's self-description counts as lost description: a cut frame of another
+// framing with the same code does not.
+TEST_F(DeviceTest, ALostSelfDescriptionIsToldOnceAndTheNextLinkForgetsIt) {
+  int told = 0;
+  Subscription heard = device.descriptionLosses().listen([&] { ++told; });
+  publishConnection(1);
+  Bytes otherFraming = testkit::v2Frame(Bytes(64, 0x09));
+  receive(Bytes(otherFraming.begin(), otherFraming.begin() + 20));
+  scheduler.advance(kStaleFrameTimeoutMs);
+  EXPECT_FALSE(device.descriptionLost());
+
+  Bytes description = testkit::deviceFrame(0x09, Bytes(64, 0x41));
+  receive(Bytes(description.begin(), description.begin() + 20));
+  scheduler.advance(kStaleFrameTimeoutMs);
+  EXPECT_TRUE(device.descriptionLost());
+  EXPECT_EQ(told, 1);
+  EXPECT_TRUE(device.connected()) << "the link itself is still up";
+
+  publishConnection(0);
+  publishConnection(1);
+  EXPECT_FALSE(device.descriptionLost());
+  EXPECT_EQ(told, 1);
+}
+
 TEST_F(DeviceTest, InitProgressPublishesFinishedOnlyAtTheEnd) {
   int finished = 0;
   int progressReports = 0;

@@ -229,3 +229,55 @@ TEST_F(MessageCenterTest, SteadyStreamIsNeverTakenForStale) {
 
 }  // namespace
 }  // namespace orlivo
+
+namespace orlivo {
+namespace {
+
+// What a discarded frame was, as the device model hears it: each way of losing a frame, and a
+// frame whose code had not arrived yet.
+struct LostCase {
+  const char* name;
+  Bytes received;  // then the radio stays silent past the stale-frame limit
+  std::uint8_t startByte;
+  std::optional<int> code;
+};
+
+class LostFrameTest : public testkit::CoreTest, public ::testing::WithParamInterface<LostCase> {};
+
+Bytes spoiled(Bytes frame) {
+  frame.back() ^= 0xFF;
+  return frame;
+}
+
+Bytes firstBytes(const Bytes& frame, std::size_t n) {
+  return Bytes(frame.begin(), frame.begin() + n);
+}
+
+TEST_P(LostFrameTest, IsReportedWithItsCodeWhenItArrived) {
+  std::vector<MessageCenter::LostFrame> lost;
+  MessageCenter& center = the<MessageCenter>();
+  center.setLostFrameHandler([&](const MessageCenter::LostFrame& l) { lost.push_back(l); });
+  receive(GetParam().received);
+  scheduler.advance(kStaleFrameTimeoutMs);
+  ASSERT_EQ(lost.size(), 1u);
+  EXPECT_EQ(lost[0].startByte, GetParam().startByte);
+  EXPECT_EQ(lost[0].code, GetParam().code);
+  center.setLostFrameHandler(nullptr);
+}
+
+const Bytes kDescription = testkit::deviceFrame(9, Bytes(64, 0x41));
+const Bytes kDump = testkit::v2Frame(Bytes(100, 0));
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, LostFrameTest,
+    ::testing::Values(
+        LostCase{"DescriptionCutBySilence", firstBytes(kDescription, 20), kDeviceStartByte, 9},
+        LostCase{"DescriptionWithBadChecksum", spoiled(kDescription), kDeviceStartByte, 9},
+        LostCase{"DumpCutBySilence", firstBytes(kDump, 40), kV2StartByte, 0},
+        LostCase{"DumpWithBadChecksum", spoiled(kDump), kV2StartByte, 0},
+        LostCase{"OnlyTheStartByte", Bytes{kDeviceStartByte}, kDeviceStartByte, std::nullopt},
+        LostCase{"V2HeaderWithoutItsCode", firstBytes(kDump, 4), kV2StartByte, std::nullopt}),
+    [](const ::testing::TestParamInfo<LostCase>& info) { return info.param.name; });
+
+}  // namespace
+}  // namespace orlivo

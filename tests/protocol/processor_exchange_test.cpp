@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <vector>
 
 #include "app/device/device.h"
 #include "app/protocol/device_messages.h"
+#include "app/protocol/device_replies.h"
 #include "app/protocol/import_message.h"
 #include "app/protocol/message_center.h"
 #include "app/store/broadcast_receiver.h"
@@ -25,10 +27,13 @@ constexpr std::size_t kIndicationBytes = 20;
 class ProcessorExchangeTest : public testkit::CoreTest, public ::testing::WithParamInterface<int> {
  protected:
   ProcessorExchangeTest() : device(the<Device>()), processor(settingsFor(GetParam())) {
-    processor.setOutput([](const Bytes& frame) {
+    processor.setOutput([this](const Bytes& frame) {
       for (std::size_t at = 0; at < frame.size(); at += kIndicationBytes) {
         std::size_t n = std::min(kIndicationBytes, frame.size() - at);
         the<MessageCenter>().onReceive(ByteView(frame).subspan(at, n));
+        if (at == 0 && silenceInside && silenceInside(frame)) {
+          scheduler.advance(kStaleFrameTimeoutMs);  // the radio goes quiet inside this frame
+        }
       }
     });
     the<BroadcastReceiver>().subscribe(topics::kImport, [this](int) { ++acknowledgements; });
@@ -74,6 +79,8 @@ class ProcessorExchangeTest : public testkit::CoreTest, public ::testing::WithPa
   Device& device;
   VirtualProcessor processor;
   int acknowledgements = 0;
+  // Frames after whose first indication the radio stays silent past the stale-frame limit.
+  std::function<bool(const Bytes& frame)> silenceInside;
 };
 
 TEST_P(ProcessorExchangeTest, DumpOfTheProcessorFillsTheStore) {
@@ -137,6 +144,32 @@ TEST_P(ProcessorExchangeTest, ImportSlicesReachTheProcessorUnchanged) {
   EXPECT_EQ(memory.outputNames, app.outputNames);
   EXPECT_EQ(memory.source, 2);
   EXPECT_EQ(memory.savedModes, 0x3F);
+}
+
+// The self-description cut by a silence: its first bytes are discarded as stale and the rest
+// arrives without a start byte. The dump behind it still loads, and the device says that the
+// model and firmware of this connection did not arrive instead of showing them empty in silence.
+TEST_P(ProcessorExchangeTest, ASelfDescriptionCutBySilenceIsReportedAndTheDumpStillLoads) {
+  int losses = 0;
+  Subscription heard = device.descriptionLosses().listen([&] { ++losses; });
+  silenceInside = [](const Bytes& frame) {
+    return frame[0] == kDeviceStartByte && frame[1] == DeviceMessage().code();
+  };
+  connect();
+  EXPECT_TRUE(device.initialized());
+  EXPECT_EQ(device.model(), "");
+  EXPECT_TRUE(device.descriptionLost());
+  EXPECT_EQ(losses, 1);
+
+  // The next connection describes the processor whole: nothing is reported lost any more.
+  silenceInside = nullptr;
+  the<BroadcastReceiver>().publish(topics::kConnection, ConnectionStage::kDown);
+  the<BroadcastReceiver>().publish(topics::kConnection, ConnectionStage::kLinkUp);
+  EXPECT_FALSE(device.descriptionLost());
+  connect();
+  EXPECT_EQ(device.model(), processor.settings().model);
+  EXPECT_FALSE(device.descriptionLost());
+  EXPECT_EQ(losses, 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Versions, ProcessorExchangeTest, ::testing::Values(1, 2),
