@@ -38,4 +38,8 @@ void BleDeviceLink::disconnect() { _link.disconnect(); }
 
 bool BleDeviceLink::everythingWritten() const { return !_link.busy() && _link.queuedFrames() == 0; }
 
+Subscription BleDeviceLink::listenEverythingWritten(std::function<void()> onWritten) {
+  return _link.writerIdle().listen(std::move(onWritten));
+}
+
 }  // namespace orlivo

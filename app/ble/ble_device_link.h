@@ -25,6 +25,7 @@ class BleDeviceLink : public DeviceLink {
   void connect(const std::string& deviceId) override;
   void disconnect() override;
   bool everythingWritten() const override;
+  Subscription listenEverythingWritten(std::function<void()> onWritten) override;
 
  private:
   BluetoothLE& _ble;

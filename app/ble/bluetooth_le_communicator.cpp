@@ -134,6 +134,9 @@ void BluetoothLECommunicator::finishFrame() {
   _offset = 0;
   _busy = false;
   send();
+  if (!_busy) {
+    _writerIdle.notify();
+  }
 }
 
 void BluetoothLECommunicator::abandonWriting() {
@@ -145,6 +148,7 @@ void BluetoothLECommunicator::abandonWriting() {
   _frame.clear();
   _offset = 0;
   _busy = false;
+  _writerIdle.notify();
 }
 
 void BluetoothLECommunicator::onConnectionChange(const std::string& deviceId,

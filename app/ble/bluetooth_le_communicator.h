@@ -10,6 +10,7 @@
 #include "app/ble/bluetooth_le.h"
 #include "app/platform/communicator.h"
 #include "app/platform/log.h"
+#include "app/platform/observable.h"
 #include "app/platform/scheduler.h"
 #include "app/protocol/message_center.h"
 #include "app/store/broadcast_receiver.h"
@@ -57,6 +58,9 @@ class BluetoothLECommunicator : public Communicator {
   std::size_t queuedFrames() const { return _queue.size(); }
   // The frames waiting behind the one being written, in the order they will be written.
   std::vector<Bytes> waitingFrames() const;
+  // Notifies each time the writer falls idle: the last chunk of the last queued frame and its
+  // pause are over, or the link went down and what was left was dropped.
+  Observable& writerIdle() { return _writerIdle; }
 
  private:
   struct Waiting {
@@ -89,6 +93,7 @@ class BluetoothLECommunicator : public Communicator {
   bool _frameSecret = false;  // it carries a password: no payload byte in a log line
   std::size_t _offset = 0;
   std::optional<TimerId> _gapTimer;
+  Observable _writerIdle;
   StreamSubscription _scanSubscription;
 };
 

@@ -20,6 +20,7 @@ void ImportTransfer::start() {
   _running = true;
   _acknowledgements =
       _services.bus.listen(topics::kImport, [this](int /*value*/) { onAcknowledged(); });
+  _written = _link.listenEverythingWritten([this] { onEverythingWritten(); });
   sendSlice(0);
   awaitAcknowledgement();
   notify();
@@ -32,6 +33,8 @@ void ImportTransfer::stop() {
   _running = false;
   _scheduler.cancel(_timeout);
   _acknowledgements.cancel();
+  _written.cancel();
+  _awaitingWritten = false;
 }
 
 void ImportTransfer::onAcknowledged() {
@@ -54,6 +57,22 @@ void ImportTransfer::onAcknowledged() {
 
 void ImportTransfer::awaitAcknowledgement() {
   _scheduler.cancel(_timeout);
+  // A slice dropped at once (no device) or already written is awaited from now.
+  _awaitingWritten = !_link.everythingWritten();
+  if (!_awaitingWritten) {
+    startTimeout();
+  }
+}
+
+void ImportTransfer::onEverythingWritten() {
+  if (!_running || !_awaitingWritten) {
+    return;
+  }
+  _awaitingWritten = false;
+  startTimeout();
+}
+
+void ImportTransfer::startTimeout() {
   _timeout = _scheduler.after(kAcknowledgementTimeoutMs, [this] { onTimeout(); });
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/model/model_services.h"
+#include "app/platform/device_link.h"
 #include "app/platform/observable.h"
 #include "app/platform/scheduler.h"
 #include "app/platform/subscription.h"
@@ -10,7 +11,9 @@ namespace orlivo {
 // The transfer of an imported preset into the processor, one slice per acknowledgement: start()
 // sends slice 0, each acknowledgement on "quill-topic-import" sends the next slice, and after
 // slice 7 the transfer is finished and every model redraws. Nothing is retried: a slice whose
-// acknowledgement does not come within kAcknowledgementTimeoutMs stops the transfer short.
+// acknowledgement does not come within kAcknowledgementTimeoutMs stops the transfer short. The
+// silence is timed from when the link has written the slice's last chunk, so a slow radio that
+// takes longer than that to write a slice does not stop a healthy transfer.
 class ImportTransfer : public Observable {
  public:
   static constexpr int kLastSlice = 7;
@@ -19,10 +22,11 @@ class ImportTransfer : public Observable {
 
   // Sends the slices through the services' message center in the layout of the device state's
   // protocol version, hears the acknowledgements on their bus, times them on their scheduler and
-  // redraws through their device when the transfer is finished.
-  using Collaborators = orlivo::Collaborators<ModelServices>;
-  explicit ImportTransfer(ModelServices& services)
-      : _services(services), _scheduler(services.scheduler) {}
+  // redraws through their device when the transfer is finished; `link` tells when a slice has
+  // been written.
+  using Collaborators = orlivo::Collaborators<ModelServices, DeviceLink>;
+  ImportTransfer(ModelServices& services, DeviceLink& link)
+      : _services(services), _scheduler(services.scheduler), _link(link) {}
   ~ImportTransfer() override;
   ImportTransfer(const ImportTransfer&) = delete;
   ImportTransfer& operator=(const ImportTransfer&) = delete;
@@ -48,12 +52,18 @@ class ImportTransfer : public Observable {
   void onAcknowledged();
   void sendSlice(int slice);
   void awaitAcknowledgement();
+  void onEverythingWritten();
+  void startTimeout();
   void onTimeout();
 
   ModelServices& _services;
   Scheduler& _scheduler;
-  // "quill-topic-import" while running.
+  DeviceLink& _link;
+  // "quill-topic-import" and the link's reports of everything written, while running.
   Subscription _acknowledgements;
+  Subscription _written;
+  // The last slice sent is still being written: its time-out starts when the link is done.
+  bool _awaitingWritten = false;
   TimerId _timeout = 0;
   int _counter = 0;
   int _slicesSent = 0;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/platform/scan_result.h"
+#include "app/platform/subscription.h"
 
 namespace orlivo {
 
@@ -45,6 +46,10 @@ class DeviceLink {
   virtual void disconnect() = 0;
   // True when no frame is waiting or being written.
   virtual bool everythingWritten() const = 0;
+  // Calls `onWritten` each time the link has written every frame handed to it (after the last
+  // chunk and its pause), or dropped what was left because the link went down; until the token
+  // goes.
+  [[nodiscard]] virtual Subscription listenEverythingWritten(std::function<void()> onWritten) = 0;
 };
 
 // A link without a radio: cannot be asked, finds nothing, has nothing to write.
@@ -73,6 +78,8 @@ class OfflineDeviceLink : public DeviceLink {
   void connect(const std::string& /*deviceId*/) override {}
   void disconnect() override {}
   bool everythingWritten() const override { return true; }
+  // Nothing is ever written, so nothing is ever told.
+  Subscription listenEverythingWritten(std::function<void()> /*onWritten*/) override { return {}; }
 };
 
 }  // namespace orlivo

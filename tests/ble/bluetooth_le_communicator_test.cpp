@@ -227,6 +227,28 @@ TEST_F(BluetoothLECommunicatorTest, DisconnectRequestKeepsTheDeviceUntilReported
   EXPECT_EQ(plugin.writtenChunks().size(), 1u);
 }
 
+// The writer tells when it falls idle: once after the pause that follows the last chunk of the
+// last queued frame (never between two frames), and when a disconnection drops what was left.
+TEST_F(BluetoothLECommunicatorTest, TellsWhenEverythingHandedOverHasBeenWritten) {
+  std::vector<std::int64_t> idleAt;
+  Subscription idle = link.writerIdle().listen([&] { idleAt.push_back(scheduler.now()); });
+  connectDevice();
+  const std::int64_t start = scheduler.now();
+  link.sendData(frameOfLength(45, 0xA1));  // 3 chunks
+  link.sendData(frameOfLength(5, 0xB2));   // 1 chunk
+  scheduler.runAll();
+  ASSERT_EQ(writeTimes.size(), 4u);
+  EXPECT_EQ(idleAt, std::vector<std::int64_t>{writeTimes.back() + 10});
+  EXPECT_EQ(idleAt[0] - start, 40);
+
+  idleAt.clear();
+  link.sendData(frameOfLength(45, 0xC3));
+  scheduler.advance(5);
+  EXPECT_TRUE(idleAt.empty());
+  plugin.sendConnection("D1", "disconnected");
+  EXPECT_EQ(idleAt.size(), 1u) << "the rest was dropped: nothing is being written any more";
+}
+
 TEST_F(BluetoothLECommunicatorTest, DisconnectMidFrameLeavesTheWriterReady) {
   connectDevice();
   link.sendData(frameOfLength(45, 0xA1));

@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "app/device/device.h"
+#include "app/platform/device_link.h"
+#include "app/platform/observable.h"
 #include "app/protocol/import_message.h"
 #include "app/protocol/message_center.h"
 #include "app/store/broadcast_receiver.h"
@@ -17,15 +20,15 @@
 namespace orlivo {
 namespace {
 
+// The processor acknowledges the last slice sent.
+void acknowledge() { the<BroadcastReceiver>().publish(topics::kImport, kImportAcknowledged); }
+
 class ImportTransferTest : public testkit::CoreTest {
  protected:
   ImportTransferTest() : transfer(the<ImportTransfer>()) {
     transfer.addListener([this] { seen.push_back(transfer.counter()); });
   }
 
-  static void acknowledge() {
-    the<BroadcastReceiver>().publish(topics::kImport, kImportAcknowledged);
-  }
   static std::string sliceHex(int slice) {
     return toHex(ImportMessage(slice, the<DeviceState>().protocolVersion)
                      .build(the<MessageCenter>().scope()));
@@ -97,6 +100,73 @@ TEST_F(ImportTransferTest, StoppedTransferIgnoresLaterAcknowledgements) {
   transfer.start();
   EXPECT_EQ(transfer.counter(), 0);
   EXPECT_EQ(sentHex().back(), sliceHex(0));
+}
+
+// A link on a slow radio: the frames handed to the transport count as written only when the
+// test says the radio has sent their last chunk.
+class SlowLink : public OfflineDeviceLink {
+ public:
+  explicit SlowLink(const RecordingCommunicator& transport) : _transport(transport) {}
+
+  bool everythingWritten() const override { return _transport.frames.size() == _written; }
+  Subscription listenEverythingWritten(std::function<void()> onWritten) override {
+    return _writtenAll.listen(std::move(onWritten));
+  }
+  void finishWriting() {
+    _written = _transport.frames.size();
+    _writtenAll.notify();
+  }
+
+ private:
+  const RecordingCommunicator& _transport;
+  std::size_t _written = 0;
+  Observable _writtenAll;
+};
+
+class SlowRadioImportTest : public testkit::CoreTest {
+ protected:
+  SlowRadioImportTest()
+      : link(context.emplace<DeviceLink, SlowLink>(transport)), transfer(the<ImportTransfer>()) {}
+
+  static constexpr int kTimeoutMs = ImportTransfer::kAcknowledgementTimeoutMs;
+  SlowLink& link;
+  ImportTransfer& transfer;
+};
+
+// A slice that takes longer to write than the acknowledgement's time-out is not taken for an
+// unanswered one: the processor's silence is timed from the slice's last chunk.
+TEST_F(SlowRadioImportTest, TheAcknowledgementIsAwaitedFromTheLastChunkWritten) {
+  transfer.start();
+  scheduler.advance(2 * kTimeoutMs);  // slice 0 is still on its way
+  EXPECT_TRUE(transfer.running());
+  link.finishWriting();
+  scheduler.advance(kTimeoutMs - 1);
+  EXPECT_TRUE(transfer.running());
+
+  acknowledge();
+  scheduler.advance(2 * kTimeoutMs);  // slice 1 is still on its way
+  EXPECT_TRUE(transfer.running());
+  EXPECT_EQ(transfer.counter(), 1);
+  link.finishWriting();
+  scheduler.advance(kTimeoutMs - 1);
+  EXPECT_FALSE(transfer.timedOut());
+  scheduler.advance(1);
+  EXPECT_TRUE(transfer.timedOut()) << "a processor silent after the whole slice still stops it";
+  EXPECT_EQ(transfer.slicesSent(), 2);
+}
+
+// A link that reports everything written while no acknowledgement is awaited (before the start,
+// after the end) starts no time-out.
+TEST_F(SlowRadioImportTest, WritesOutsideTheTransferStartNoTimeOut) {
+  link.finishWriting();
+  transfer.start();
+  for (int ack = 1; ack <= ImportTransfer::kLastSlice; ++ack) {
+    acknowledge();
+  }
+  link.finishWriting();
+  scheduler.advance(kTimeoutMs);
+  EXPECT_TRUE(transfer.finished());
+  EXPECT_FALSE(transfer.timedOut());
 }
 
 }  // namespace
