@@ -5,6 +5,7 @@
 #include "app/platform/error_texts.h"
 #include "tools/align_commands.h"
 #include "tools/backups_command.h"
+#include "tools/cabin_commands.h"
 #include "tools/curve_command.h"
 #include "tools/frame_command.h"
 #include "tools/measure_commands.h"
@@ -41,6 +42,7 @@ void registerCommands(CLI::App& app) {
   registerPresetCommands(app);
   registerAlignCommands(app);
   registerMeasureCommands(app);
+  registerCabinCommands(app);
   registerBackupsCommand(app);
 }
 
