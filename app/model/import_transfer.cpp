@@ -21,6 +21,11 @@ void ImportTransfer::start() {
   _acknowledgements =
       _services.bus.listen(topics::kImport, [this](int /*value*/) { onAcknowledged(); });
   _written = _link.listenEverythingWritten([this] { onEverythingWritten(); });
+  _connection = _services.bus.listen(topics::kConnection, [this](int stage) {
+    if (stage == static_cast<int>(ConnectionStage::kDown)) {
+      stopShort();
+    }
+  });
   sendSlice(0);
   awaitAcknowledgement();
   notify();
@@ -33,6 +38,7 @@ void ImportTransfer::stop() {
   _running = false;
   _scheduler.cancel(_timeout);
   _acknowledgements.cancel();
+  _connection.cancel();
   _written.cancel();
   _awaitingWritten = false;
 }
@@ -73,10 +79,10 @@ void ImportTransfer::onEverythingWritten() {
 }
 
 void ImportTransfer::startTimeout() {
-  _timeout = _scheduler.after(kAcknowledgementTimeoutMs, [this] { onTimeout(); });
+  _timeout = _scheduler.after(kAcknowledgementTimeoutMs, [this] { stopShort(); });
 }
 
-void ImportTransfer::onTimeout() {
+void ImportTransfer::stopShort() {
   if (!_running) {
     return;
   }

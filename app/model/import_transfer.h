@@ -18,7 +18,11 @@ class ImportTransfer : public Observable {
  public:
   static constexpr int kLastSlice = 7;
   static constexpr int kSliceCount = kLastSlice + 1;
-  static constexpr int kAcknowledgementTimeoutMs = 5000;
+  // Counted from the link's last chunk. A write without response has no completion the
+  // application can see: the system's radio stack may still hold most of the slice when the link
+  // is done (BlueZ sent a few chunks a second on a loaded machine), so the wait is long enough for
+  // a slow stack to send a whole mode slice; the progress can be closed sooner by the user.
+  static constexpr int kAcknowledgementTimeoutMs = 30000;
 
   // Sends the slices through the services' message center in the layout of the device state's
   // protocol version, hears the acknowledgements on their bus, times them on their scheduler and
@@ -45,7 +49,8 @@ class ImportTransfer : public Observable {
   bool finished() const { return _counter == kLastSlice; }
   // Slices sent since the last start, 0..8.
   int slicesSent() const { return _slicesSent; }
-  // The last transfer stopped before its end because an acknowledgement did not come in time.
+  // The last transfer stopped before its end: an acknowledgement did not come in time, or the
+  // link went down, after which none can come.
   bool timedOut() const { return _timedOut; }
 
  private:
@@ -54,13 +59,15 @@ class ImportTransfer : public Observable {
   void awaitAcknowledgement();
   void onEverythingWritten();
   void startTimeout();
-  void onTimeout();
+  void stopShort();
 
   ModelServices& _services;
   Scheduler& _scheduler;
   DeviceLink& _link;
-  // "quill-topic-import" and the link's reports of everything written, while running.
+  // "quill-topic-import", "quill-topic-connection" and the link's reports of everything written,
+  // while running.
   Subscription _acknowledgements;
+  Subscription _connection;
   Subscription _written;
   // The last slice sent is still being written: its time-out starts when the link is done.
   bool _awaitingWritten = false;

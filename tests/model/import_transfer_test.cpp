@@ -155,6 +155,20 @@ TEST_F(SlowRadioImportTest, TheAcknowledgementIsAwaitedFromTheLastChunkWritten) 
   EXPECT_EQ(transfer.slicesSent(), 2);
 }
 
+// A link that goes down in the middle of a transfer leaves nothing to wait for: the transfer
+// stops short at once, not a time-out later.
+TEST_F(SlowRadioImportTest, ALinkThatGoesDownStopsTheTransferAtOnce) {
+  transfer.start();
+  link.finishWriting();
+  acknowledge();
+  the<BroadcastReceiver>().publish(topics::kConnection, ConnectionStage::kDown);
+  EXPECT_TRUE(transfer.timedOut());
+  EXPECT_FALSE(transfer.running());
+  EXPECT_EQ(transfer.slicesSent(), 2);
+  acknowledge();
+  EXPECT_EQ(transfer.slicesSent(), 2) << "a stopped transfer sends nothing more";
+}
+
 // A link that reports everything written while no acknowledgement is awaited (before the start,
 // after the end) starts no time-out.
 TEST_F(SlowRadioImportTest, WritesOutsideTheTransferStartNoTimeOut) {
