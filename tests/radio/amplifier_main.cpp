@@ -1,12 +1,16 @@
 // orlivo-radio-amplifier: the virtual amplifier served over the air by bluetoothd on one adapter.
 //
 //   orlivo-radio-amplifier --adapter hciN [--name NAME] [--drop-after-writes N]
-//                          [--drop-after-indications N] [--simulator-password NNNNNN]
+//                          [--drop-after-indications N] [--describe-on-subscribe]
+//                          [--simulator-password NNNNNN]
 //                          [--simulator-protocol 1|2]
 //                          [--simulator-state FILE]
 //
 // The --drop options break the central's link once, from this side, after so many writes or
-// indications of the run (a module that loses power). Prints "amplifier ready" once it advertises.
+// indications of the run (a module that loses power). --describe-on-subscribe sends the
+// processor's self-description as soon as a central switches the indications on, before the
+// central has finished its connection sequence and before it asked anything.
+// Prints "amplifier ready" once it advertises.
 // SIGTERM or SIGINT ends it: the processor's memory is written to the state file (when one is
 // given) and the counts of writes and indications are printed.
 #include <QCoreApplication>
@@ -14,12 +18,17 @@
 #include <QDBusInterface>
 #include <QDBusReply>
 #include <QTimer>
+#include <algorithm>
 #include <atomic>
 #include <csignal>
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "app/platform/byte_writer.h"
+#include "simulator/processor_codes.h"
+#include "simulator/processor_layout.h"
 #include "simulator/processor_settings.h"
 #include "simulator/virtual_processor.h"
 #include "tests/radio/amplifier_peripheral.h"
@@ -77,7 +86,24 @@ void runUntilStopped() {
 struct Faults {
   int dropAfterWrites = 0;
   int dropAfterIndications = 0;
+  bool describeOnSubscribe = false;
 };
+
+// The processor's self-description frame (model and firmware of its settings).
+orlivo::Bytes selfDescription(const orlivo::ProcessorSettings& settings) {
+  namespace codes = orlivo::processor_codes;
+  orlivo::ByteWriter payload;
+  payload.u8(settings.protocolVersion).zeros(codes::kDeviceInfoUnusedBytes);
+  for (const auto& [text, width] : {std::pair{settings.model, codes::kModelBytes},
+                                    std::pair{settings.firmware, codes::kFirmwareBytes}}) {
+    const auto field = static_cast<std::size_t>(width);
+    const std::size_t n = std::min(text.size(), field);
+    payload.bytes(orlivo::ByteView(reinterpret_cast<const std::uint8_t*>(text.data()), n))
+        .zeros(field - n);
+  }
+  payload.zeros(codes::kDeviceInfoTailBytes);
+  return orlivo::ProcessorLayout::deviceFrame(codes::kDeviceInfo, payload.data());
+}
 
 int serve(const QString& adapter, const QString& name, Faults faults,
           orlivo::VirtualProcessor& processor) {
@@ -102,6 +128,13 @@ int serve(const QString& adapter, const QString& name, Faults faults,
       peripheral.dropLink();
     }
   };
+  if (faults.describeOnSubscribe) {
+    peripheral.onSubscribed = [&peripheral, &processor] {
+      std::printf("describing itself before any request\n");
+      std::fflush(stdout);
+      peripheral.indicate(selfDescription(processor.settings()));
+    };
+  }
   int status = 0;
   peripheral.start(
       [&name, &adapter] {
@@ -136,6 +169,7 @@ int main(int argc, char** argv) {
   faults.dropAfterIndications =
       optionValue(arguments, QStringLiteral("--drop-after-indications"), QStringLiteral("0"))
           .toInt();
+  faults.describeOnSubscribe = arguments.contains(QStringLiteral("--describe-on-subscribe"));
   const orlivo::ProcessorSettings settings = processorSettings(argc, argv);
   orlivo::VirtualProcessor processor(
       settings, [](const std::string& line) { std::printf("processor: %s\n", line.c_str()); });

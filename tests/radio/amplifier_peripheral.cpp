@@ -244,6 +244,9 @@ bool AmplifierPeripheral::handleCharacteristic(const QDBusMessage& message,
     _notifying = member == QLatin1String("StartNotify");
     answer(message.createReply());
     qInfo().noquote() << "indications" << (_notifying ? "on" : "off");
+    if (_notifying && onSubscribed) {
+      onSubscribed();
+    }
     return true;
   }
   answer(message.createErrorReply(QStringLiteral("org.bluez.Error.NotSupported"),

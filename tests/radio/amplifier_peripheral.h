@@ -42,6 +42,8 @@ class AmplifierPeripheral : public QDBusVirtualObject {
 
   // Drops the central's link from this side (the fault of a peripheral that loses power).
   void dropLink();
+  // Sends a frame of the amplifier's own accord, in indications like its answers.
+  void indicate(const Bytes& frame) { queueIndications(frame); }
 
   // Counters for the run's summary.
   int writesReceived() const { return _writes; }
@@ -54,6 +56,8 @@ class AmplifierPeripheral : public QDBusVirtualObject {
   // handed to bluetoothd.
   std::function<void(const Bytes&)> onWrite;
   std::function<void()> onIndication;
+  // Called as soon as a central has switched the indications on.
+  std::function<void()> onSubscribed;
 
  private slots:
   void onBluezPropertiesChanged(const QDBusMessage& message);

@@ -13,22 +13,25 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QProcess>
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "app/ble/ble_device_link.h"
 #include "app/ble/bluetooth_le.h"
 #include "app/ble/bluetooth_le_communicator.h"
 #include "app/device/device.h"
 #include "app/model/delay.h"
 #include "app/model/effect.h"
 #include "app/model/equalizer.h"
+#include "app/model/import_transfer.h"
 #include "app/model/mix.h"
 #include "app/platform/channel_messenger.h"
 #include "app/protocol/device_messages.h"
-#include "app/protocol/import_message.h"
 #include "app/protocol/message_center.h"
 #include "app/store/broadcast_receiver.h"
 #include "app/store/data_center.h"
@@ -99,6 +102,8 @@ class RadioSessionTest : public testkit::CoreTest {
         _pluginSide, scheduler,
         std::vector<std::string>{"--bluetooth-adapter", env("ORLIVO_RADIO_ADAPTER")});
     BluetoothlePluginRegisterWithRegistrar(_registrar.get());
+    // The link the models see is the real one, so the import's time-out follows its writing.
+    context.getOr<DeviceLink, BleDeviceLink>();
     the<Device>();
     the<BluetoothLECommunicator>();
     the<BroadcastReceiver>().subscribe(topics::kAuthenticate,
@@ -159,24 +164,43 @@ class RadioSessionTest : public testkit::CoreTest {
   }
 
   // A preset IMPORT as the import flow sends it: the stored modes changed, the active one selected
-  // again, then the slices, each after the acknowledgement of the one before. True once the last
-  // one was acknowledged.
-  bool importPreset() {
+  // again, then the application's own transfer sends the slices, each after the acknowledgement
+  // of the one before, and stops short when one stays unanswered for its time-out after the
+  // link wrote it. Returns when the transfer ends (finished, or stopped short).
+  ImportTransfer& importPreset() {
     DataCenter& store = the<DataCenter>();
     store.modes[kImportSlot].masterVolume = kImportMaster;
     store.modes[kImportSlot].outputVolumes[kImportOutput] = kImportOutputLevel;
     store.selectMode(store.activeModeIndex);
-    int sent = 0;
-    int acknowledged = 0;
-    const int version = the<DeviceState>().protocolVersion;
-    Subscription acknowledgements = the<BroadcastReceiver>().listen(topics::kImport, [&](int) {
-      ++acknowledged;
-      if (sent < ImportMessage::kSliceCount) {
-        the<MessageCenter>().sendMessage(ImportMessage(sent++, version));
-      }
-    });
-    the<MessageCenter>().sendMessage(ImportMessage(sent++, version));
-    return pumpUntil([&] { return acknowledged == ImportMessage::kSliceCount; }, 300000);
+    ImportTransfer& transfer = the<ImportTransfer>();
+    transfer.start();
+    pumpUntil([&] { return !transfer.running(); }, 480000);
+    return transfer;
+  }
+
+  // Scans, connects, logs in and waits for the whole dump; the device identifier scanned.
+  std::string connectAndLoad() {
+    const std::string id = scanForAmplifier(env("ORLIVO_RADIO_NAME"));
+    EXPECT_FALSE(id.empty());
+    link().connect(id);
+    // Only the password request is waited for: an amplifier may describe itself before it.
+    EXPECT_TRUE(pumpUntil([&] { return std::ranges::count(verdicts, 0) > 0; }, 60000))
+        << "no password request";
+    the<MessageCenter>().sendMessage(AuthenticateMessage(kRightPassword));
+    EXPECT_TRUE(pumpUntil([&] { return the<Device>().initialized(); }, 180000))
+        << "the parameter dump did not complete";
+    return id;
+  }
+
+  // Connects again to a device scanned before, logs in and waits for the whole dump.
+  bool reconnectAndLoad(const std::string& id) {
+    const std::size_t before = verdicts.size();
+    link().connect(id);
+    if (!verdictArrived(before + 1)) {
+      return false;
+    }
+    the<MessageCenter>().sendMessage(AuthenticateMessage(kRightPassword));
+    return pumpUntil([&] { return the<Device>().initialized(); }, 180000);
   }
 
   bool disconnectAndWait() {
@@ -237,7 +261,9 @@ TEST_F(RadioSessionTest, ConnectsLogsInEditsWritesAndReconnects) {
   EXPECT_EQ(the<Device>().model(), "OV-DSP16");
   EXPECT_DOUBLE_EQ(the<Device>().initProgress(), 1.0);
 
-  ASSERT_TRUE(importPreset()) << "not every import slice was acknowledged";
+  const ImportTransfer& transfer = importPreset();
+  EXPECT_FALSE(transfer.timedOut()) << "stopped after slice " << transfer.slicesSent();
+  ASSERT_TRUE(transfer.finished()) << "not every import slice was acknowledged";
 
   // An edit of a band, a delay and a route, then WRITE into a mode, as the dialogs do it.
   the<Equalizer>().setGain({kEqOutput}, kEqBand, kEqGainDb);
@@ -361,13 +387,58 @@ TEST_F(RadioSessionTest, ADumpCutByTheAmplifierEndsTheSessionAndTheNextOneLoads)
   EXPECT_FALSE(link().deviceId().has_value());
   EXPECT_FALSE(link().busy());
 
-  const std::size_t before = verdicts.size();
-  link().connect(id);
-  ASSERT_TRUE(verdictArrived(before + 1)) << "no password request after the drop";
-  the<MessageCenter>().sendMessage(AuthenticateMessage(kRightPassword));
-  ASSERT_TRUE(pumpUntil([&] { return the<Device>().initialized(); }, 180000))
-      << "the dump after the drop did not complete";
+  ASSERT_TRUE(reconnectAndLoad(id)) << "no whole dump on the connection after the drop";
   EXPECT_DOUBLE_EQ(the<Device>().initProgress(), 1.0);
+  ASSERT_TRUE(disconnectAndWait());
+}
+
+// Against an amplifier that breaks the link in the middle of an IMPORT: the transfer stops short
+// once the link went down (what makes the import's progress close with the notice of the slice it
+// stopped after), the link is ready again, and the next connection loads what the amplifier
+// holds now.
+TEST_F(RadioSessionTest, AnImportCutByTheAmplifierStopsShortAndTheNextConnectionLoads) {
+  const std::string id = connectAndLoad();
+  ASSERT_TRUE(the<Device>().initialized());
+  const ImportTransfer& transfer = importPreset();
+  EXPECT_FALSE(the<Device>().connected()) << "the amplifier's drop was not reported";
+  EXPECT_TRUE(transfer.timedOut());
+  EXPECT_FALSE(transfer.finished());
+  EXPECT_GT(transfer.slicesSent(), 0);
+  EXPECT_LT(transfer.slicesSent(), ImportTransfer::kSliceCount);
+  EXPECT_FALSE(link().busy());
+  EXPECT_FALSE(link().deviceId().has_value());
+  std::printf("import stopped after slice %d of %d\n", transfer.slicesSent(),
+              ImportTransfer::kSliceCount);
+
+  ASSERT_TRUE(reconnectAndLoad(id)) << "no whole dump on the connection after the drop";
+  ASSERT_TRUE(disconnectAndWait());
+}
+
+// Against an amplifier that describes itself as soon as the indications are switched on, before
+// the link has finished its connection sequence and before the application asked anything: the
+// early frame is read as what it is or not at all, never half, and nothing of it is left to
+// swallow the answers that follow.
+TEST_F(RadioSessionTest, AFrameBeforeTheSequenceEndsIsNeverMisread) {
+  std::vector<std::string> delivered;
+  the<MessageCenter>().setDeliveryObserver(
+      [&](const Message& message) { delivered.push_back(message.name()); });
+  connectAndLoad();
+  the<MessageCenter>().setDeliveryObserver(nullptr);
+  ASSERT_TRUE(the<Device>().initialized());
+  EXPECT_EQ(the<Device>().model(), "OV-DSP16");
+  EXPECT_FALSE(the<Device>().descriptionLost());
+  EXPECT_EQ(the<MessageCenter>().bufferedBytes(), 0u);
+  for (const std::string& line : log.captured()) {
+    EXPECT_EQ(line.find("checksum"), std::string::npos) << line;
+    EXPECT_EQ(line.find("unfinished frame"), std::string::npos) << line;
+    EXPECT_EQ(line.find("without a start byte"), std::string::npos) << line;
+  }
+  const bool early = !delivered.empty() && delivered.front() == "DeviceMessage";
+  std::printf("the early self-description %s\n",
+              early ? "arrived before the password request" : "did not reach the application");
+  if (early) {
+    EXPECT_EQ(verdicts.front(), 1);
+  }
   ASSERT_TRUE(disconnectAndWait());
 }
 
