@@ -11,6 +11,9 @@
 #include "tools/measure_commands.h"
 #include "tools/preset_commands.h"
 #include "tools/replay_command.h"
+#ifdef ORLIVO_TOOL_REPORT
+#include "tools/report_command.h"
+#endif
 #include "tools/slices_command.h"
 
 namespace orlivo::tool {
@@ -44,6 +47,9 @@ void registerCommands(CLI::App& app) {
   registerMeasureCommands(app);
   registerCabinCommands(app);
   registerBackupsCommand(app);
+#ifdef ORLIVO_TOOL_REPORT
+  registerReportCommand(app);
+#endif
 }
 
 }  // namespace orlivo::tool
