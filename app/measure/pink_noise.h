@@ -14,7 +14,8 @@ struct PinkNoise {
   // Below this the noise has no power: no loudspeaker plays it and a cone would only move.
   static constexpr double kLowestHz = 10.0;
 
-  // `seconds` of noise at `sampleRate`; the same seed gives the same samples on every platform.
+  // `seconds` of noise at `sampleRate`; the same seed gives the same samples (its random numbers
+  // are the same on every platform).
   static std::vector<double> generate(double seconds, double sampleRate, std::uint64_t seed);
 };
 
