@@ -4,6 +4,7 @@
 #include <QEvent>
 #include <QVBoxLayout>
 
+#include "app/device/device.h"
 #include "app/model/pending_edits.h"
 #include "app/platform/app_context.h"
 #include "app/platform/scheduler.h"
@@ -50,6 +51,11 @@ VeltraneApp::VeltraneApp(AppContext& context, QWidget* parent)
       _overlay->showToast(tr2("Connection lost: " + n + " unsent change(s) did not reach the DSP",
                               "连接已断开：" + n + " 项修改未发送到DSP"));
     }
+  });
+  // A self-description cut on the way leaves the model and firmware unknown for this connection.
+  watch(context.get<Device>().descriptionLosses(), this, [this] {
+    _overlay->showToast(tr2("The DSP's model and firmware did not arrive: reconnect to read them",
+                            "DSP型号和固件信息未完整接收：请重新连接以读取"));
   });
 }
 

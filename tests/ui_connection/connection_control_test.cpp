@@ -4,6 +4,7 @@
 
 #include "app/device/bluetooth.h"
 #include "app/device/device.h"
+#include "app/protocol/message_center.h"
 #include "app/store/broadcast_receiver.h"
 #include "app/ui/connection/device_dialog.h"
 #include "app/ui/connection/device_row.h"
@@ -11,6 +12,7 @@
 #include "app/ui/controls/click_button.h"
 #include "app/ui/my_home_page.h"
 #include "app/ui/theme.h"
+#include "app/ui/toast.h"
 #include "tests/support/the.h"
 #include "tests/ui_connection/connection_fixture.h"
 
@@ -182,6 +184,20 @@ TEST_F(ConnectionControlTest, AcceptanceOpensAnInitialisationDialogThatStaysOnOu
   EXPECT_EQ(requestCount("disconnect"), 0u);
   clickOutside();
   EXPECT_EQ(top<InitDialog>(), init);
+}
+
+// The processor's self-description cut by a silence: the dump may still load, but the user
+// hears that the model and firmware are not known.
+TEST_F(ConnectionControlTest, ALostSelfDescriptionIsToldInANotice) {
+  start();
+  connectThroughList();
+  the<BroadcastReceiver>().publish(topics::kConnection, ConnectionStage::kLinkUp);
+  const QString notice = "The DSP's model and firmware did not arrive: reconnect to read them";
+  Bytes description = testkit::deviceFrame(0x09, Bytes(64, 0x41));
+  receive(Bytes(description.begin(), description.begin() + 20));
+  EXPECT_NE(overlay().toast()->text(), notice);
+  scheduler.advance(kStaleFrameTimeoutMs);
+  EXPECT_EQ(overlay().toast()->text(), notice);
 }
 
 TEST_F(ConnectionControlTest, DisconnectAsksTheLinkToGoDown) {
