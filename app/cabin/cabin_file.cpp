@@ -47,8 +47,9 @@ std::optional<Error> readDistances(const Json& json, const std::string& field,
   for (const auto& [seat, value] : json.items()) {
     if (!value.is_number() || !(value.get<double>() > 0.0) ||
         value.get<double>() > kMaxDistanceCm) {
-      return fieldError(ErrorCode::kInvalidInput,
-                        {field + "." + seat + ": expected a distance above 0 and at most 1000 cm"});
+      std::string text = field;
+      text.append(".").append(seat).append(": expected a distance above 0 and at most 1000 cm");
+      return fieldError(ErrorCode::kInvalidInput, {text});
     }
     distances[seat] = value.get<double>();
   }
