@@ -63,10 +63,11 @@ std::vector<Complex> VirtualCabin::transferBins(const Tuning& tuning, const std:
   std::vector<Complex> sum(frequencies.size(), 0.0);
   for (const CabinSpeaker& speaker : _cabin.speakers) {
     const double gain = routedGain(tuning, speaker.output);
-    if (!plays(outputs, speaker.output) || gain == 0.0) {
+    const auto distance = speaker.distancesCm.find(seat);
+    if (!plays(outputs, speaker.output) || gain == 0.0 || distance == speaker.distancesCm.end()) {
       continue;
     }
-    const double distanceCm = speaker.distancesCm.at(seat);
+    const double distanceCm = distance->second;
     const double seconds = distanceCm / kSpeedOfSoundCmPerMs / 1000.0;
     const double level = gain * kReferenceDistanceCm / distanceCm;
     const std::vector<Complex> processed = tuningResponse(tuning.mode, speaker.output, frequencies);

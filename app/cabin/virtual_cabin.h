@@ -29,9 +29,9 @@ class VirtualCabin {
   const Cabin& cabin() const { return _cabin; }
   bool hasSeat(const std::string& seat) const;
 
-  // The response from the processor's input to a microphone at `seat` (one of the cabin's) at
-  // bins 0..n/2 of an n-point transform at sampleRate, with only `outputs` playing (all when
-  // empty).
+  // The response from the processor's input to a microphone at `seat` at bins 0..n/2 of an
+  // n-point transform at sampleRate, with only `outputs` playing (all when empty); silence at a
+  // seat the cabin does not have.
   std::vector<std::complex<double>> transferBins(const Tuning& tuning, const std::string& seat,
                                                  const std::vector<int>& outputs, double sampleRate,
                                                  std::size_t n) const;

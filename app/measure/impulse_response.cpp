@@ -31,9 +31,12 @@ ImpulseResponse deconvolve(std::span<const double> played, std::span<const doubl
   for (const auto& bin : x) {
     strongest = std::max(strongest, std::norm(bin));
   }
+  ImpulseResponse response;
+  if (strongest == 0.0) {
+    return response;  // nothing was played: nothing is known
+  }
   const double floor = kRegularisation * strongest;
   ComplexBins h(x.size());
-  ImpulseResponse response;
   response.spectrum.binHz = sampleRate / static_cast<double>(n);
   response.spectrum.highHz = sampleRate / 2.0;
   response.spectrum.power.resize(x.size());

@@ -165,6 +165,14 @@ TEST(VirtualCabin, SoundTakesAMillisecondFor34Point3Centimetres) {
               -20.0 * std::log10(3.43), 0.05);
 }
 
+TEST(VirtualCabin, ASeatItDoesNotHaveHearsNothing) {
+  const VirtualCabin cabin(Cabin{{{0, flatAtOneMetre(), {{"driver", 100.0}}}}, {}});
+  EXPECT_FALSE(cabin.hasSeat("rear"));
+  const std::vector<double> played(4800, 0.5);
+  EXPECT_EQ(cabin.record(Tuning{}, "rear", {}, played, kRate), std::vector<double>(4800, 0.0));
+  EXPECT_NE(cabin.record(Tuning{}, "driver", {}, played, kRate), std::vector<double>(4800, 0.0));
+}
+
 TEST(RoutedGain, SumsTheSourcesInputsWithTheirPolarity) {
   Tuning tuning;  // factory routing: output 0 from high-level input 0, output 8 from input 4
   EXPECT_DOUBLE_EQ(routedGain(tuning, 0), 1.0);

@@ -149,6 +149,13 @@ TEST(TestSignal, TheSweepsImpulsePeaksAtTheDelay) {
   }
 }
 
+TEST(TestSignal, NothingPlayedMeasuresNothing) {
+  const std::vector<double> silence(4800, 0.0);
+  const ImpulseResponse response = deconvolve(silence, silence, kRate);
+  EXPECT_TRUE(response.impulse.empty());
+  EXPECT_TRUE(response.spectrum.onGrid().empty());
+}
+
 TEST(TestSignal, PinkNoiseIsBoundedDeterministicAndFallsThreeDecibelsPerOctave) {
   const std::vector<double> noise = PinkNoise::generate(1.0, kRate, 7);
   ASSERT_EQ(noise.size(), 48000U);
