@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 #include "app/filters/response_grid.h"
 #include "app/model/time_alignment.h"

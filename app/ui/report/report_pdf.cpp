@@ -227,7 +227,11 @@ class PdfPages {
     for (std::size_t i = 0; i < points.size(); ++i) {
       const QPointF p(plot.left() + points[i].x * plot.width(),
                       plot.top() + points[i].y * plot.height());
-      i == 0 ? path.moveTo(p) : path.lineTo(p);
+      if (i == 0) {
+        path.moveTo(p);
+      } else {
+        path.lineTo(p);
+      }
     }
     _painter.setPen(QPen(kAccent, 1.2));
     _painter.setBrush(Qt::NoBrush);
