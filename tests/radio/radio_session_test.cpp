@@ -51,6 +51,9 @@ constexpr const char* kMethodChannel = "bluetoothle/method";
 constexpr const char* kMessageChannel = "bluetoothle/message";
 constexpr std::uint32_t kRightPassword = 123456;
 constexpr std::uint32_t kWrongPassword = 654321;
+// The whole dump is some 940 indications, each confirmed before the next: under software
+// emulation on a loaded machine the virtual radio carries only a few of them a second.
+constexpr int kDumpWaitMs = 480000;
 
 // The edits of the session and where they land in the processor's live mode.
 constexpr int kEqOutput = 3;
@@ -187,7 +190,7 @@ class RadioSessionTest : public testkit::CoreTest {
     EXPECT_TRUE(pumpUntil([&] { return std::ranges::count(verdicts, 0) > 0; }, 60000))
         << "no password request";
     the<MessageCenter>().sendMessage(AuthenticateMessage(kRightPassword));
-    EXPECT_TRUE(pumpUntil([&] { return the<Device>().initialized(); }, 180000))
+    EXPECT_TRUE(pumpUntil([&] { return the<Device>().initialized(); }, kDumpWaitMs))
         << "the parameter dump did not complete";
     return id;
   }
@@ -200,7 +203,7 @@ class RadioSessionTest : public testkit::CoreTest {
       return false;
     }
     the<MessageCenter>().sendMessage(AuthenticateMessage(kRightPassword));
-    return pumpUntil([&] { return the<Device>().initialized(); }, 180000);
+    return pumpUntil([&] { return the<Device>().initialized(); }, kDumpWaitMs);
   }
 
   bool disconnectAndWait() {
@@ -256,7 +259,7 @@ TEST_F(RadioSessionTest, ConnectsLogsInEditsWritesAndReconnects) {
   link().connect(id);
   ASSERT_TRUE(verdictArrived(3)) << "no password request on the second connection";
   the<MessageCenter>().sendMessage(AuthenticateMessage(kRightPassword));
-  ASSERT_TRUE(pumpUntil([&] { return the<Device>().initialized(); }, 180000))
+  ASSERT_TRUE(pumpUntil([&] { return the<Device>().initialized(); }, kDumpWaitMs))
       << "the parameter dump did not complete";
   EXPECT_EQ(the<Device>().model(), "OV-DSP16");
   EXPECT_DOUBLE_EQ(the<Device>().initProgress(), 1.0);
@@ -366,7 +369,7 @@ TEST_F(RadioSessionTest, AnAmplifierRestartedBetweenTwoConnectionsIsConnectedAga
   ASSERT_TRUE(verdictArrived(2)) << "no password request from the restarted amplifier";
   EXPECT_EQ(verdicts, (std::vector<int>{0, 0}));
   the<MessageCenter>().sendMessage(AuthenticateMessage(kRightPassword));
-  ASSERT_TRUE(pumpUntil([&] { return the<Device>().initialized(); }, 180000))
+  ASSERT_TRUE(pumpUntil([&] { return the<Device>().initialized(); }, kDumpWaitMs))
       << "the parameter dump did not complete";
   ASSERT_TRUE(disconnectAndWait());
 }
@@ -380,7 +383,7 @@ TEST_F(RadioSessionTest, ADumpCutByTheAmplifierEndsTheSessionAndTheNextOneLoads)
   link().connect(id);
   ASSERT_TRUE(verdictArrived(1));
   the<MessageCenter>().sendMessage(AuthenticateMessage(kRightPassword));
-  ASSERT_TRUE(pumpUntil([&] { return !the<Device>().connected(); }, 180000))
+  ASSERT_TRUE(pumpUntil([&] { return !the<Device>().connected(); }, kDumpWaitMs))
       << "the amplifier's drop was not reported";
   EXPECT_FALSE(the<Device>().initialized());
   EXPECT_LT(the<Device>().initProgress(), 1.0);
