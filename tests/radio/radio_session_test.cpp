@@ -276,7 +276,13 @@ TEST_F(RadioSessionTest, ConnectsLogsInEditsWritesAndReconnects) {
   the<Effect>().saveTo(kWriteSlot);
   the<MessageCenter>().sendMessage(SaveMessage(kWriteSlot));
   ASSERT_TRUE(pumpUntil([&] { return !link().busy(); }, 10000));
-  pumpFor(1000);
+  // A write without response reports no completion, and on a loaded machine the system's stack
+  // still holds several of them when the link is idle; a disconnection would drop them. A
+  // question the amplifier answers goes out behind them on the one bearer, so its answer says
+  // they all arrived (it asks for the password again; the connection ends next anyway).
+  const std::size_t asked = verdicts.size();
+  the<MessageCenter>().sendMessage(InitMessage());
+  ASSERT_TRUE(verdictArrived(asked + 1)) << "the amplifier did not answer behind the edits";
 
   // DISCONNECT and reconnect: the amplifier asks for the password again and accepts it.
   ASSERT_TRUE(disconnectAndWait());
