@@ -45,7 +45,9 @@ ControlStrip::ControlStrip(const std::function<void(int)>& onPageChosen, QWidget
   }
   auto* layout = new QHBoxLayout(this);
   layout->setContentsMargins(16, 0, 16, 0);
-  layout->setSpacing(16);
+  // The groups fill the strip in English once REPORT… joins the file buttons: a wider gap would
+  // squeeze the INPUT caption.
+  layout->setSpacing(12);
   layout->addLayout(_left);
   layout->addStretch(1);
   layout->addLayout(pages);
