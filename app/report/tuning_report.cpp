@@ -211,6 +211,7 @@ TuningReport buildTuningReport(const ReportRequest& request) {
   for (const InputRow& row : rows) {
     report.routing.inputs.push_back(row.label);
     std::vector<int> cells;
+    cells.reserve(routed.size());
     for (int o : routed) {
       cells.push_back((*row.routes)[o]);
     }

@@ -183,7 +183,7 @@ class RadioSessionTest : public testkit::CoreTest {
 
   // Scans, connects, logs in and waits for the whole dump; the device identifier scanned.
   std::string connectAndLoad() {
-    const std::string id = scanForAmplifier(env("ORLIVO_RADIO_NAME"));
+    std::string id = scanForAmplifier(env("ORLIVO_RADIO_NAME"));
     EXPECT_FALSE(id.empty());
     link().connect(id);
     // Only the password request is waited for: an amplifier may describe itself before it.
