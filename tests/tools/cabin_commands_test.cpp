@@ -12,7 +12,19 @@
 namespace orlivo {
 namespace {
 
-const std::string kAssets = std::string(ORLIVO_SOURCE_DIR) + "/assets/cabin/";
+// A cross build for Windows names the source folder by its Unix path, which Wine shows on drive
+// Z: (a path starting with a slash would also read as an option there).
+std::string sourceFolder() {
+  std::string folder = ORLIVO_SOURCE_DIR;
+#ifdef _WIN32
+  if (folder.starts_with('/')) {
+    folder = "Z:" + folder;
+  }
+#endif
+  return folder;
+}
+
+const std::string kAssets = sourceFolder() + "/assets/cabin/";
 
 class CabinCommandsTest : public testkit::ToolTest {
  protected:
